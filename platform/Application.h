@@ -1,0 +1,49 @@
+// The application object: one main form, a message loop and an idle event.
+//
+// Run() alternates between handing waiting events to the main form and
+// calling OnIdle, until Terminate() has been asked for.  The loop ends when
+// it next looks at its events, so the frame that asks to terminate is the
+// last one that runs.
+#pragma once
+
+#include <string>
+
+namespace vplat {
+
+// What the message loop needs of the main form.
+class TForm {
+public:
+    virtual ~TForm() = default;
+    virtual void KeyDown(int vk) = 0;
+};
+
+using IdleEvent = void (*)(bool& done);
+
+class TApplication {
+public:
+    void Initialize();
+    std::string Title;
+    IdleEvent OnIdle = nullptr;
+
+    // Creates the main form; its constructor runs the whole start-up.
+    template <class Form>
+    void CreateForm(Form*& ref) {
+        ref = new Form();
+        mainForm_ = ref;
+    }
+
+    void Run();
+    void Terminate() { terminated_ = true; }
+    bool Terminated() const { return terminated_; }
+
+    // Destroys the main form (its shutdown handlers run).
+    void DestroyMainForm();
+
+private:
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+};
+
+extern TApplication Application;
+
+}  // namespace vplat

@@ -1,0 +1,106 @@
+// The boundary between the components and the operating system.
+//
+// Every component in platform/ talks to the machine only through one of
+// these interfaces.  Two implementations exist: the SDL one (a real window,
+// keyboard and pads, SDL_mixer for sound and music) and the headless one
+// used by vantorel-sim (virtual clock, scripted keys, no devices).
+// The entry file picks one with SetBackend() before anything else runs.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+
+namespace vplat {
+
+// Keys the game can see.  The input component maps them onto its pad.
+enum Key : int {
+    KeyLeft, KeyRight, KeyUp, KeyDown,
+    KeyZ, KeyX, KeyC, KeyA, KeySpace, KeyEsc, KeyF5,
+    KeyKP1, KeyKP2, KeyKP3, KeyKP4, KeyKP6, KeyKP7, KeyKP8, KeyKP9,
+    KeyCount
+};
+
+// Virtual-key codes delivered to the form's key-down handler.
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_F5 = 116;
+
+// Raw state of the first joystick as the back end reads it.
+struct JoystickState {
+    int32_t axis[8];      // X, Y, Z, rotation X/Y/Z, two sliders: -32768..32767
+    uint8_t button[32];   // 128 or more = down
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual uint32_t Milliseconds() = 0;   // wraps at 2^32
+};
+
+// One event the message loop hands to the application between frames.
+struct Event {
+    enum Type { None, KeyDown, Quit } type = None;
+    int vk = 0;                            // for KeyDown: virtual-key code
+};
+
+class Video {
+public:
+    virtual ~Video() = default;
+    // Opens the main window; false with a reason in `why` when no display exists.
+    virtual bool Open(const char* caption, int width, int height, char* why, size_t whyLen) = 0;
+    virtual void Close() = 0;
+    // Shows a width x height picture of 0x00RRGGBB pixels; waits for vsync.
+    virtual void Present(const uint32_t* pixels, int width, int height) = 0;
+    virtual void SetFullScreen(bool on) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
+    virtual void HideCursor() = 0;
+    // Takes the next waiting event; false when none waits.
+    virtual bool PollEvent(Event& ev) = 0;
+};
+
+class Input {
+public:
+    virtual ~Input() = default;
+    // Called once at the start of every poll of the pad, before the reads.
+    virtual void BeginPoll() = 0;
+    // Fills down[KeyCount]; false when the keyboard cannot be read now.
+    virtual bool ReadKeyboard(bool* down) = 0;
+    // Whether a first joystick is attached now.
+    virtual bool JoystickPresent() = 0;
+    // Reads the first joystick; false when the read fails (lost, unplugged).
+    virtual bool ReadJoystick(JoystickState& st) = 0;
+};
+
+class Audio {
+public:
+    virtual ~Audio() = default;
+    // Whether a usable sound device was opened.
+    virtual bool DevicePresent() = 0;
+    // Loads a RIFF WAVE file; returns a handle >= 0, or -1 (reason on stderr).
+    virtual int LoadWave(const char* path) = 0;
+    virtual void FreeWave(int handle) = 0;
+    virtual void Stop(int channel) = 0;
+    virtual void PlayFromStart(int channel, int handle) = 0;
+};
+
+class Music {
+public:
+    virtual ~Music() = default;
+    virtual bool Open(const char* path) = 0;
+    virtual bool Play() = 0;
+    virtual bool Rewind() = 0;
+    // Fills `mode` (NUL-terminated) with "playing" or "stopped"; false on failure.
+    virtual bool Status(char* mode, size_t len) = 0;
+};
+
+struct Backend {
+    Clock* clock = nullptr;
+    Video* video = nullptr;
+    Input* input = nullptr;
+    Audio* audio = nullptr;
+    Music* music = nullptr;
+};
+
+void SetBackend(const Backend& b);
+Backend& CurrentBackend();
+
+}  // namespace vplat

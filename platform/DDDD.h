@@ -1,0 +1,91 @@
+// The display component: a 640 x 480 back buffer of 32-bit pixels, its
+// presentation in the main window or full screen, the palette table and the
+// off-screen surfaces that hold the graphics sheets.
+//
+// Surfaces register themselves with their display and remember where their
+// picture came from, so that a mode change can rebuild them by itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BMPReader.h"
+
+namespace vplat {
+
+class TDDDD;
+
+class TDDDDSurface {
+public:
+    TDDDDSurface(TDDDD* owner, int width, int height, uint32_t colorKey);
+    ~TDDDDSurface();
+    TDDDDSurface(const TDDDDSurface&) = delete;
+    TDDDDSurface& operator=(const TDDDDSurface&) = delete;
+
+    // Loads the BMP of an archive entry at (0, 0); remembers the source.
+    // A missing archive or entry, or a picture that cannot be read, leaves
+    // the surface as it was and says why on standard error.
+    void LoadFromArchive(const std::string& archive, const std::string& entry);
+    // Re-creates the pixels at the surface's size and reloads the source.
+    void Rebuild();
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t ColorKey() const { return colorKey_; }
+    const uint32_t* Pixels() const { return pixels_.data(); }
+    uint32_t* Pixels() { return pixels_.data(); }
+
+private:
+    bool LoadSource();
+
+    TDDDD* owner_;
+    int width_, height_;
+    uint32_t colorKey_;
+    std::vector<uint32_t> pixels_;
+    std::string sourceArchive_, sourceEntry_;
+};
+
+class TDDDD {
+public:
+    // Sets the display up in the main window (caption given) at width x height.
+    // A failure ends the program with a one-line reason (halt on error).
+    TDDDD(const char* caption, int width, int height);
+    ~TDDDD();
+    TDDDD(const TDDDD&) = delete;
+    TDDDD& operator=(const TDDDD&) = delete;
+
+    // The value ClearBack fills with, raw pixel value of the back buffer.
+    uint32_t BackColor = 0;
+    // Palette table: 256 entries, filled by LoadPaletteFromArchive.
+    PaletteEntry Palette[256] = {};
+
+    void ClearBack();
+    void Flip();
+    void ChangeToFullScreen(int width, int height, int bitDepth, int refresh, const char* adapter);
+    void ChangeToWindow(int width, int height);
+    void LoadPaletteFromArchive(const std::string& archive, const std::string& entry);
+    void UpdatePalette();
+    // The raw back-buffer value of a GDI colour (0x00BBGGRR).
+    uint32_t ColorMatch(const TDDDDSurface* surface, uint32_t gdiColor);
+    void SetClientSize(int width, int height);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t* Back() { return back_.data(); }
+    const uint32_t* Back() const { return back_.data(); }
+    bool FullScreen() const { return fullScreen_; }
+
+    void Register(TDDDDSurface* s);
+    void Unregister(TDDDDSurface* s);
+
+private:
+    void RebuildSurfaces();
+
+    int width_, height_;
+    bool fullScreen_ = false;
+    std::vector<uint32_t> back_;
+    std::vector<TDDDDSurface*> surfaces_;
+};
+
+}  // namespace vplat

@@ -1,0 +1,52 @@
+// The main form: start-up, the frame routine, pacing and input, the window
+// keys, the audio service and the ranking file.
+#pragma once
+
+#include <cstdint>
+
+#include "../platform/Application.h"
+#include "../platform/DDDD.h"
+#include "../platform/DDDDSprite.h"
+#include "../platform/DDIDEX.h"
+#include "../platform/DDSD.h"
+
+extern int32_t GameState, OldGameState, FrameCount;
+extern uint32_t LastTick;
+extern int32_t JoyX, JoyY, JoyButton, OldJoyX, OldJoyY, OldJoyButton;
+extern bool IsFullScreen;
+extern bool MusicPresent;
+extern uint8_t SoundRequest[15];
+extern int32_t SoundAge[15];
+
+extern vplat::TDDDDSurface* Sheets[5];
+extern vplat::TDDDDSprite* Sprites;
+
+class TForm1 : public vplat::TForm {
+public:
+    TForm1();            // creation: components, display, FormCreate, DDDD1Init
+    ~TForm1() override;  // FormDestroy, then the components in reverse order
+
+    vplat::TDDDD* DDDD1 = nullptr;
+    vplat::TDDIDEX* Joy = nullptr;
+    vplat::TDDSD* DDSD1 = nullptr;
+    vplat::TDDSDWaveData* Waves[15] = {};
+
+    void FormCreate();
+    void DDDD1Init();
+    void DDDD1Destroy();
+    void FormDestroy();
+    void KeyDown(int vk) override { FormKeyDown(vk); }
+    void FormKeyDown(int vk);
+    void WaitInput(uint32_t interval);
+    void ServiceAudio();
+    void DataLoad();
+    void DataSave();
+};
+
+extern TForm1* Form1;
+
+void IdleLoop(bool& done);
+
+// Called once per frame after the audio service and before the wait; the
+// headless runner writes its trace here.  Null in the game.
+extern void (*FrameServicedHook)();
