@@ -65,6 +65,7 @@ __attribute__((weak)) int32_t InsertRanking(int32_t, int64_t) { return 0; }
 __attribute__((weak)) void FillDefaultRanking() {}
 __attribute__((weak)) void TForm1::DataLoad() {}
 __attribute__((weak)) void TForm1::DataSave() {}
+__attribute__((weak)) void TForm1::LoadRanking() {}
 __attribute__((weak)) extern const char CreditText[] = "vantorel                                   ";
 __attribute__((weak)) int32_t TextX = 0;
 __attribute__((weak)) int32_t TextY = 0;

@@ -41,6 +41,9 @@ public:
     void ServiceAudio();
     void DataLoad();
     void DataSave();
+    // Start-up step: create ranking.txt with the default tables when it is
+    // missing, then DataLoad; a broken file is set aside and defaults used.
+    void LoadRanking();
 };
 
 extern TForm1* Form1;
