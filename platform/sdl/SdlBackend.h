@@ -1,0 +1,16 @@
+// The real machine: an SDL window, keyboard and pads, SDL_mixer sound
+// effects and MIDI music.  The entry file installs it before anything else
+// runs and shuts it down last.
+#pragma once
+
+#include "Backend.h"
+
+namespace vplat {
+
+// Initialises SDL (video, events, timer, joysticks) and, separately, the
+// sound device; a missing sound device only makes the game silent.
+Backend MakeSdlBackend();
+// Releases everything MakeSdlBackend and the back end's users acquired.
+void ShutdownSdlBackend();
+
+}  // namespace vplat

@@ -1,0 +1,35 @@
+// What the SDL back end's files share among themselves (never seen outside
+// platform/sdl).
+#pragma once
+
+#include <SDL.h>
+
+#include "Backend.h"
+
+namespace vplat::sdl {
+
+// The main window once Video::Open has made it; null before and after.
+SDL_Window* MainWindow();
+
+// Joystick hot-plug events, routed here by the event loop.
+void HandleJoystickEvent(const SDL_Event& ev);
+
+Video& TheVideo();
+Input& TheInput();
+Audio& TheAudio();
+Music& TheMusic();
+
+// Opens the sound device (true) or explains on stderr why the game is silent.
+bool OpenAudioDevice();
+void CloseAudioDevice();
+bool AudioDeviceOpen();
+// Finds a soundfont and hands it to the mixer; false (and one line on
+// stderr) when there is none.
+bool SetUpMusic();
+void ShutDownMusic();
+void ShutDownInput();
+void ShutDownVideo();
+// Why SDL's video could not start ("" when it did).
+const char* VideoInitError();
+
+}  // namespace vplat::sdl

@@ -1,0 +1,91 @@
+// The MIDI tune through SDL_mixer's FluidSynth player, with a General MIDI
+// soundfont from the system.  Without a sound device or a soundfont every
+// call fails, which the music component takes as "no music".
+#include <cstdio>
+#include <cstring>
+
+#include <SDL_mixer.h>
+
+#include "i_local.h"
+
+namespace vplat::sdl {
+namespace {
+
+// Small and always there with the mixer's recommended packages; the big
+// fonts are only a fallback.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/soundfonts/default.sf2",
+};
+
+bool soundFontSet = false;
+
+class SdlMusic final : public Music {
+public:
+    bool Open(const char* path) override;
+    bool Play() override { return tune_ && Mix_PlayMusic(tune_, 1) == 0; }
+    // Play always starts the tune from its beginning.
+    bool Rewind() override { return tune_ != nullptr; }
+    bool Status(char* mode, size_t len) override;
+    void Free() {
+        if (tune_) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(tune_);
+        }
+        tune_ = nullptr;
+    }
+
+private:
+    Mix_Music* tune_ = nullptr;
+};
+
+SdlMusic theMusic;
+
+bool SdlMusic::Open(const char* path) {
+    if (!soundFontSet) return false;
+    Free();
+    tune_ = Mix_LoadMUS(path);
+    if (!tune_) std::fprintf(stderr, "vantorel: cannot load music %s: %s\n", path, Mix_GetError());
+    return tune_ != nullptr;
+}
+
+bool SdlMusic::Status(char* mode, size_t len) {
+    if (!tune_ || !mode || len == 0) return false;
+    std::snprintf(mode, len, "%s", Mix_PlayingMusic() ? "playing" : "stopped");
+    return true;
+}
+
+bool Readable(const char* path) {
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SetUpMusic() {
+    soundFontSet = false;
+    if (!AudioDeviceOpen()) return false;
+    for (const char* font : kSoundFonts) {
+        if (!Readable(font)) continue;
+        // Named explicitly: otherwise FluidSynth takes whatever the system's
+        // default is, and the tune sounds different from machine to machine.
+        Mix_Init(MIX_INIT_MID);
+        soundFontSet = Mix_SetSoundFonts(font) != 0;
+        if (soundFontSet) return true;
+    }
+    std::fprintf(stderr, "vantorel: no MIDI soundfont found; no music\n");
+    return false;
+}
+
+void ShutDownMusic() {
+    theMusic.Free();
+    soundFontSet = false;
+}
+
+Music& TheMusic() { return theMusic; }
+
+}  // namespace vplat::sdl

@@ -1,0 +1,108 @@
+// Sound effects through SDL_mixer: 15 numbered channels, each playing one
+// loaded wave once from its start.  Without a sound device nothing is ever
+// handed to the mixer and the game plays silently.
+#include <cstdio>
+#include <vector>
+
+#include <SDL_mixer.h>
+
+#include "i_local.h"
+
+namespace vplat::sdl {
+namespace {
+
+constexpr int kChannels = 15;
+
+bool deviceOpen = false;
+bool audioSubsystem = false;
+
+class SdlAudio final : public Audio {
+public:
+    bool DevicePresent() override { return deviceOpen; }
+    int LoadWave(const char* path) override;
+    void FreeWave(int handle) override;
+    void Stop(int channel) override;
+    void PlayFromStart(int channel, int handle) override;
+    void FreeAll();
+
+private:
+    Mix_Chunk* Chunk(int handle) const {
+        return handle >= 0 && size_t(handle) < waves_.size() ? waves_[handle] : nullptr;
+    }
+    std::vector<Mix_Chunk*> waves_;  // handle = index; freed entries stay null
+};
+
+SdlAudio theAudio;
+
+bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
+
+int SdlAudio::LoadWave(const char* path) {
+    if (!deviceOpen) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    if (!chunk) {
+        std::fprintf(stderr, "vantorel: cannot load sound %s: %s\n", path, Mix_GetError());
+        return -1;
+    }
+    waves_.push_back(chunk);
+    return int(waves_.size()) - 1;
+}
+
+void SdlAudio::FreeWave(int handle) {
+    if (Mix_Chunk* chunk = Chunk(handle)) {
+        Mix_FreeChunk(chunk);  // also halts every channel still playing it
+        waves_[handle] = nullptr;
+    }
+}
+
+void SdlAudio::FreeAll() {
+    for (size_t i = 0; i < waves_.size(); ++i) FreeWave(int(i));
+    waves_.clear();
+}
+
+void SdlAudio::Stop(int channel) {
+    if (deviceOpen && ValidChannel(channel)) Mix_HaltChannel(channel);
+}
+
+void SdlAudio::PlayFromStart(int channel, int handle) {
+    Mix_Chunk* chunk = Chunk(handle);
+    if (deviceOpen && chunk && ValidChannel(channel)) Mix_PlayChannel(channel, chunk, 0);
+}
+
+void Silent(const char* why) {
+    std::fprintf(stderr, "vantorel: no sound device (%s); playing silently\n", why);
+}
+
+}  // namespace
+
+bool OpenAudioDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Silent(SDL_GetError());
+        return false;
+    }
+    audioSubsystem = true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Silent(Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        audioSubsystem = false;
+        return false;
+    }
+    Mix_AllocateChannels(kChannels);
+    deviceOpen = true;
+    return true;
+}
+
+void CloseAudioDevice() {
+    theAudio.FreeAll();
+    if (deviceOpen) {
+        Mix_CloseAudio();
+        Mix_Quit();  // unloads the music players the tune may have loaded
+    }
+    if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceOpen = false;
+    audioSubsystem = false;
+}
+
+bool AudioDeviceOpen() { return deviceOpen; }
+Audio& TheAudio() { return theAudio; }
+
+}  // namespace vplat::sdl
