@@ -13,4 +13,7 @@ namespace vplat {
 uint32_t mciSendStringA(const char* command, char* returnBuffer, uint32_t returnLength,
                         void* callbackWindow);
 
+// Lets the headless runner see every command string as it is sent.
+void SetMciObserver(void (*observer)(const char* command));
+
 }  // namespace vplat

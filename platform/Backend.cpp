@@ -1,0 +1,12 @@
+#include "Backend.h"
+
+namespace vplat {
+
+namespace {
+Backend current;
+}
+
+void SetBackend(const Backend& b) { current = b; }
+Backend& CurrentBackend() { return current; }
+
+}  // namespace vplat

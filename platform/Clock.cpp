@@ -1,0 +1,13 @@
+#include "Clock.h"
+
+#include "Backend.h"
+
+namespace vplat {
+
+uint32_t GetTickCount() { return CurrentBackend().clock->Milliseconds(); }
+
+void ShowCursor(bool show) {
+    if (!show && CurrentBackend().video) CurrentBackend().video->HideCursor();
+}
+
+}  // namespace vplat

@@ -1,0 +1,132 @@
+// The display: back buffer, presentation, palette table and surfaces.
+#include "DDDD.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Backend.h"
+#include "QDArchive.h"
+
+namespace vplat {
+
+namespace {
+
+void Report(const std::string& archive, const std::string& entry, const std::string& why) {
+    std::fprintf(stderr, "vantorel: %s: %s: %s\n", archive.c_str(), entry.c_str(), why.c_str());
+}
+
+}  // namespace
+
+// ---- surfaces ----
+
+TDDDDSurface::TDDDDSurface(TDDDD* owner, int width, int height, uint32_t colorKey)
+    : owner_(owner), width_(width), height_(height), colorKey_(colorKey),
+      pixels_(static_cast<size_t>(width) * height, 0) {
+    owner_->Register(this);
+}
+
+TDDDDSurface::~TDDDDSurface() { owner_->Unregister(this); }
+
+void TDDDDSurface::LoadFromArchive(const std::string& archive, const std::string& entry) {
+    sourceArchive_ = archive;
+    sourceEntry_ = entry;
+    LoadSource();
+}
+
+void TDDDDSurface::Rebuild() {
+    // Our surfaces never lose their memory; a failed reload keeps the picture.
+    if (!sourceArchive_.empty()) LoadSource();
+}
+
+bool TDDDDSurface::LoadSource() {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadQDEntry(sourceArchive_, sourceEntry_, bytes, why)) {
+        Report(sourceArchive_, sourceEntry_, why);
+        return false;
+    }
+    Picture pic;
+    if (!DecodeBMP(bytes.data(), bytes.size(), pic, why)) {
+        Report(sourceArchive_, sourceEntry_, why);
+        return false;
+    }
+    const int w = std::min(pic.width, width_), h = std::min(pic.height, height_);
+    for (int y = 0; y < h; ++y)
+        std::copy_n(&pic.pixels[static_cast<size_t>(y) * pic.width], w,
+                    &pixels_[static_cast<size_t>(y) * width_]);
+    return true;
+}
+
+// ---- display ----
+
+TDDDD::TDDDD(const char* caption, int width, int height)
+    : width_(width), height_(height), back_(static_cast<size_t>(width) * height, 0) {
+    char why[256] = "unknown reason";
+    if (!CurrentBackend().video->Open(caption, width, height, why, sizeof why)) {
+        std::fprintf(stderr, "vantorel: cannot open the display: %s\n", why);
+        std::exit(1);
+    }
+}
+
+TDDDD::~TDDDD() { CurrentBackend().video->Close(); }
+
+void TDDDD::ClearBack() { std::fill(back_.begin(), back_.end(), BackColor); }
+
+void TDDDD::Flip() { CurrentBackend().video->Present(back_.data(), width_, height_); }
+
+void TDDDD::ChangeToFullScreen(int width, int height, int, int, const char*) {
+    fullScreen_ = true;
+    CurrentBackend().video->SetFullScreen(true);
+    width_ = width;
+    height_ = height;
+    back_.assign(static_cast<size_t>(width) * height, 0);
+    RebuildSurfaces();
+}
+
+void TDDDD::ChangeToWindow(int width, int height) {
+    fullScreen_ = false;
+    CurrentBackend().video->SetFullScreen(false);
+    width_ = width;
+    height_ = height;
+    back_.assign(static_cast<size_t>(width) * height, 0);
+    RebuildSurfaces();
+}
+
+void TDDDD::SetClientSize(int width, int height) {
+    CurrentBackend().video->SetClientSize(width, height);
+}
+
+void TDDDD::LoadPaletteFromArchive(const std::string& archive, const std::string& entry) {
+    std::vector<uint8_t> bytes;
+    std::vector<PaletteEntry> colours;
+    std::string why;
+    if (!ReadQDEntry(archive, entry, bytes, why) ||
+        !DecodeBMPPalette(bytes.data(), bytes.size(), colours, why)) {
+        Report(archive, entry, why);
+        return;
+    }
+    for (size_t i = 0; i < colours.size() && i < 256; ++i) Palette[i] = colours[i];
+}
+
+void TDDDD::UpdatePalette() {
+    // The screen always runs at 32 bits per pixel here: there is no
+    // hardware palette to set.
+}
+
+uint32_t TDDDD::ColorMatch(const TDDDDSurface*, uint32_t gdiColor) {
+    const uint32_t r = gdiColor & 0xFF, g = (gdiColor >> 8) & 0xFF, b = (gdiColor >> 16) & 0xFF;
+    return (r << 16) | (g << 8) | b;
+}
+
+void TDDDD::Register(TDDDDSurface* s) { surfaces_.push_back(s); }
+
+void TDDDD::Unregister(TDDDDSurface* s) {
+    surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), s), surfaces_.end());
+}
+
+void TDDDD::RebuildSurfaces() {
+    for (TDDDDSurface* s : surfaces_) s->Rebuild();
+}
+
+}  // namespace vplat

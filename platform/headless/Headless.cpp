@@ -1,0 +1,195 @@
+#include "Headless.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace vplat {
+
+namespace {
+
+constexpr int KeyVirtualCodes[KeyCount] = {
+    37, 39, 38, 40,           // arrows: left, right, up, down
+    'Z', 'X', 'C', 'A', 32, 27, 116,
+    97, 98, 99, 100, 102, 103, 104, 105,  // keypad 1 2 3 4 6 7 8 9
+};
+
+class HClock : public Clock {
+public:
+    explicit HClock(HeadlessBackend& b) : b_(b) {}
+    uint32_t Milliseconds() override { return b_.ClockRead(); }
+private:
+    HeadlessBackend& b_;
+};
+
+class HVideo : public Video {
+public:
+    explicit HVideo(HeadlessBackend& b) : b_(b) {}
+    bool Open(const char*, int, int, char*, size_t) override { return true; }
+    void Close() override {}
+    // The runner reads the back buffer itself after each frame.
+    void Present(const uint32_t*, int, int) override {}
+    void SetFullScreen(bool) override {}
+    void SetClientSize(int, int) override {}
+    void HideCursor() override {}
+    bool PollEvent(Event& ev) override { return b_.PollEvent(ev); }
+private:
+    HeadlessBackend& b_;
+};
+
+class HInput : public Input {
+public:
+    explicit HInput(HeadlessBackend& b) : b_(b) {}
+    void BeginPoll() override { b_.BeginPoll(); }
+    bool ReadKeyboard(bool* down) override { return b_.ReadKeyboard(down); }
+    bool JoystickPresent() override { return b_.JoystickPresent(); }
+    bool ReadJoystick(JoystickState& st) override { return b_.ReadJoystick(st); }
+private:
+    HeadlessBackend& b_;
+};
+
+// A device that accepts everything and plays nothing; the files are still
+// read, so a broken one is reported just as with real sound.
+class HAudio : public Audio {
+public:
+    explicit HAudio(HeadlessBackend& b) : b_(b) {}
+    bool DevicePresent() override { return true; }
+    int LoadWave(const char* path) override {
+        FILE* f = std::fopen(path, "rb");
+        if (!f) {
+            std::fprintf(stderr, "vantorel: %s: cannot open; that sound stays silent\n", path);
+            return -1;
+        }
+        char head[12] = {};
+        const size_t n = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        if (n < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
+            std::fprintf(stderr, "vantorel: %s: not a RIFF WAVE file; that sound stays silent\n", path);
+            return -1;
+        }
+        return next_++;
+    }
+    void FreeWave(int) override {}
+    // A start is always a stop followed by a play from the start; the stop
+    // marks it, whether or not the channel has a sound.
+    void Stop(int channel) override { b_.ChannelStopped(channel); }
+    void PlayFromStart(int, int) override {}
+private:
+    HeadlessBackend& b_;
+    int next_ = 0;
+};
+
+// No MIDI device: every command fails.
+class HMusic : public Music {
+public:
+    bool Open(const char*) override { return false; }
+    bool Play() override { return false; }
+    bool Rewind() override { return false; }
+    bool Status(char*, size_t) override { return false; }
+};
+
+struct Installed {
+    std::unique_ptr<HeadlessBackend> backend;
+    std::unique_ptr<HClock> clock;
+    std::unique_ptr<HVideo> video;
+    std::unique_ptr<HInput> input;
+    std::unique_ptr<HAudio> audio;
+    std::unique_ptr<HMusic> music;
+};
+Installed installed;
+
+}  // namespace
+
+HeadlessBackend& InstallHeadlessBackend(const Script& script) {
+    installed.backend = std::make_unique<HeadlessBackend>(script);
+    HeadlessBackend& b = *installed.backend;
+    installed.clock = std::make_unique<HClock>(b);
+    installed.video = std::make_unique<HVideo>(b);
+    installed.input = std::make_unique<HInput>(b);
+    installed.audio = std::make_unique<HAudio>(b);
+    installed.music = std::make_unique<HMusic>();
+    Backend ifs;
+    ifs.clock = installed.clock.get();
+    ifs.video = installed.video.get();
+    ifs.input = installed.input.get();
+    ifs.audio = installed.audio.get();
+    ifs.music = installed.music.get();
+    SetBackend(ifs);
+    return b;
+}
+
+HeadlessBackend::HeadlessBackend(const Script& script) : script_(script) {}
+
+void HeadlessBackend::Queue(const Event& ev) {
+    if (queueTail_ < static_cast<int>(sizeof queue_ / sizeof queue_[0])) queue_[queueTail_++] = ev;
+}
+
+void HeadlessBackend::BeginPoll() {
+    ++pollIndex_;
+    queueHead_ = queueTail_ = 0;
+    const int64_t limit = script_.frameLimit >= 0 ? script_.frameLimit : script_.totalPolls;
+    // Step to the run that holds this poll; past the script no key is down.
+    current_ = nullptr;
+    while (run_ < script_.runs.size()) {
+        if (++posInRun_ <= script_.runs[run_].count) {
+            current_ = &script_.runs[run_];
+            break;
+        }
+        ++run_;
+        posInRun_ = 0;
+    }
+    // Poll k feeds frame k: past the last frame the run ends at once.
+    if (pollIndex_ > limit) {
+        Queue(Event{Event::Quit, 0});
+        return;
+    }
+    bool down[KeyCount] = {};
+    const ScriptPoll* p = Current();
+    if (p)
+        for (Key k : p->keys) down[k] = true;
+    if (p)
+        for (Key k : p->keys)
+            if (!prevDown_[k]) Queue(Event{Event::KeyDown, KeyVirtualCodes[k]});
+    std::memcpy(prevDown_, down, sizeof down);
+    if (p && p->closeAfter && posInRun_ == p->count) Queue(Event{Event::Quit, 0});
+}
+
+bool HeadlessBackend::ReadKeyboard(bool* down) {
+    std::memcpy(down, prevDown_, sizeof prevDown_);
+    return true;
+}
+
+bool HeadlessBackend::ReadJoystick(JoystickState& st) {
+    std::memset(&st, 0, sizeof st);
+    if (const ScriptPoll* p = Current()) {
+        st.axis[0] = p->joyX;
+        st.axis[1] = p->joyY;
+        for (int n = 0; n < 32; ++n)
+            if (p->joyButtons & (1u << n)) st.button[n] = 128;
+    }
+    return true;
+}
+
+bool HeadlessBackend::PollEvent(Event& ev) {
+    if (queueHead_ >= queueTail_) return false;
+    ev = queue_[queueHead_++];
+    return true;
+}
+
+void HeadlessBackend::ChannelStopped(int channel) {
+    if (channel >= 0 && channel < 32) started_[channel] = true;
+}
+
+int HeadlessBackend::TakeStartedChannels(int out[32]) {
+    int n = 0;
+    for (int c = 0; c < 32; ++c)
+        if (started_[c]) {
+            out[n++] = c;
+            started_[c] = false;
+        }
+    return n;
+}
+
+Backend HeadlessBackend::Interfaces() { return CurrentBackend(); }
+
+}  // namespace vplat

@@ -1,0 +1,210 @@
+// The main form: start-up, the frame routine, frame pacing and input, the
+// window keys, the audio service and the music poll.
+#include "template.h"
+
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "../platform/Backend.h"
+#include "../platform/Clock.h"
+#include "../platform/MCI.h"
+#include "SyokikaUnit.h"
+#include "sprprocess.h"
+#include "sprsystem.h"
+
+int32_t GameState = 0, OldGameState = 0, FrameCount = 0;
+uint32_t LastTick = 0;
+int32_t JoyX = 0, JoyY = 0, JoyButton = 0, OldJoyX = 0, OldJoyY = 0, OldJoyButton = 0;
+bool IsFullScreen = false;
+bool MusicPresent = false;
+uint8_t SoundRequest[15];
+int32_t SoundAge[15];
+
+vplat::TDDDDSurface* Sheets[5];
+vplat::TDDDDSprite* Sprites = nullptr;
+TForm1* Form1 = nullptr;
+void (*FrameServicedHook)() = nullptr;
+
+namespace {
+
+const char* const WaveFiles[12] = {
+    "wave/click05.wav", "wave/click06.wav", "wave/guard01.wav", "wave/metal04.wav",
+    "wave/slash01.wav", "wave/piko1.wav",   "wave/hit01.wav",   "wave/metal01.wav",
+    "wave/laser03.wav", "wave/bom03.wav",   "wave/bom04.wav",   "wave/bse15.wav",
+};
+
+bool FileExists(const char* path) {
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+void SendMusic(const char* command) { vplat::mciSendStringA(command, nullptr, 0, nullptr); }
+
+void RunStateProcess() {
+    switch (GameState) {
+    case 0: TitleProcess(); break;
+    case 2: RankingProcess(); break;
+    case 9: WeaponSelectProcess(); break;
+    case 10: PlayTick(); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+// ---- life of the form ----
+
+TForm1::TForm1() {
+    DDDD1 = new vplat::TDDDD("Vantorel", 640, 480);
+    Joy = new vplat::TDDIDEX();
+    DDSD1 = new vplat::TDDSD(15);
+    FormCreate();
+    DDDD1Init();
+}
+
+TForm1::~TForm1() {
+    FormDestroy();
+    delete DDSD1;
+    delete Joy;
+    DDDD1Destroy();
+    delete DDDD1;
+}
+
+void TForm1::FormCreate() { LastTick = vplat::GetTickCount(); }
+
+void TForm1::DDDD1Init() {
+    BuildDirTables();
+    for (int n = 1; n <= 5; ++n) {
+        char entry[16];
+        std::snprintf(entry, sizeof entry, "cg%d.bmp", n);
+        Sheets[n - 1] = new vplat::TDDDDSurface(DDDD1, 256, 256, 0);
+        Sheets[n - 1]->LoadFromArchive("cg.qda", entry);
+    }
+    DDDD1->LoadPaletteFromArchive("cg.qda", "cg1.bmp");
+    DDDD1->UpdatePalette();
+    DDDD1->ClearBack();
+    DDDD1->Flip();
+    DDDD1->ClearBack();
+    DDDD1->BackColor = DDDD1->ColorMatch(nullptr, 0);
+
+    std::memset(SoundRequest, 0, sizeof SoundRequest);
+    std::memset(SoundAge, 0, sizeof SoundAge);
+    for (int i = 0; i < 12; ++i) {
+        Waves[i] = new vplat::TDDSDWaveData(WaveFiles[i]);
+        DDSD1->Channel(i).Attach(Waves[i]);
+    }
+
+    Sprites = new vplat::TDDDDSprite(DDDD1, 670, 600);
+    DefineShapes();
+    FillPlayTables();
+    LoadRanking();
+
+    ResetGame();
+    InitWeaponSelect();
+    InitTitle();
+    SetupTitle();
+
+    MusicPresent = FileExists("music.mid");
+    if (MusicPresent) {
+        SendMusic("open music.mid alias FILE");
+        SendMusic("play FILE notify");
+    }
+    vplat::ShowCursor(false);
+    vplat::Application.OnIdle = IdleLoop;
+    WaitInput(1);
+}
+
+void TForm1::FormDestroy() {
+    for (vplat::TDDSDWaveData*& w : Waves) {
+        delete w;
+        w = nullptr;
+    }
+}
+
+void TForm1::DDDD1Destroy() {
+    DataSave();
+    for (vplat::TDDDDSurface*& s : Sheets) {
+        delete s;
+        s = nullptr;
+    }
+    delete Sprites;
+    Sprites = nullptr;
+}
+
+// ---- the frame ----
+
+void IdleLoop(bool& done) {
+    Form1->DDDD1->ClearBack();
+    RunStateProcess();
+    if (GameState == -1) vplat::Application.Terminate();
+    if (GameState != OldGameState) StateEntry(GameState);
+    OldGameState = GameState;
+    Sprites->DrawAll();
+    Form1->DDDD1->Flip();
+    FrameCount += 1;
+    Form1->ServiceAudio();
+    if (FrameServicedHook) FrameServicedHook();
+    Form1->WaitInput(20);
+    done = false;
+}
+
+void TForm1::FormKeyDown(int vk) {
+    if (vk == vplat::VK_ESCAPE) {
+        if (GameState == 0) vplat::Application.Terminate();
+        else GameState = 0;
+    } else if (vk == vplat::VK_F5) {
+        if (IsFullScreen) {
+            IsFullScreen = false;
+            DDDD1->ChangeToWindow(640, 480);
+        } else {
+            IsFullScreen = true;
+            DDDD1->ChangeToFullScreen(640, 480, 8, 0, "");
+        }
+        DDDD1->SetClientSize(640, 480);
+    }
+}
+
+void TForm1::WaitInput(uint32_t interval) {
+    // Spin on the clock; unsigned differences survive its wrap-around.
+    uint32_t now;
+    do {
+        now = vplat::GetTickCount();
+    } while (now - LastTick < interval);
+    LastTick = now;
+    OldJoyX = JoyX;
+    OldJoyY = JoyY;
+    OldJoyButton = JoyButton;
+    JoyButton = 0;
+    static const int devices[2] = {2, 0};
+    Joy->Poll(devices, 2);
+    int32_t axes[8];
+    Joy->GetAxes(axes);
+    JoyX = axes[0];
+    JoyY = axes[1];
+    for (int n = 0; n <= 3; ++n)
+        if (Joy->Pressed(n)) JoyButton += 1 << n;
+}
+
+// ---- sound and music ----
+
+void TForm1::ServiceAudio() {
+    for (int i = 0; i < 15; ++i) {
+        SoundAge[i] += 1;
+        if (SoundRequest[i]) {
+            if (SoundAge[i] >= 3) {
+                SoundAge[i] = 0;
+                DDSD1->Channel(i).Stop();
+                DDSD1->Channel(i).PlayFromStart();
+            }
+            SoundRequest[i] = 0;
+        }
+    }
+    if (!MusicPresent || FrameCount % 50 != 0) return;
+    char mode[17] = "                ";
+    vplat::mciSendStringA("status FILE mode", mode, 16, nullptr);
+    if (std::strncmp(mode, "playing", 7) != 0) {
+        SendMusic("seek FILE to start");
+        SendMusic("play FILE notify");
+    }
+}

@@ -1,0 +1,175 @@
+#include "SimRun.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../../platform/MCI.h"
+#include "PngWriter.h"
+#include "SimScript.h"
+#include "Trace.h"
+#include "template.h"
+
+namespace sim {
+
+namespace {
+
+struct Shot {
+    int64_t frame;
+    std::string path;
+};
+
+struct Options {
+    std::string data, input, trace;
+    int64_t frames = -1;
+    std::vector<Shot> shots;
+};
+
+// State the per-frame hook needs.
+struct RunState {
+    vplat::HeadlessBackend* backend = nullptr;
+    TraceWriter* trace = nullptr;
+    std::vector<std::string> mci;
+    const std::vector<Shot>* shots = nullptr;
+    bool failed = false;
+};
+RunState run;
+
+int Usage(const std::string& why) {
+    std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: vantorel-sim [--data DIR] [--input SCRIPT] [--frames N] [--trace FILE] "
+                 "[--shot N:FILE.png]...\n");
+    return 2;
+}
+
+bool ParseCount(const std::string& s, int64_t& out) {
+    if (s.empty() || s.size() > 12) return false;
+    int64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+// Returns an empty string on success, else the complaint.
+std::string ParseOptions(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string opt = argv[i];
+        const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
+                           opt == "--trace" || opt == "--shot";
+        if (!takes) return "unknown option " + opt;
+        if (i + 1 >= argc) return opt + " needs a value";
+        const std::string val = argv[++i];
+        if (opt == "--data") o.data = val;
+        else if (opt == "--input") o.input = val;
+        else if (opt == "--trace") o.trace = val;
+        else if (opt == "--frames") {
+            if (!ParseCount(val, o.frames)) return "--frames needs a whole number, not " + val;
+        } else {
+            const size_t colon = val.find(':');
+            Shot s;
+            if (colon == std::string::npos || !ParseCount(val.substr(0, colon), s.frame) ||
+                colon + 1 >= val.size())
+                return "--shot needs N:FILE.png, not " + val;
+            s.path = val.substr(colon + 1);
+            o.shots.push_back(s);
+        }
+    }
+    return "";
+}
+
+bool ReadScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+void ObserveMci(const char* command) { run.mci.emplace_back(command); }
+
+void TakeShots() {
+    for (const Shot& s : *run.shots) {
+        if (s.frame != FrameCount) continue;
+        std::string why;
+        if (!WritePng(s.path, Form1->DDDD1->Back(), 640, 480, why)) {
+            std::fprintf(stderr, "vantorel-sim: --shot %s: %s\n", s.path.c_str(), why.c_str());
+            run.failed = true;
+        }
+    }
+}
+
+void AfterFrame() {
+    if (run.trace) {
+        int channels[32];
+        const int n = run.backend->TakeStartedChannels(channels);
+        run.trace->WriteLine(channels, n, run.mci, false);
+    }
+    run.mci.clear();
+    TakeShots();
+}
+
+}  // namespace
+
+int RunSim(int argc, char** argv) {
+    Options o;
+    if (const std::string bad = ParseOptions(argc, argv, o); !bad.empty()) return Usage(bad);
+
+    vplat::Script script;
+    if (!o.input.empty()) {
+        std::string text, error;
+        if (!ReadScript(o.input, text))
+            return Usage("--input " + o.input + ": cannot read: " + std::strerror(errno));
+        if (!ParseScript(text, script, error)) return Usage("--input " + o.input + ": " + error);
+    }
+    script.frameLimit = o.frames;
+
+    FILE* traceFile = nullptr;
+    if (!o.trace.empty()) {
+        traceFile = o.trace == "-" ? stdout : std::fopen(o.trace.c_str(), "wb");
+        if (!traceFile)
+            return Usage("--trace " + o.trace + ": cannot create: " + std::strerror(errno));
+    }
+    if (!o.data.empty() && chdir(o.data.c_str()) != 0)
+        return Usage("--data " + o.data + ": " + std::strerror(errno));
+
+    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
+    TraceWriter trace(traceFile ? traceFile : stdout);
+    run.backend = &backend;
+    run.trace = traceFile ? &trace : nullptr;
+    run.shots = &o.shots;
+    vplat::SetMciObserver(ObserveMci);
+    FrameServicedHook = AfterFrame;
+
+    vplat::Application.Initialize();
+    vplat::Application.Title = "vantorel";
+    vplat::Application.CreateForm(Form1);
+    if (run.trace) run.trace->WriteLine(nullptr, 0, run.mci, true);
+    run.mci.clear();
+    int ignored[32];
+    backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
+    vplat::Application.Run();
+    vplat::Application.DestroyMainForm();
+
+    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
+        std::fprintf(stderr, "vantorel-sim: --trace %s: write failed\n", o.trace.c_str());
+        return 1;
+    }
+    if (traceFile == stdout) std::fflush(stdout);
+    return run.failed ? 1 : 0;
+}
+
+}  // namespace sim

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace sim {
+
+// The whole vantorel-sim program: options, script, run, trace, shots.
+// Returns the exit status.
+int RunSim(int argc, char** argv);
+
+}  // namespace sim
