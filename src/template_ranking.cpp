@@ -228,7 +228,7 @@ bool LoadRankingFile() {
 // DataSave's work.  Returns true when ranking.txt now holds the tables.
 bool SaveRankingFile() {
     if (KeepBrokenFile) {
-        std::fprintf(stderr, "%s: not saved, the unreadable file was left as it is\n", RankingName);
+        std::fprintf(stderr, "%s: not saved, the broken file was left as it is\n", RankingName);
         return false;
     }
     char text[RankingTextCapacity];
