@@ -271,6 +271,10 @@ TEST_F(QDATool, FailuresExitOneWithAReasonAndBadCommandLinesTwo) {
     Bytes lying = vplat::BuildQDArchive(kTwoEntries);
     Put32(lying, kFirstSizeField, 1000);
     WriteFile(dir_ / "lying.qda", lying);
+    fs::create_directories(dir_ / "o");
+    Bytes escaping = vplat::BuildQDArchive(kTwoEntries);
+    SetName(escaping, "../x.bm");
+    WriteFile(dir_ / "o" / "escaping.qda", escaping);
     WriteFile(dir_ / "a b", Blob(3, 0));
     fs::create_directories(dir_ / "x");
     WriteFile(dir_ / "x" / "cg1.bmp", Blob(3, 0));
@@ -279,6 +283,7 @@ TEST_F(QDATool, FailuresExitOneWithAReasonAndBadCommandLinesTwo) {
         {"list " + Q(dir_ / "lying.qda"), 1, "entry 0 runs past the end of the file"},
         {"extract " + Q(dir_ / "lying.qda") + " " + Q(dir_ / "o"), 1, "runs past the end"},
         {"extract " + Q(archive) + " " + Q(dir_ / "o") + " cg6.bmp", 1, "no entry named cg6.bmp"},
+        {"extract " + Q(dir_ / "o" / "escaping.qda") + " " + Q(dir_ / "o"), 1, "entry 0 has a bad name"},
         {"pack " + Q(dir_ / "n.qda") + " " + Q(dir_ / "none"), 1, "cannot open"},
         {"pack " + Q(dir_ / "n.qda") + " " + Q(dir_ / "a b"), 1, "name cannot be stored"},
         {"pack " + Q(dir_ / "n.qda") + " " + Q(dir_ / "x" / "cg1.bmp") + " " + Q(archive) + " " +
@@ -299,6 +304,7 @@ TEST_F(QDATool, FailuresExitOneWithAReasonAndBadCommandLinesTwo) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "n.qda")) << "a failed pack writes nothing";
     EXPECT_FALSE(fs::exists(dir_ / "o" / "cg1.bmp"));
+    EXPECT_FALSE(fs::exists(dir_ / "x.bm")) << "an entry name must not reach outside DIR";
 }
 
 // ---------------------------------------------------------------- BMP
