@@ -38,7 +38,10 @@ bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
 int SdlAudio::LoadWave(const char* path) {
     if (!deviceOpen) return -1;
-    Mix_Chunk* chunk = Mix_LoadWAV(path);
+    // Opened here so that a missing file is reported as such, not as the
+    // mixer's "NULL src".
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
     if (!chunk) {
         std::fprintf(stderr, "vantorel: cannot load sound %s: %s\n", path, Mix_GetError());
         return -1;

@@ -1,0 +1,134 @@
+# Shared helpers of the window and audio scripts: a private X server, a
+# working directory that links the built data, the game started in it, and
+# cleanup of everything started here.
+# Usage: . lib.sh BIN_DIR DATA_DIR
+
+BIN_DIR=$1
+DATA_DIR=$2
+GAME=$BIN_DIR/vantorel
+SIM=$BIN_DIR/vantorel-sim
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-test.XXXXXX")
+STARTED_PIDS=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+cleanup() {
+    for pid in $STARTED_PIDS; do kill "$pid" 2>/dev/null; done
+    for pid in $STARTED_PIDS; do wait "$pid" 2>/dev/null; done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+started() { STARTED_PIDS="$1 $STARTED_PIDS"; }
+
+# A directory holding links to the built data, as a player's game folder.
+# With "nomusic" the tune is left out.
+make_game_dir() {
+    local dir=$WORK/$1
+    mkdir -p "$dir"
+    ln -s "$DATA_DIR/cg.qda" "$dir/cg.qda"
+    ln -s "$DATA_DIR/wave" "$dir/wave"
+    [ "$2" = nomusic ] || ln -s "$DATA_DIR/music.mid" "$dir/music.mid"
+    echo "$dir"
+}
+
+# Starts Xvfb on the first free display; exports DISPLAY.
+start_x() {
+    local size=${1:-1024x768} n
+    for n in $(seq 50 99); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
+        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+        local pid=$!
+        for _ in $(seq 50); do
+            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+                started $pid
+                export DISPLAY=":$n"
+                return 0
+            fi
+            kill -0 $pid 2>/dev/null || break
+            sleep 0.1
+        done
+        kill $pid 2>/dev/null
+    done
+    fail "no X server could be started"
+}
+
+# Full screen needs a window manager under Xvfb.
+start_wm() {
+    openbox >"$WORK/openbox.log" 2>&1 &
+    started $!
+    sleep 1
+}
+
+# Starts the game in directory $1 with the environment given after it;
+# sets GAME_PID.
+start_game() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec env ASAN_OPTIONS=detect_leaks=0 "$@" "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+    GAME_PID=$!
+    started $GAME_PID
+}
+
+# Waits for the game's window; sets WID.
+wait_window() {
+    for _ in $(seq 100); do
+        WID=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && { sleep 0.5; return 0; }
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    cat "$WORK/game.err" >&2
+    fail "the game's window did not appear"
+}
+
+# Waits up to $1 seconds for the game to end by itself; checks status 0.
+wait_exit() {
+    local rc
+    for _ in $(seq $((${1:-10} * 10))); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end by itself"
+    wait "$GAME_PID"
+    rc=$?
+    STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$GAME_PID\b//")
+    [ "$rc" -eq 0 ] || { cat "$WORK/game.err" >&2; fail "the game ended with status $rc"; }
+}
+
+key() { xdotool key --delay 60 "$@"; sleep 0.3; }
+
+# WIDTHxHEIGHT of the game's window (the client area).
+client_size() {
+    xdotool getwindowgeometry "$WID" | awk '/Geometry:/ {print $2}'
+}
+
+# Waits until the client area is $1 (WIDTHxHEIGHT).
+wait_size() {
+    for _ in $(seq 30); do
+        [ "$(client_size)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "the window is $(client_size), not $1"
+}
+
+shot() { import -window "$WID" "$1" || fail "no screenshot"; }
+
+# Number of pixels that differ between a region of a reference picture,
+# scaled by SCALE with nearest-neighbour sampling, and a region of a shot:
+#   differing_pixels REF.png SHOT.png REF_GEOMETRY SHOT_GEOMETRY [SCALE]
+differing_pixels() {
+    local ref=$1 shot=$2 gr=$3 gs=$4 scale=${5:-100%}
+    convert "$ref" -crop "$gr" +repage -sample "$scale" "$WORK/region-ref.png"
+    convert "$shot" -crop "$gs" +repage "$WORK/region-shot.png"
+    compare -metric AE -fuzz 3% "$WORK/region-ref.png" "$WORK/region-shot.png" null: 2>&1 |
+        awk '{ printf "%d\n", $1 }'
+}
+
+# Whether a region of a picture is all black: region_black PIC GEOMETRY
+region_black() {
+    [ "$(convert "$1" -crop "$2" +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
+}

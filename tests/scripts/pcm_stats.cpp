@@ -1,0 +1,67 @@
+// Loudness figures of a raw capture of SDL's disk audio driver (signed
+// 16-bit stereo at 44100 Hz), for the audio scripts to judge:
+//   vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]]
+// prints one line of shell assignments:
+//   seconds=S rms=R peak=P clipped=C loud=L windows=W
+// where clipped counts samples at full scale and loud counts the 100 ms
+// windows whose RMS exceeds 200 out of W windows.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kWindow = kRate / 10 * kChannels;  // samples in 100 ms
+constexpr double kLoudRms = 200.0;
+
+std::vector<int16_t> ReadAll(const char* path) {
+    std::vector<int16_t> s;
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return s;
+    int16_t buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, sizeof buf[0], 4096, f)) > 0) s.insert(s.end(), buf, buf + n);
+    std::fclose(f);
+    return s;
+}
+
+double Rms(const int16_t* s, size_t n) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) sum += double(s[i]) * s[i];
+    return n ? std::sqrt(sum / double(n)) : 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]]\n");
+        return 2;
+    }
+    const std::vector<int16_t> all = ReadAll(argv[1]);
+    const size_t frames = all.size() / kChannels;
+    const double from = argc > 2 ? std::atof(argv[2]) : 0.0;
+    const double to = argc > 3 ? std::atof(argv[3]) : double(frames) / kRate;
+    const size_t a = std::min(frames, size_t(std::max(0.0, from) * kRate)) * kChannels;
+    const size_t b = std::max(a, std::min(frames, size_t(std::max(0.0, to) * kRate)) * kChannels);
+
+    int peak = 0;
+    long clipped = 0;
+    for (size_t i = a; i < b; ++i) {
+        const int v = std::abs(int(all[i]));
+        peak = std::max(peak, v);
+        if (v >= 32767) ++clipped;
+    }
+    long loud = 0, windows = 0;
+    for (size_t w = a; w + kWindow <= b; w += kWindow, ++windows)
+        if (Rms(&all[w], kWindow) > kLoudRms) ++loud;
+    std::printf("seconds=%.2f rms=%d peak=%d clipped=%ld loud=%ld windows=%ld\n",
+                double(b - a) / kChannels / kRate, int(Rms(all.data() + a, b - a)), peak, clipped,
+                loud, windows);
+    return 0;
+}

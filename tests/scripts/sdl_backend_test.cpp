@@ -1,0 +1,468 @@
+// The SDL back end on SDL's own stand-ins for a machine: the dummy video
+// driver, virtual joysticks, the dummy and disk audio drivers, and drivers
+// that do not exist (no display, no sound card).
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sdl/SdlBackend.h"
+
+namespace {
+
+using vplat::Backend;
+using vplat::Event;
+using vplat::JoystickState;
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void Start(const char* videoDriver = "dummy", const char* audioDriver = "dummy") {
+        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        b_ = vplat::MakeSdlBackend();
+        started_ = true;
+    }
+    void TearDown() override {
+        if (started_) vplat::ShutdownSdlBackend();
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
+    bool OpenWindow() {
+        char why[256] = "";
+        const bool ok = b_.video->Open("Vantorel", 640, 480, why, sizeof why);
+        EXPECT_TRUE(ok) << why;
+        return ok;
+    }
+    // Runs the event loop dry, as the message loop does between frames.
+    std::vector<Event> DrainEvents() {
+        std::vector<Event> got;
+        Event ev;
+        while (b_.video->PollEvent(ev)) got.push_back(ev);
+        return got;
+    }
+    Backend b_;
+    bool started_ = false;
+};
+
+void PushKey(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    SDL_PushEvent(&e);
+}
+
+TEST_F(SdlBackendTest, WindowHasTheCaptionSizeAndPlace) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    SDL_Window* w = SDL_GetWindowFromID(1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(w), "Vantorel");
+    int x = 0, y = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &cw, &ch);
+    EXPECT_EQ(x, 79);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(cw, 640);
+    EXPECT_EQ(ch, 480);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
+
+    // The client size follows in the window only; full screen keeps the screen's.
+    b_.video->SetClientSize(800, 600);
+    SDL_GetWindowSize(w, &cw, &ch);
+    EXPECT_EQ(cw, 800);
+    b_.video->SetFullScreen(true);
+    EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    b_.video->SetClientSize(640, 480);
+    b_.video->SetFullScreen(false);
+    EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
+    b_.video->SetClientSize(640, 480);
+    SDL_GetWindowSize(w, &cw, &ch);
+    EXPECT_EQ(cw, 640);
+    EXPECT_EQ(ch, 480);
+
+    std::vector<uint32_t> picture(640 * 480, 0x00336699);
+    b_.video->Present(picture.data(), 640, 480);  // must not fail on any renderer
+}
+
+TEST_F(SdlBackendTest, NoDisplayIsReportedByOpen) {
+    Start("no-such-video-driver");
+    char why[256] = "";
+    EXPECT_FALSE(b_.video->Open("Vantorel", 640, 480, why, sizeof why));
+    EXPECT_EQ(std::string(why).rfind("no display: ", 0), 0u) << why;
+    // The clock runs without a display.
+    const uint32_t t0 = b_.clock->Milliseconds();
+    SDL_Delay(5);
+    EXPECT_GE(b_.clock->Milliseconds() - t0, 5u);
+}
+
+TEST_F(SdlBackendTest, KeyDownsArriveAsVirtualKeysOnce) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    DrainEvents();
+    struct Case {
+        SDL_Keycode sym;
+        bool repeat;
+        int vk;  // 0: no event expected
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, false, 27}, {SDLK_F5, false, 116}, {SDLK_F5, true, 0},
+        {SDLK_z, false, 'Z'},     {SDLK_a, false, 'A'},  {SDLK_7, false, '7'},
+        {SDLK_LEFT, false, 37},   {SDLK_UP, false, 38},  {SDLK_RIGHT, false, 39},
+        {SDLK_DOWN, false, 40},   {SDLK_SPACE, false, 32}, {SDLK_F13, false, 0},
+    };
+    for (const Case& c : cases) {
+        PushKey(c.sym, c.repeat);
+        const std::vector<Event> got = DrainEvents();
+        if (c.vk == 0) {
+            EXPECT_TRUE(got.empty()) << SDL_GetKeyName(c.sym);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << SDL_GetKeyName(c.sym);
+        EXPECT_EQ(got[0].type, Event::KeyDown);
+        EXPECT_EQ(got[0].vk, c.vk) << SDL_GetKeyName(c.sym);
+    }
+}
+
+TEST_F(SdlBackendTest, QuitAndOtherEventsInOneQueue) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    DrainEvents();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;  // handled inside, never handed out
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    PushKey(SDLK_F5);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    const std::vector<Event> got = DrainEvents();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, Event::KeyDown);
+    EXPECT_EQ(got[1].type, Event::Quit);
+}
+
+// A virtual pad plugged in after start-up, with values set on it.
+class VirtualPad {
+public:
+    VirtualPad(SDL_JoystickType type, int axes, int buttons, int hats) {
+        index_ = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+        handle_ = SDL_JoystickOpen(index_);
+    }
+    ~VirtualPad() { Unplug(); }
+    void Unplug() {
+        if (!handle_) return;
+        SDL_JoystickClose(handle_);
+        SDL_JoystickDetachVirtual(index_);
+        handle_ = nullptr;
+    }
+    void Axis(int n, Sint16 v) { SDL_JoystickSetVirtualAxis(handle_, n, v); }
+    void Button(int n, bool down) { SDL_JoystickSetVirtualButton(handle_, n, down); }
+    void Hat(int n, Uint8 v) { SDL_JoystickSetVirtualHat(handle_, n, v); }
+    bool Ok() const { return handle_ != nullptr; }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* handle_ = nullptr;
+};
+
+class SdlJoystickTest : public SdlBackendTest {
+protected:
+    JoystickState Read() {
+        JoystickState st{};
+        b_.input->BeginPoll();
+        EXPECT_TRUE(b_.input->ReadJoystick(st));
+        return st;
+    }
+};
+
+TEST_F(SdlJoystickTest, UnknownPadIsReadRaw) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    EXPECT_FALSE(b_.input->JoystickPresent());
+    VirtualPad pad(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 6, 1);
+    ASSERT_TRUE(pad.Ok());
+    DrainEvents();
+    ASSERT_TRUE(b_.input->JoystickPresent());
+
+    // Raw values pass unchanged, the extreme ends included; axis 2 is not read.
+    pad.Axis(0, -32768);
+    pad.Axis(1, 1000);
+    pad.Axis(2, 20000);
+    pad.Button(0, true);
+    pad.Button(5, true);
+    JoystickState st = Read();
+    EXPECT_EQ(st.axis[0], -32768);
+    EXPECT_EQ(st.axis[1], 1000);
+    for (int i = 2; i < 8; ++i) EXPECT_EQ(st.axis[i], 0) << i;
+    EXPECT_EQ(st.button[0], 128);
+    EXPECT_EQ(st.button[1], 0);
+    EXPECT_EQ(st.button[5], 128);
+
+    // The hat wins over the stick on the axes it presses, and only those.
+    pad.Hat(0, SDL_HAT_RIGHTUP);
+    st = Read();
+    EXPECT_EQ(st.axis[0], 32767);
+    EXPECT_EQ(st.axis[1], -32767);
+    pad.Hat(0, SDL_HAT_DOWN);
+    st = Read();
+    EXPECT_EQ(st.axis[0], -32768);
+    EXPECT_EQ(st.axis[1], 32767);
+}
+
+TEST_F(SdlJoystickTest, GameControllerIsReadThroughItsMapping) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    // SDL maps its virtual controller: a b x y = b0..b3, d-pad = b11..b14,
+    // left stick = a0, a1.
+    VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_TRUE(pad.Ok());
+    DrainEvents();
+    ASSERT_TRUE(b_.input->JoystickPresent());
+
+    pad.Axis(0, 12345);
+    pad.Axis(1, -20000);
+    pad.Axis(2, 30000);  // right stick: not ours
+    pad.Button(3, true);  // Y
+    pad.Button(13, true);  // d-pad left
+    JoystickState st = Read();
+    EXPECT_EQ(st.axis[0], -32767) << "the d-pad wins over the stick";
+    EXPECT_EQ(st.axis[1], -20000);
+    EXPECT_EQ(st.axis[2], 0);
+    EXPECT_EQ(st.button[0], 0);
+    EXPECT_EQ(st.button[3], 128);
+    for (int i = 4; i < 32; ++i) EXPECT_EQ(st.button[i], 0) << i;
+
+    pad.Button(13, false);
+    pad.Button(12, true);  // d-pad down
+    pad.Button(0, true);  // A
+    st = Read();
+    EXPECT_EQ(st.axis[0], 12345);
+    EXPECT_EQ(st.axis[1], 32767);
+    EXPECT_EQ(st.button[0], 128);
+}
+
+TEST_F(SdlJoystickTest, UnpluggedPadGoesSilentAndANewOneIsTaken) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    VirtualPad first(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    DrainEvents();
+    ASSERT_TRUE(b_.input->JoystickPresent());
+
+    // A second pad does not replace the one in use.
+    VirtualPad second(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    second.Button(1, true);
+    DrainEvents();
+    JoystickState st = Read();
+    EXPECT_EQ(st.button[1], 0);
+
+    first.Unplug();
+    DrainEvents();
+    EXPECT_FALSE(b_.input->JoystickPresent());
+    b_.input->BeginPoll();
+    EXPECT_FALSE(b_.input->ReadJoystick(st));
+
+    // One plugged in while none is in use becomes the first joystick.
+    VirtualPad third(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    third.Button(2, true);
+    DrainEvents();
+    ASSERT_TRUE(b_.input->JoystickPresent());
+    st = Read();
+    EXPECT_EQ(st.button[2], 128);
+}
+
+TEST_F(SdlBackendTest, KeyboardIsReadWithAllKeysUpAtFirst) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    bool down[vplat::KeyCount];
+    for (bool& d : down) d = true;
+    b_.input->BeginPoll();
+    ASSERT_TRUE(b_.input->ReadKeyboard(down));
+    for (int k = 0; k < vplat::KeyCount; ++k) EXPECT_FALSE(down[k]) << k;
+}
+
+// A one-second 440 Hz tone, 16-bit mono, half of full scale.
+std::string WriteTone(const std::string& path) {
+    const int rate = 22050, n = rate;
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&f](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&f](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    f.write("RIFF", 4);
+    u32(36 + n * 2);
+    f.write("WAVEfmt ", 8);
+    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+    f.write("data", 4);
+    u32(n * 2);
+    for (int i = 0; i < n; ++i) u16(uint16_t(int16_t(16000 * std::sin(2 * M_PI * 440 * i / rate))));
+    return path;
+}
+
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "/vantorel_sdl_" + std::to_string(getpid()) + "_" + name;
+}
+
+TEST_F(SdlBackendTest, NoSoundDeviceMeansSilenceAndNoMusic) {
+    const std::string tone = WriteTone(TempPath("tone.wav"));
+    ::testing::internal::CaptureStderr();
+    Start("dummy", "no-such-audio-driver");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("vantorel: no sound device ("), std::string::npos) << err;
+    EXPECT_NE(err.find("); playing silently\n"), std::string::npos) << err;
+    EXPECT_FALSE(b_.audio->DevicePresent());
+    EXPECT_EQ(b_.audio->LoadWave(tone.c_str()), -1);
+    b_.audio->Stop(0);
+    b_.audio->PlayFromStart(0, 0);
+    EXPECT_FALSE(b_.music->Open(tone.c_str()));
+    EXPECT_FALSE(b_.music->Play());
+    EXPECT_FALSE(b_.music->Rewind());
+    char mode[16] = "unchanged";
+    EXPECT_FALSE(b_.music->Status(mode, sizeof mode));
+    EXPECT_STREQ(mode, "unchanged");
+    std::remove(tone.c_str());
+}
+
+TEST_F(SdlBackendTest, BadWaveFilesAreNamedAndRefused) {
+    Start();
+    ASSERT_TRUE(b_.audio->DevicePresent());
+    const std::string junk = TempPath("junk.wav");
+    std::ofstream(junk) << "not a wave file";
+    for (const std::string& path : {std::string("/nonexistent/wave/x.wav"), junk}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(b_.audio->LoadWave(path.c_str()), -1);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("vantorel: cannot load sound " + path + ": ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
+    // Handles that were never given out are ignored.
+    b_.audio->PlayFromStart(0, 7);
+    b_.audio->FreeWave(7);
+    std::remove(junk.c_str());
+}
+
+// Mixed output of the disk driver, as signed 16-bit samples.
+std::vector<int16_t> ReadCapture(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(f)), {});
+    std::vector<int16_t> s(bytes.size() / 2);
+    std::memcpy(s.data(), bytes.data(), s.size() * 2);
+    return s;
+}
+
+int Peak(const std::vector<int16_t>& s) {
+    int p = 0;
+    for (int16_t v : s) p = std::max(p, std::abs(int(v)));
+    return p;
+}
+
+TEST_F(SdlBackendTest, EffectsPlayOnTheirChannelAndStop) {
+    const std::string tone = WriteTone(TempPath("tone.wav"));
+    const std::string capture = TempPath("capture.raw");
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    Start("dummy", "disk");
+    ASSERT_TRUE(b_.audio->DevicePresent());
+    const int h = b_.audio->LoadWave(tone.c_str());
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(Mix_AllocateChannels(-1), 15);
+
+    SDL_Delay(200);  // silence first
+    b_.audio->PlayFromStart(14, h);
+    EXPECT_TRUE(Mix_Playing(14));
+    SDL_Delay(300);
+    b_.audio->Stop(14);
+    EXPECT_FALSE(Mix_Playing(14));
+    SDL_Delay(200);
+    b_.audio->PlayFromStart(15, h);  // no such channel
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    b_.audio->FreeWave(h);
+    vplat::ShutdownSdlBackend();
+    started_ = false;
+
+    const std::vector<int16_t> s = ReadCapture(capture);
+    ASSERT_GT(s.size(), 44100u);  // at least half a second of stereo
+    const std::vector<int16_t> lead(s.begin(), s.begin() + 44100 * 2 / 10);
+    EXPECT_LT(Peak(lead), 100) << "silence before the effect";
+    // The tone at its own level: not louder, not lost.
+    const int peak = Peak(s);
+    EXPECT_GT(peak, 12000);
+    EXPECT_LT(peak, 17000);
+    const std::vector<int16_t> tail(s.end() - 44100 * 2 / 20, s.end());
+    EXPECT_LT(Peak(tail), 100) << "stopped before the file ended";
+    std::remove(capture.c_str());
+    std::remove(tone.c_str());
+}
+
+// A two-second tune: a C major arpeggio on the piano, one track.
+std::string WriteTune(const std::string& path) {
+    std::string ev;
+    auto note = [&ev](int n) {
+        ev += std::string("\x00\x90", 2) + char(n) + char(100);
+        ev += std::string("\x83\x60\x80", 3) + char(n) + char(0);  // 480 ticks later
+    };
+    ev += std::string("\x00\xC0\x00", 3);
+    for (int n : {60, 64, 67, 72}) note(n);
+    ev += std::string("\x00\xFF\x2F\x00", 4);
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    std::ofstream f(path, std::ios::binary);
+    f << "MThd" << be32(6) << std::string("\x00\x00\x00\x01\x01\xE0", 6);  // format 0, 480 per beat
+    f << "MTrk" << be32(uint32_t(ev.size())) << ev;
+    return path;
+}
+
+TEST_F(SdlBackendTest, TunePlaysFromItsStartAndReportsItsMode) {
+    const std::string tune = WriteTune(TempPath("tune.mid"));
+    const std::string capture = TempPath("tune.raw");
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    Start("dummy", "disk");
+    ASSERT_TRUE(b_.music->Open(tune.c_str())) << Mix_GetError();
+    char mode[16];
+    ASSERT_TRUE(b_.music->Status(mode, sizeof mode));
+    EXPECT_STREQ(mode, "stopped");
+    ASSERT_TRUE(b_.music->Play());
+    ASSERT_TRUE(b_.music->Status(mode, sizeof mode));
+    EXPECT_STREQ(mode, "playing");
+    SDL_Delay(600);
+    Mix_HaltMusic();  // as if the tune had ended
+    ASSERT_TRUE(b_.music->Status(mode, sizeof mode));
+    EXPECT_STREQ(mode, "stopped");
+    EXPECT_TRUE(b_.music->Rewind());
+    EXPECT_TRUE(b_.music->Play());
+    EXPECT_TRUE(b_.music->Status(mode, 4));  // a short buffer is cut, not overrun
+    EXPECT_STREQ(mode, "pla");
+    SDL_Delay(300);
+    vplat::ShutdownSdlBackend();
+    started_ = false;
+
+    const std::vector<int16_t> s = ReadCapture(capture);
+    ASSERT_GT(s.size(), 44100u);
+    EXPECT_GT(Peak(s), 1000) << "the soundfont made no sound";
+    EXPECT_LT(Peak(s), 32767);
+    std::remove(capture.c_str());
+    std::remove(tune.c_str());
+}
+
+TEST_F(SdlBackendTest, MissingTuneFailsWithOneLine) {
+    Start();
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(b_.music->Open("/nonexistent/music.mid"));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("vantorel: cannot load music /nonexistent/music.mid: ", 0), 0u) << err;
+    EXPECT_FALSE(b_.music->Play());
+    char mode[16];
+    EXPECT_FALSE(b_.music->Status(mode, sizeof mode));
+}
+
+}  // namespace
