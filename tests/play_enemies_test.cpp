@@ -1,0 +1,203 @@
+// Enemies of the three types: spawning, flight, fire patterns, banking
+// and destruction.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "EnemyMove01.h"
+#include "SyokikaUnit.h"
+#include "game_fixture.h"
+#include "sprprocess.h"
+#include "sprsystem.h"
+#include "template.h"
+
+namespace {
+
+vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
+EnemyRecord& Record(int32_t s) { return EnemyRecords[s - 560]; }
+
+int32_t CountUsed(int32_t first, int32_t last) {
+    int32_t n = 0;
+    for (int32_t s = first; s <= last; ++s) n += SlotRecords[s].InUse;
+    return n;
+}
+
+int32_t CountKind(int32_t kind) {
+    int32_t n = 0;
+    for (int32_t s = 105; s <= 404; ++s) n += SlotRecords[s].InUse && SlotRecords[s].Kind == kind;
+    return n;
+}
+
+}  // namespace
+
+TEST(PlayEnemies, AThirtyFirstEnemyIsNotSpawned) {
+    ResetPlayWorld();
+    for (int i = 0; i < 31; ++i) SpawnEnemy(1, 10 * i, 0);
+    EXPECT_EQ(CountUsed(560, 589), 30);
+    EXPECT_EQ(Reg(589).X, 290);
+}
+
+TEST(PlayEnemies, HitPointsGrowWithKillsUpTo350) {
+    struct Case { int32_t kills, hp; };
+    for (const Case c : {Case{0, 160}, Case{1, 160}, Case{2, 161}, Case{379, 349}, Case{380, 350},
+                         Case{5000, 350}}) {
+        ResetPlayWorld();
+        Kills = c.kills;
+        SpawnEnemy(1, 100, 0);
+        EXPECT_EQ(Record(560).Hp, c.hp) << c.kills;
+        EXPECT_EQ(Reg(560).IShape, 353);
+        EXPECT_EQ(SlotRecords[560].Kind, 1);
+    }
+}
+
+TEST(PlayEnemies, TypeOneFiresItsFirstBulletInItsFiftyFirstTickThenEveryFifty) {
+    ResetPlayWorld();
+    SpawnEnemy(1, 200, 0);
+    ASSERT_EQ(Record(560).Work[FireRate], 20);
+    ASSERT_EQ(SlotRecords[560].VelY, 2000);
+    std::vector<int32_t> fireTicks;
+    int32_t bullets = 0;
+    for (int tick = 1; tick <= 160; ++tick) {
+        EnemyProcess();
+        if (CountKind(1) > bullets) fireTicks.push_back(tick);
+        bullets = CountKind(1);
+    }
+    EXPECT_EQ(fireTicks, (std::vector<int32_t>{51, 101, 151}));
+    // Each bullet turns the aim by the enemy's step, and starts at its centre.
+    EXPECT_EQ(SlotRecords[105].Speed, 1500);
+    EXPECT_EQ(WrapDir(SlotRecords[106].Dir - SlotRecords[105].Dir), WrapDir(Record(560).ShotDirStep));
+    EXPECT_EQ(std::abs(Record(560).ShotDirStep), 48);
+    EXPECT_EQ(Reg(105).IShape, 199);
+    EXPECT_EQ(SlotRecords[105].HitPercent, 80);
+}
+
+TEST(PlayEnemies, TypeTwoCrossesFromItsSideAndFiresLinesUpOrDown) {
+    ResetPlayWorld();
+    SpawnEnemy(2, -48, 100);
+    SpawnEnemy(2, 480, 200);
+    EXPECT_EQ(SlotRecords[560].VelX, 1500);
+    EXPECT_EQ(SlotRecords[561].VelX, -1500);
+    for (int32_t e : {560, 561}) {
+        EXPECT_EQ(Record(e).Work[Burst], 1);
+        EXPECT_EQ(Record(e).Work[FirePeriod], 1000);
+        EXPECT_TRUE(Record(e).ShotDir == 256 || Record(e).ShotDir == 768);
+    }
+    for (int i = 0; i < 5; ++i) EnemyProcess();
+    EXPECT_LT(Reg(561).X, 480);
+    EXPECT_EQ(EnemyBank(560), -1);  // 1.5 px/tick right: leaning 352
+    EXPECT_EQ(Reg(560).IShape, 352);
+    EXPECT_EQ(Reg(561).IShape, 354);
+}
+
+TEST(PlayEnemies, TypeTwoBurstsGrowWithBarriersAndBigBurstsFireThreeWithASpread) {
+    std::set<int32_t> bursts;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        ResetPlayWorld(seed);
+        BarriersRaised = 9;
+        SpawnEnemy(2, -48, 100);
+        bursts.insert(Record(560).Work[Burst]);
+    }
+    EXPECT_EQ(bursts, (std::set<int32_t>{1, 2, 3}));
+
+    std::set<int32_t> dirs;
+    for (uint32_t seed = 1; seed <= 50; ++seed) {
+        ResetPlayWorld(seed);
+        SpawnEnemy(2, -48, 100);
+        EnemyRecord& r = Record(560);
+        r.ShotDir = 256;
+        r.Work[Burst] = 6;
+        r.Work[FirePeriod] = 3000;
+        r.Work[FireClock] = 3000;
+        r.Work[FireRate] = 1;
+        r.ShotSpeedRange = 0;
+        ShooterX = 100;
+        ShooterY = 100;
+        EnemyMove2(560);
+        ASSERT_EQ(CountKind(1), 3);
+        ASSERT_EQ(SlotRecords[105].Dir, SlotRecords[107].Dir);  // one line, one way
+        EXPECT_GT(SlotRecords[105].Speed, SlotRecords[106].Speed);
+        EXPECT_GT(SlotRecords[106].Speed, SlotRecords[107].Speed);
+        dirs.insert(SlotRecords[105].Dir);
+    }
+    for (int32_t d : dirs) EXPECT_LT(std::abs(d - 256), 6);
+    EXPECT_GT(dirs.size(), 3u);
+}
+
+TEST(PlayEnemies, TypeThreeSwaysOutAtTheSidesAndIsCulledOnlyBelowTheField) {
+    ResetPlayWorld();
+    SpawnEnemy(3, 0, 0);
+    EnemyRecord& r = Record(560);
+    EXPECT_EQ(SlotRecords[560].CullOffscreen, 0);
+    EXPECT_GE(r.Work[Burst], 4);
+    EXPECT_EQ(r.Work[FirePeriod], r.Work[Burst] * 1000);
+    EXPECT_GE(std::abs(r.Work[SwayStep]), 5);
+    EXPECT_LE(std::abs(r.Work[SwayStep]), 9);
+    const int32_t phase = r.Work[SwayPhase];
+    EnemyProcess();
+    EXPECT_EQ(SlotRecords[560].VelX, CosMul(phase, SlotRecords[560].VelY));
+    EXPECT_EQ(r.Work[SwayPhase], WrapDir(phase + r.Work[SwayStep]));
+    // Far out at the left it stays in play.
+    PlaceSlot(560, -300, 100);
+    EnemyProcess();
+    EXPECT_TRUE(SlotRecords[560].InUse);
+    // Below the field: culling switches on, and the next tick removes it.
+    PlaceSlot(560, 200, 481);
+    EnemyProcess();
+    EXPECT_TRUE(SlotRecords[560].InUse);
+    EXPECT_EQ(SlotRecords[560].CullOffscreen, 1);
+    EnemyProcess();
+    EXPECT_FALSE(SlotRecords[560].InUse);
+}
+
+TEST(PlayEnemies, TypeThreeFiresRingsAllFromTheSameDirection) {
+    ResetPlayWorld(5);
+    SpawnEnemy(3, 200, 0);
+    EnemyRecord& r = Record(560);
+    SetSlotVelocity(560, 0, 0);
+    const int32_t burst = r.Work[Burst];
+    int tick = 0;
+    while (CountKind(1) == 0 && tick < 400) { EnemyProcess(); ++tick; }
+    ASSERT_EQ(CountKind(1), burst);
+    EXPECT_LE(tick, burst * 1000 / 20 + 1);  // FireRate 20 from a random start below FirePeriod
+    for (int32_t k = 0; k < burst; ++k)
+        EXPECT_EQ(SlotRecords[105 + k].Dir, WrapDir(k * 1024 / burst + r.ShotDir));
+    EXPECT_GE(SlotRecords[105].Speed, 800);
+    EXPECT_LT(SlotRecords[105].Speed, 880);
+}
+
+TEST(PlayEnemies, DestroyedEnemiesGiveCreditEffectsAndOneItemPerFifteenCredit) {
+    struct Case { int32_t itemValue, items; bool hyper; int32_t gauge; };
+    for (const Case c : {Case{14, 0, false, 300}, Case{15, 1, false, 300}, Case{59, 3, false, 300},
+                         Case{0, 0, true, 600}}) {
+        ResetPlayWorld();
+        HyperMode = c.hyper;
+        SpawnEnemy(1, 100, 100);
+        Record(560).ItemValue = c.itemValue;
+        Record(560).Hp = 1;
+        CheckEnemyDestroyed(560);
+        EXPECT_TRUE(SlotRecords[560].InUse);  // 1 hit point left: alive
+        Record(560).Hp = 0;
+        CheckEnemyDestroyed(560);
+        EXPECT_FALSE(SlotRecords[560].InUse);
+        EXPECT_EQ(CountKind(2), c.items) << c.itemValue;
+        EXPECT_EQ(ItemsDropped, c.items);
+        EXPECT_EQ(Kills, 1);
+        EXPECT_EQ(Gauge, c.gauge);
+        EXPECT_EQ(SoundRequest[4], 1);
+        EXPECT_TRUE(SlotRecords[420].InUse);  // the explosion
+        EXPECT_EQ(Reg(420).X, 100 + 24 - 32);
+        const int32_t debris = CountUsed(421, 509);
+        EXPECT_GE(debris, 6);
+        EXPECT_LE(debris, 8);
+    }
+}
+
+TEST(PlayEnemies, DestroyAllEnemiesDestroysEveryEnemyOnScreen) {
+    ResetPlayWorld();
+    for (int i = 0; i < 5; ++i) SpawnEnemy(1, 50 * i, 100);
+    DestroyAllEnemies();
+    EXPECT_EQ(CountUsed(560, 589), 0);
+    EXPECT_EQ(Kills, 5);
+    EXPECT_EQ(Gauge, 5 * 300);
+}
