@@ -43,10 +43,8 @@ struct RunState {
 RunState run;
 
 int Usage(const std::string& why) {
+    // One line, as scripts and tests expect.
     std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: vantorel-sim [--data DIR] [--input SCRIPT] [--frames N] [--trace FILE] "
-                 "[--shot N:FILE.png]...\n");
     return 2;
 }
 

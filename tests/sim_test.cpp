@@ -1,0 +1,160 @@
+// vantorel-sim as a program: its trace of the start-up state, screenshots,
+// run endings, determinism, the reference traces and its errors.
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> out;
+    std::ifstream f(path);
+    for (std::string line; std::getline(f, line);) out.push_back(line);
+    return out;
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string Golden = VANTOREL_GOLDEN_DIR;
+
+class Sim : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeDataDir("sim"); }
+    int Run(const std::string& args) { return RunSimProcess(args, dir, dir + "/out", dir + "/err"); }
+    std::string Err() { return Slurp(dir + "/err"); }
+    std::string dir;
+};
+
+TEST_F(Sim, FirstLineAndShotShowTheStartUpState) {
+    ASSERT_EQ(Run("--frames 1 --trace t.jsonl --shot 1:title.png"), 0) << Err();
+    const std::vector<std::string> lines = Lines(dir + "/t.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string& first = lines[0];
+    EXPECT_EQ(first.rfind("{\"frame\":0,\"GameState\":0,\"OldGameState\":0,\"seed\":0,", 0), 0u)
+        << first.substr(0, 80);
+    EXPECT_NE(first.find("\"mci\":[\"open music.mid alias FILE\",\"play FILE notify\"]"),
+              std::string::npos);
+    EXPECT_NE(first.find("[100,1,0,0,0,240000,300000,"), std::string::npos);  // the cursor
+    EXPECT_NE(first.find("[101,1,0,0,0,192000,78000,"), std::string::npos);   // the title picture
+    EXPECT_NE(first.find("\"ranking\":[10000,9000,"), std::string::npos);
+    EXPECT_EQ(lines[1].find("\"ranking\""), std::string::npos);  // unchanged: not repeated
+
+    // The picture is 640 x 480 RGB and shows the title picture.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir + "/title.png").c_str()));
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_EQ(image.height, 480u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    int lit = 0;
+    for (int y = 78; y < 174; ++y)
+        for (int x = 192; x < 448; ++x) {
+            const uint8_t* p = &rgb[(static_cast<size_t>(y) * 640 + x) * 3];
+            lit += (p[0] | p[1] | p[2]) != 0;
+        }
+    EXPECT_GT(lit, 256 * 96 / 10);
+    EXPECT_EQ(rgb[0] | rgb[1] | rgb[2], 0);  // the corner stays black
+}
+
+TEST_F(Sim, HowARunEnds) {
+    struct Case {
+        const char* script;
+        const char* extra;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {"3 -\n", "", 4},                      // script used up
+        {"3 -\n", "--frames 10", 11},          // polls past the script: no key down
+        {"3 -\nclose\n5 -\n", "", 3},          // closed right after poll 3: no frame 3
+        {"2 -\n1 Esc\n5 -\n", "", 3},          // Esc on the title ends before frame 3
+        {"", "", 1},                           // no poll: no frame
+        {"# only a comment\n\n", "--frames 5", 6},
+        {"40 -\n1 Down\n1 -\n1 Down\n1 -\n1 Z\n9 -\n", "", 46},  // EXIT ends after its frame
+    };
+    for (const Case& c : cases) {
+        std::remove((dir + "/ranking.txt").c_str());
+        Write(dir + "/s.txt", c.script);
+        ASSERT_EQ(Run(std::string("--input s.txt --trace t.jsonl ") + c.extra), 0) << Err();
+        EXPECT_EQ(Lines(dir + "/t.jsonl").size(), c.lines) << c.script;
+        EXPECT_EQ(Lines(dir + "/ranking.txt").size(), 90u) << "written at every normal end";
+    }
+}
+
+TEST_F(Sim, SameScriptSameTraceAndReferenceTracesMatch) {
+    for (const char* name : {"start-a-game", "ranking-screen"}) {
+        const std::string script = Golden + "/" + name + ".txt";
+        std::remove((dir + "/ranking.txt").c_str());
+        ASSERT_EQ(Run("--input '" + script + "' --trace a.jsonl"), 0) << Err();
+        std::remove((dir + "/ranking.txt").c_str());
+        ASSERT_EQ(Run("--input '" + script + "' --trace b.jsonl"), 0) << Err();
+        EXPECT_EQ(Slurp(dir + "/a.jsonl"), Slurp(dir + "/b.jsonl")) << name;
+        const std::string cmd = "python3 '" + Golden + "/difftrace.py' '" + Golden + "/" + name +
+                                ".jsonl' '" + dir + "/a.jsonl' --ignore-credit > '" + dir +
+                                "/diff.txt'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ":\n" << Slurp(dir + "/diff.txt");
+    }
+}
+
+TEST_F(Sim, BadCommandLinesAndScriptsStopBeforeStartUp) {
+    struct Case {
+        const char* script;  // null: no script file
+        const char* args;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {nullptr, "--bogus", "--bogus"},
+        {nullptr, "--frames", "--frames"},
+        {nullptr, "--frames -3", "--frames"},
+        {nullptr, "--shot 12", "--shot"},
+        {nullptr, "--data /nonexistent/x", "--data"},
+        {nullptr, "--input /nonexistent/s.txt", "--input"},
+        {"5 -\n0 Z\n", "--input s.txt", "line 2"},
+        {"5 Q\n", "--input s.txt", "line 1"},
+        {"3 -\n\n2 Z+\n", "--input s.txt", "line 3"},
+        {"1 JX=40000\n", "--input s.txt", "line 1"},
+        {"1 Z X\n", "--input s.txt", "line 1"},
+        {"jump\n", "--input s.txt", "line 1: expected"},
+    };
+    for (const Case& c : cases) {
+        if (c.script) Write(dir + "/s.txt", c.script);
+        std::remove((dir + "/ranking.txt").c_str());
+        EXPECT_EQ(Run(c.args), 2) << c.args;
+        const std::string err = Err();
+        EXPECT_NE(err.find(c.complaint), std::string::npos) << c.args << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(std::ifstream(dir + "/ranking.txt").good()) << "no start-up ran";
+    }
+}
+
+TEST_F(Sim, JoystickTokensDriveThePad) {
+    Write(dir + "/s.txt", "1 JX=-20000+J0\n1 JY=1000\n1 J1+J3\n");
+    ASSERT_EQ(Run("--input s.txt --trace t.jsonl"), 0) << Err();
+    const std::vector<std::string> lines = Lines(dir + "/t.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    // Line 1 and frame 1 both show the start-up sample, poll 1.
+    EXPECT_NE(lines[0].find("\"input\":[-1,0,1]"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"input\":[-1,0,1]"), std::string::npos);
+    EXPECT_NE(lines[2].find("\"input\":[0,0,0]"), std::string::npos);  // inside the dead zone
+    EXPECT_NE(lines[3].find("\"input\":[0,0,10]"), std::string::npos);
+}
+
+}  // namespace

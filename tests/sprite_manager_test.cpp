@@ -1,0 +1,186 @@
+// The sprite manager: draw order, skipped slots, stretch arithmetic,
+// animation steps, clipping and colour-key transparency, drawn for real
+// into a display's back buffer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "DDDD.h"
+#include "DDDDSprite.h"
+#include "game_fixture.h"
+
+namespace {
+
+using vplat::TDDDD;
+using vplat::TDDDDSprite;
+using vplat::TDDDDSprReg;
+using vplat::TDDDDSurface;
+
+constexpr uint32_t Red = 0xFF0000, Green = 0x00FF00, Blue = 0x0000FF;
+
+// A private display and manager with a 64 x 16 sheet: shape 0 is a solid red
+// 16 x 16 square, shape 1 solid green, shape 2 a 16 x 16 cell whose left
+// half is transparent (key 0) and right half blue, shape 3 a 48 x 16 strip.
+class SpriteManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        StartHeadlessGame();  // installs the headless back end
+        display = new TDDDD("test", 640, 480);
+        sheet = new TDDDDSurface(display, 128, 16, 0);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 128; ++x) {
+                uint32_t c = 0;
+                if (x < 16) c = Red;
+                else if (x < 32) c = Green;
+                else if (x < 48) c = x < 40 ? 0 : Blue;
+                else c = Red;
+                sheet->Pixels()[y * 128 + x] = c;
+            }
+        sprites = new TDDDDSprite(display, 670, 600);
+        sprites->SetShape(0, sheet, 0, 0, 16, 16);
+        sprites->SetShape(1, sheet, 16, 0, 16, 16);
+        sprites->SetShape(2, sheet, 32, 0, 16, 16);
+        sprites->SetShape(3, sheet, 48, 0, 48, 16);
+        display->ClearBack();
+    }
+    void TearDown() override {
+        delete sprites;
+        delete sheet;
+        delete display;
+    }
+    TDDDDSprReg& Put(int slot, int shape, int x, int y) {
+        TDDDDSprReg& r = sprites->GetSlot(slot);
+        r.IShape = shape;
+        r.Frame = 0;
+        r.X = x;
+        r.Y = y;
+        r.Show();
+        return r;
+    }
+    uint32_t At(int x, int y) const { return display->Back()[y * 640 + x]; }
+    int CountColoured() const {
+        return static_cast<int>(std::count_if(display->Back(), display->Back() + 640 * 480,
+                                              [](uint32_t p) { return p != 0; }));
+    }
+
+    TDDDD* display = nullptr;
+    TDDDDSurface* sheet = nullptr;
+    TDDDDSprite* sprites = nullptr;
+};
+
+TEST_F(SpriteManager, LowerSlotNumbersAreDrawnOnTop) {
+    Put(5, 0, 100, 100);
+    Put(6, 1, 108, 100);
+    sprites->DrawAll();
+    EXPECT_EQ(At(110, 105), Red);    // the overlap shows slot 5
+    EXPECT_EQ(At(120, 105), Green);  // slot 6 where it is alone
+    EXPECT_EQ(At(99, 105), 0u);
+}
+
+TEST_F(SpriteManager, ColourKeyedPixelsLetTheBackgroundThrough) {
+    Put(1, 2, 200, 200);
+    Put(2, 1, 200, 200);
+    sprites->DrawAll();
+    EXPECT_EQ(At(203, 205), Green);  // transparent left half of slot 1
+    EXPECT_EQ(At(212, 205), Blue);
+}
+
+TEST_F(SpriteManager, HiddenAndBrokenSlotsAreSkippedOthersDrawn) {
+    Put(10, 0, 0, 0).Hide();
+    Put(11, 600, 40, 0);  // beyond the shape table
+    Put(12, 7, 80, 0);    // an empty shape
+    Put(13, 1, 120, 0);
+    sprites->DrawAll();
+    EXPECT_EQ(At(5, 5), 0u);
+    EXPECT_EQ(At(125, 5), Green);
+    EXPECT_EQ(CountColoured(), 16 * 16);
+
+    // Showing a hidden slot again draws it as it was.
+    display->ClearBack();
+    sprites->GetSlot(10).Show();
+    sprites->DrawAll();
+    EXPECT_EQ(At(5, 5), Red);
+}
+
+TEST_F(SpriteManager, ClippingAtTheEdgesOfTheBackBuffer) {
+    Put(1, 0, -8, 50);
+    sprites->DrawAll();
+    EXPECT_EQ(CountColoured(), 8 * 16);  // only the right half shows
+    EXPECT_EQ(At(0, 50), Red);
+    EXPECT_EQ(At(7, 65), Red);
+
+    display->ClearBack();
+    sprites->GetSlot(1).X = 640;
+    sprites->DrawAll();
+    EXPECT_EQ(CountColoured(), 0);
+
+    display->ClearBack();
+    sprites->GetSlot(1).X = 632;
+    sprites->GetSlot(1).Y = 472;
+    sprites->DrawAll();
+    EXPECT_EQ(CountColoured(), 8 * 8);
+}
+
+TEST_F(SpriteManager, SetDisplayWidthStretchesAndKeepsItsRatio) {
+    TDDDDSprReg& r = Put(1, 0, 0, 0);
+    r.SetDisplayWidth(16);
+    EXPECT_FALSE(r.XStretch);
+    EXPECT_EQ(r.XNum, 1);
+    EXPECT_EQ(r.XDen, 1);
+
+    r.SetDisplayWidth(160);
+    EXPECT_TRUE(r.XStretch);
+    EXPECT_EQ(r.DisplayWidth(), 160);
+    sprites->DrawAll();
+    EXPECT_EQ(CountColoured(), 160 * 16);
+
+    display->ClearBack();
+    r.SetDisplayWidth(0);
+    EXPECT_EQ(r.DisplayWidth(), 0);
+    sprites->DrawAll();
+    EXPECT_EQ(CountColoured(), 0);
+
+    // The ratio is fixed when set: a 48-wide frame is drawn at twice its width.
+    display->ClearBack();
+    r.SetDisplayWidth(32);
+    r.Frame = 3;
+    EXPECT_EQ(r.DisplayWidth(), 96);
+    sprites->DrawAll();
+    EXPECT_EQ(CountColoured(), 96 * 16);
+}
+
+TEST_F(SpriteManager, StretchedSpriteClippedOnTheLeftKeepsItsScale) {
+    // Shape 2 doubled: its transparent half covers x -16..-1, the blue half 0..15.
+    TDDDDSprReg& r = Put(1, 2, -16, 0);
+    r.SetDisplayWidth(32);
+    sprites->DrawAll();
+    EXPECT_EQ(At(0, 0), Blue);
+    EXPECT_EQ(At(15, 15), Blue);
+    EXPECT_EQ(CountColoured(), 16 * 16);
+}
+
+TEST_F(SpriteManager, AnimationLoopsAndPingPongs) {
+    struct Case {
+        bool pingPong;
+        int first, last;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {false, 2, 5, {1, 2, 3, 4, 5, 2, 3}},
+        {true, 0, 3, {1, 2, 3, 2, 1, 0, 1, 2, 3, 2}},
+    };
+    for (const Case& c : cases) {
+        TDDDDSprReg& r = sprites->GetSlot(20);
+        r.Frame = 0;
+        r.Backward = false;
+        r.PingPong = c.pingPong;
+        r.FirstFrame = c.first;
+        r.LastFrame = c.last;
+        for (int expected : c.frames) {
+            sprites->AnimateSlot(20);
+            EXPECT_EQ(r.Frame, expected) << (c.pingPong ? "ping-pong" : "loop");
+        }
+    }
+}
+
+}  // namespace
