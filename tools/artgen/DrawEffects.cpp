@@ -1,0 +1,188 @@
+// The large effects: hit spark, explosion, barrier spark and burst, and the
+// hyper flash.
+#include <cmath>
+
+#include "Paint.h"
+#include "Painters.h"
+
+namespace art {
+
+namespace {
+
+// A closed blob whose radius wanders with a few fixed waves.
+void LumpyPath(cairo_t* cr, double cx, double cy, double r, double wobble, uint32_t seed) {
+    const int steps = 48;
+    for (int s = 0; s < steps; ++s) {
+        const double a = 2 * Pi * s / steps;
+        double k = 1;
+        for (uint32_t w = 0; w < 4; ++w) {
+            const double phase = 2 * Pi * Hash01(seed, w);
+            k += wobble / (w + 1) * std::sin((w + 3) * a + phase);
+        }
+        const double x = cx + r * k * std::cos(a), y = cy + r * k * std::sin(a);
+        if (s == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
+}
+
+void FillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgb(p, 0, inner.r, inner.g, inner.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, outer.r, outer.g, outer.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+// Twelve frames: a white flash whose rays shoot out, thin and cool from
+// yellow to orange while the core shrinks.
+void PaintHitSpark(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double t = i / 11.0;
+    const Rgb ray = Mix(FromBytes(255, 250, 200), FromBytes(255, 110, 30), t);
+    const double core = 6.5 * (1 - t) + 1;
+    Glow(cr, cx, cy, core * 2.2, Mix(FromBytes(255, 230, 120), FromBytes(255, 90, 20), t), 0.9 * (1 - t) + 0.1);
+    for (int k = 0; k < 8; ++k) {
+        const double a = 2 * Pi * k / 8 + 0.3 * Hash01(k, 7);
+        const double len = (7 + 8 * t) * (0.7 + 0.5 * Hash01(k, 3));
+        const double start = 1 + 6 * t;
+        RayPath(cr, cx, cy, a, start, start + len, 1.8 * (1 - t) + 0.7);
+        SetColour(cr, ray);
+        cairo_fill(cr);
+    }
+    SetColour(cr, Rgb{1, 1, 1});
+    cairo_arc(cr, cx, cy, core * 0.6, 0, 2 * Pi);
+    cairo_fill(cr);
+}
+
+// Eleven frames: a fireball that swells, burns out from the middle into a
+// ring of dark-red smoke, and breaks up.
+void PaintExplosion(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double t = i / 10.0;
+    const double r = 9 + 21 * (1 - (1 - t) * (1 - t));
+    const uint32_t seed = 11 + i;
+    const Rgb smoke = Mix(FromBytes(200, 70, 30), FromBytes(80, 30, 40), t);
+    LumpyPath(cr, cx, cy, r, 0.12, seed);
+    SetColour(cr, smoke);
+    cairo_fill(cr);
+    const double body = r * (0.86 - 0.45 * t);
+    LumpyPath(cr, cx, cy, body, 0.15, seed + 100);
+    FillRadial(cr, cx, cy, body, Mix(FromBytes(255, 220, 90), FromBytes(255, 120, 30), t),
+               Mix(FromBytes(255, 120, 20), FromBytes(170, 40, 20), t));
+    const double core = r * std::max(0.0, 0.55 - 0.75 * t);
+    if (core > 0.5) {
+        LumpyPath(cr, cx, cy, core, 0.1, seed + 200);
+        FillRadial(cr, cx, cy, core, Rgb{1, 1, 1}, FromBytes(255, 230, 120));
+    }
+    // Burnt out from the middle: punch a growing hole, then break the ring.
+    if (t > 0.45) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        LumpyPath(cr, cx, cy, r * (t - 0.3) * 1.25, 0.2, seed + 300);
+        cairo_fill(cr);
+        for (int k = 0; k < 7; ++k) {
+            const double a = 2 * Pi * Hash01(k, seed);
+            const double d = r * (0.6 + 0.4 * Hash01(k, seed, 1));
+            cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * (t - 0.35) * 0.45, 0, 2 * Pi);
+            cairo_fill(cr);
+        }
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    }
+    // Sparks thrown out ahead of the cloud.
+    for (int k = 0; k < 10; ++k) {
+        const double a = 2 * Pi * Hash01(k, 77);
+        const double d = r * (0.9 + 0.35 * Hash01(k, 78)) + 2;
+        Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), 2.6 * (1 - t) + 1.2,
+             Mix(FromBytes(255, 240, 150), FromBytes(255, 100, 40), t), 1.0);
+    }
+}
+
+// A one-frame electric crackle where the barrier touches an enemy; four
+// different discharges.
+void PaintBarrierSpark(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    Glow(cr, cx, cy, 14, FromBytes(255, 80, 200), 0.8);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 6; ++k) {
+        double a = 2 * Pi * (k + Hash01(i, k, 1) * 0.7) / 6;
+        double x = cx, y = cy;
+        cairo_move_to(cr, x, y);
+        const int steps = 5;
+        for (int s = 1; s <= steps; ++s) {
+            a += (Hash01(i, k, s + 10) - 0.5) * 1.1;
+            const double len = (3.5 + 1.5 * Hash01(i, k, s + 20));
+            x += len * std::cos(a);
+            y += len * std::sin(a);
+            cairo_line_to(cr, x, y);
+        }
+        cairo_set_line_width(cr, 2.6);
+        SetColour(cr, FromBytes(255, 90, 210));
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 1.0);
+        SetColour(cr, Rgb{1, 0.9, 1});
+        cairo_stroke(cr);
+    }
+    Glow(cr, cx, cy, 6, Rgb{1, 1, 1}, 1.0);
+}
+
+// The pieces the barrier throws off when it rises: four kinds of energy
+// bead.  297 also opens the ring at the end of hyper mode, so it is a
+// white-gold star that leads into the hyper particles.
+void PaintBarrierBurst(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const Rgb pink = FromBytes(255, 90, 200);
+    switch (i) {
+    case 0:
+        Glow(cr, cx, cy, 12, pink, 0.8);
+        Ball(cr, cx, cy, 5.5, FromBytes(255, 150, 225));
+        break;
+    case 1:
+        Glow(cr, cx, cy, 12, pink, 0.6);
+        RingPath(cr, cx, cy, 8, 4.5);
+        SetColour(cr, FromBytes(255, 170, 235));
+        cairo_fill(cr);
+        break;
+    case 2:
+        Glow(cr, cx, cy, 11, pink, 0.7);
+        StarPath(cr, cx, cy, 4, 10, 2.5, 0);
+        SetColour(cr, FromBytes(255, 200, 240));
+        cairo_fill(cr);
+        break;
+    default:
+        Glow(cr, cx, cy, 13, FromBytes(255, 200, 120), 0.75);
+        StarPath(cr, cx, cy, 4, 12, 2.2, Pi / 4);
+        SetColour(cr, FromBytes(255, 245, 210));
+        cairo_fill(cr);
+        break;
+    }
+    Glow(cr, cx, cy, 3.5, Rgb{1, 1, 1}, 1.0);
+}
+
+// The flash over the ship when hyper mode starts: a golden burst of rays
+// around a white-hot centre, inside a shock ring.
+void PaintHyperFlash(cairo_t* cr, int w, int h, int) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    Glow(cr, cx, cy, 62, FromBytes(255, 200, 80), 0.75);
+    cairo_set_line_width(cr, 5);
+    SetColour(cr, FromBytes(255, 230, 150));
+    cairo_arc(cr, cx, cy, 52, 0, 2 * Pi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 2);
+    SetColour(cr, Rgb{1, 1, 1});
+    cairo_arc(cr, cx, cy, 52, 0, 2 * Pi);
+    cairo_stroke(cr);
+    for (int k = 0; k < 16; ++k) {
+        const double a = 2 * Pi * k / 16 + (k % 2) * 0.1;
+        const double len = (k % 2 == 0) ? 60 : 44;
+        RayPath(cr, cx, cy, a, 6, len, k % 2 == 0 ? 4.5 : 3);
+        SetColour(cr, k % 2 == 0 ? FromBytes(255, 250, 220) : FromBytes(255, 210, 110));
+        cairo_fill(cr);
+    }
+    Glow(cr, cx, cy, 26, Rgb{1, 1, 1}, 1.0);
+}
+
+}  // namespace art

@@ -1,0 +1,91 @@
+// What flies with the ship: the invulnerability shield, the options and
+// the barrier ring around them.
+#include <cmath>
+
+#include "Paint.h"
+#include "Painters.h"
+
+namespace art {
+
+namespace {
+
+const Rgb ShieldBlue = FromBytes(110, 220, 255);
+const Rgb BarrierPink = FromBytes(255, 90, 200);
+
+}  // namespace
+
+// 157 is a fresh, full shield; each later frame is thinner, smaller and
+// dimmer, so the player sees the protection running out.
+void PaintShield(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double strength = 1.0 - i * 0.19;
+    const double r = 22.5 - i * 0.9;
+    const double thick = 3.6 - i * 0.55;
+    // Outer haze, then the bright band with a white inner edge.
+    cairo_set_line_width(cr, thick + 2.5);
+    SetColour(cr, Scale(ShieldBlue, 0.55 * strength + 0.2));
+    cairo_arc(cr, cx, cy, r - thick / 2, 0, 2 * Pi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, thick);
+    SetColour(cr, Mix(ShieldBlue, Rgb{1, 1, 1}, 0.2 * strength));
+    cairo_arc(cr, cx, cy, r - thick / 2, 0, 2 * Pi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, std::max(0.8, thick * 0.35));
+    SetColour(cr, Rgb{1, 1, 1}, 0.5 + 0.5 * strength);
+    cairo_arc(cr, cx, cy, r - thick * 0.75, Pi * 1.05, Pi * 1.75);
+    cairo_stroke(cr);
+    // Energy nodes around the ring; fewer survive as the shield weakens.
+    const int nodes = 8 - i;
+    for (int k = 0; k < nodes; ++k) {
+        const double a = -Pi / 2 + 2 * Pi * k / 8 + Pi / 8;
+        Glow(cr, cx + std::cos(a) * (r - thick / 2), cy + std::sin(a) * (r - thick / 2), 3.2, Rgb{1, 1, 1},
+             0.9 * strength + 0.1);
+    }
+}
+
+// The option: a steel pod with a glowing cyan core and two side vanes.
+void PaintOption(cairo_t* cr, int w, int h, int) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    Glow(cr, cx, cy, 15, FromBytes(80, 200, 255), 0.45);
+    // Vanes.
+    for (int side = -1; side <= 1; side += 2) {
+        cairo_move_to(cr, cx + side * 6, cy - 7);
+        cairo_line_to(cr, cx + side * 13, cy - 2);
+        cairo_line_to(cr, cx + side * 13, cy + 6);
+        cairo_line_to(cr, cx + side * 6, cy + 7);
+        cairo_close_path(cr);
+        FillOutlined(cr, FromBytes(60, 110, 210), 1.6);
+    }
+    Ball(cr, cx, cy, 8, FromBytes(170, 184, 206));
+    Ball(cr, cx, cy + 0.5, 4.2, FromBytes(80, 230, 255));
+    Glow(cr, cx - 1, cy - 0.5, 3, Rgb{1, 1, 1}, 0.9);
+}
+
+// The barrier: four bright arcs rotating a quarter of their spacing per
+// frame around a thin ring, with a transparent middle so the option shows.
+void PaintBarrier(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0, r = 13.0;
+    cairo_set_line_width(cr, 4.5);
+    SetColour(cr, Scale(BarrierPink, 0.45));
+    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.2);
+    SetColour(cr, BarrierPink);
+    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    cairo_stroke(cr);
+    const double spin = i * (Pi / 2) / 4;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int k = 0; k < 4; ++k) {
+        const double a = spin + k * Pi / 2;
+        cairo_set_line_width(cr, 4.0);
+        SetColour(cr, Mix(BarrierPink, Rgb{1, 1, 1}, 0.35));
+        cairo_arc(cr, cx, cy, r, a, a + 0.75);
+        cairo_stroke(cr);
+        cairo_set_line_width(cr, 1.6);
+        SetColour(cr, Rgb{1, 1, 1});
+        cairo_arc(cr, cx, cy, r, a + 0.1, a + 0.65);
+        cairo_stroke(cr);
+    }
+}
+
+}  // namespace art

@@ -1,0 +1,98 @@
+// The small effects: debris, hyper particles, graze sparks and the pieces
+// of the ship's destruction.
+#include <cmath>
+#include <vector>
+
+#include "Mesh.h"
+#include "Painters.h"
+
+namespace art {
+
+namespace {
+
+// Rotation by angle a about a unit axis (Rodrigues).
+Mat3 AxisRotation(V3 axis, double a) {
+    const double len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    const double x = axis.x / len, y = axis.y / len, z = axis.z / len;
+    const double c = std::cos(a), s = std::sin(a), t = 1 - c;
+    return {{{t * x * x + c, t * x * y - s * z, t * x * z + s * y},
+             {t * x * y + s * z, t * y * y + c, t * y * z - s * x},
+             {t * x * z - s * y, t * y * z + s * x, t * z * z + c}}};
+}
+
+// Four wreckage plates in the enemy's colours.
+std::vector<Face> DebrisPiece(int piece) {
+    const Rgb hull = FromBytes(140, 92, 160), red = FromBytes(220, 60, 70), metal = FromBytes(170, 166, 184);
+    switch (piece) {
+    case 0:
+        return {{{{-6, 5, 0}, {6, 3, 0}, {-1, -6, 0}}, hull, 0.5}};
+    case 1:
+        return {{{{-6, 2, 0}, {5, 4, 0}, {6, -1, 0}, {-5, -3, 0}}, red, 0.5}};
+    case 2:
+        return {{{{-5, 5, 0}, {1, 6, 0}, {2, 0, 0}, {6, -2, 0}, {3, -6, 0}, {-5, -3, 0}}, metal, 0.6}};
+    default:
+        return {{{{-2, 6, 0}, {3, 5, 0}, {2, -6, 0}, {-3, -5, 0}}, hull, 0.5},
+                {{{-2, 6, 0.5}, {3, 5, 0.5}, {3, 3, 0.5}, {-2, 4, 0.5}}, red, 0.5}};
+    }
+}
+
+}  // namespace
+
+// Four pieces, each tumbling a quarter turn per frame about its own axis.
+void PaintDebris(cairo_t* cr, int w, int h, int i) {
+    const int piece = i / 4, f = i % 4;
+    const V3 axes[] = {{1, 0.6, 0.2}, {0.3, 1, 0.4}, {1, -0.8, 0.3}, {-0.5, 1, 0.6}};
+    const Mat3 rot = AxisRotation(axes[piece], f * Pi / 2 + 0.35) * RotZ(piece * 0.7);
+    Glow(cr, w / 2.0, h / 2.0, 4, FromBytes(255, 140, 50), 0.6);
+    DrawMesh(cr, DebrisPiece(piece), rot, w / 2.0, h / 2.0, 1.0, 1.5);
+}
+
+// A golden sparkle that shrinks and cools frame by frame; particles bounce
+// over three neighbouring frames, the hyper-end ring runs through all.
+void PaintHyperParticle(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double t = i / 7.0;
+    const Rgb c = Mix(FromBytes(255, 236, 150), FromBytes(255, 130, 40), t);
+    Glow(cr, cx, cy, 12 - 6 * t, c, 0.8);
+    StarPath(cr, cx, cy, 4, 12 - 7 * t, 2.2 - 0.8 * t, i * 0.2);
+    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.4 + 0.4 * t));
+    cairo_fill(cr);
+    Glow(cr, cx, cy, 4 - 2 * t, Rgb{1, 1, 1}, 1.0);
+}
+
+// Graze sparks, 8 x 8: a white point cooling to a dim orange speck.  The
+// last cell opens the ship's burst, so it is a blue-white point.
+void PaintGrazeSpark(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    if (i == 14) {
+        Glow(cr, cx, cy, 3.5, FromBytes(170, 220, 255), 1.0);
+        return;
+    }
+    const double t = i / 13.0;
+    const Rgb c = Mix(FromBytes(255, 255, 230), FromBytes(230, 100, 30), t);
+    const double arm = 3.8 - 2.4 * t;
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColour(cr, c);
+    cairo_move_to(cr, cx - arm, cy);
+    cairo_line_to(cr, cx + arm, cy);
+    cairo_move_to(cr, cx, cy - arm);
+    cairo_line_to(cr, cx, cy + arm);
+    cairo_stroke(cr);
+    Glow(cr, cx, cy, 2.6 - t, Mix(Rgb{1, 1, 1}, c, t), 1.0);
+}
+
+// Pieces of the ship: blue-white hot fragments that cool through cyan to
+// violet embers.
+void PaintShipBurst(cairo_t* cr, int w, int h, int i) {
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double t = i / 11.0;
+    const Rgb c = t < 0.5 ? Mix(FromBytes(230, 245, 255), FromBytes(80, 200, 255), t * 2)
+                          : Mix(FromBytes(80, 200, 255), FromBytes(120, 70, 200), t * 2 - 1);
+    Glow(cr, cx, cy, 7.5 - 3.5 * t, c, 0.85);
+    StarPath(cr, cx, cy, 3, 6 - 3 * t, 2.2 - t, i * 0.7);
+    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.3 + 0.6 * t));
+    cairo_fill(cr);
+}
+
+}  // namespace art
