@@ -130,7 +130,7 @@ void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, bool sixteenths) 
   const int count = sixteenths ? 16 : 8;
   for (int i = 0; i < count; ++i) {
     const int idx = sixteenths ? shape[i] : shape[2 * i];
-    const int velocity = (i * static_cast<int>(step)) % kPpq == 0 ? 64 : 50;
+    const int velocity = (i * static_cast<int>(step)) % kPpq == 0 ? 84 : 70;
     t.Note(bar + i * step, step - 20, kArpCh, tones[idx], velocity);
   }
 }
@@ -143,7 +143,7 @@ void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int b
   constexpr std::array<int, 8> lift{0, 12, 7, 12, 0, 12, 7, 10};
   const auto& line = feel == Feel::Lift ? lift : drive;
   for (int i = 0; i < 8; ++i) {
-    const int velocity = i % 2 == 0 ? 96 : 82;
+    const int velocity = i % 2 == 0 ? 104 : 92;
     t.Note(bar + i * kEighth, kEighth - 30, kBassCh, root + line[i], velocity);
   }
 }
@@ -220,11 +220,11 @@ MidiTrack Part(const char* name, int channel, int program, int volume, int pan, 
 
 std::vector<std::uint8_t> ComposeTune() {
   // Lead on top; strings and arpeggio below it, left and right.
-  MidiTrack lead = Part("Lead", kLeadCh, 81, 110, 64, 40);   // sawtooth lead
-  MidiTrack pad = Part("Strings", kPadCh, 48, 80, 40, 70);   // string ensemble
-  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 62, 88, 50);  // square lead
-  MidiTrack bass = Part("Bass", kBassCh, 38, 100, 64, 10);   // synth bass
-  MidiTrack drums = Part("Drums", kDrumCh, 0, 100, 64, 30);  // standard kit
+  MidiTrack lead = Part("Lead", kLeadCh, 81, 63, 64, 40);   // sawtooth lead
+  MidiTrack pad = Part("Strings", kPadCh, 48, 33, 40, 70);   // string ensemble
+  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 55, 88, 50);  // square lead
+  MidiTrack bass = Part("Bass", kBassCh, 38, 66, 64, 10);   // synth bass
+  MidiTrack drums = Part("Drums", kDrumCh, 0, 62, 64, 30);  // standard kit
 
   std::uint32_t bar = 0;
   for (const Section& s : kScore) {
