@@ -1,0 +1,162 @@
+// Items and enemy bullets in slots 105..404: release, gravity and drag,
+// culling, cancelling and freezing, collection and the stock pop-ups.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EnemyMove01.h"
+#include "SyokikaUnit.h"
+#include "game_fixture.h"
+#include "sprprocess.h"
+#include "sprsystem.h"
+#include "template.h"
+
+namespace {
+
+vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
+
+void NewGame() {
+    ResetPlayWorld();
+    SetupPlay();
+    InvulnTimer = 0;
+}
+
+std::vector<int32_t> PopupShapes(int32_t first) {
+    std::vector<int32_t> v;
+    for (int32_t k = 0; k < 4; ++k) v.push_back(Reg(first + k).IShape);
+    return v;
+}
+
+}  // namespace
+
+TEST(PlayItems, DroppedItemsFillFromTheTopAndAreThrownUpward) {
+    ResetPlayWorld(7);
+    DropItems(200, 100, 5);
+    EXPECT_EQ(ItemsDropped, 5);
+    for (int32_t s = 400; s <= 404; ++s) {
+        ASSERT_TRUE(SlotRecords[s].InUse);
+        EXPECT_EQ(SlotRecords[s].Kind, 2);
+        EXPECT_EQ(SlotRecords[s].HitPercent, 300);
+        EXPECT_LE(SlotRecords[s].VelY, 0);
+        EXPECT_GT(SlotRecords[s].VelY, -4000);
+        EXPECT_GE(SlotRecords[s].VelX, -1000);
+        EXPECT_LE(SlotRecords[s].VelX, 1000);
+        EXPECT_EQ(SlotCentreX(s), 200);
+        EXPECT_EQ(SlotCentreY(s), 100);
+        EXPECT_TRUE(Reg(s).PingPong);
+    }
+    EXPECT_FALSE(SlotRecords[399].InUse);
+}
+
+TEST(PlayItems, ItemsAreLostWhenTheRangeIsFull) {
+    ResetPlayWorld();
+    for (int32_t s = 105; s <= 402; ++s) SlotRecords[s].InUse = 1;
+    DropItems(200, 100, 5);
+    EXPECT_EQ(ItemsDropped, 2);
+    FireBullet(1, 100, 100, 0, 1000, 0, 0);
+    EXPECT_EQ(NextUsedSlot(105, 404), 105);  // nothing free for a bullet either
+}
+
+TEST(PlayItems, GravityAndDragBringItemsToAFallingSpeed) {
+    struct Case { int32_t hyperFrames, collected, velY, after; };
+    const Case cases[] = {
+        {0, 0, 0, 40},                   // gravity 40, no drag at rest
+        {0, 0, -4000, -4000 + 40 + 60},  // drag 0.015 slows the throw
+        {0, 0, 2666, 2666 + 40 - 39},
+        {2500, 0, 0, 50},                // gravity grows with hyper time
+        {0, 9000, 3000, 3040},           // no drag left
+        {0, 9600, 3000, 3043},           // negative drag speeds the fall
+    };
+    for (const Case& c : cases) {
+        ResetPlayWorld();
+        HyperFrames = c.hyperFrames;
+        ItemsCollected = c.collected;
+        DropItems(200, 100, 1);
+        SetSlotVelocity(404, 0, c.velY);
+        BulletProcess();
+        EXPECT_EQ(SlotRecords[404].VelY, c.after) << c.velY << " " << c.collected;
+    }
+}
+
+TEST(PlayItems, ItemsAboveTheTopStayWhileBulletsOffTheFieldGo) {
+    ResetPlayWorld();
+    DropItems(200, -100, 1);
+    SetSlotVelocity(404, 0, -1000);
+    FireBullet(1, 200, -30, 768, 1000, 0, 0);
+    BulletProcess();
+    EXPECT_TRUE(SlotRecords[404].InUse);
+    EXPECT_FALSE(SlotRecords[105].InUse);
+    PlaceSlot(404, 481, 100);
+    BulletProcess();
+    EXPECT_FALSE(SlotRecords[404].InUse);
+}
+
+TEST(PlayItems, CancelKeepsTheCentreFreezeKeepsTheCornerAndStopsItems) {
+    ResetPlayWorld();
+    DropItems(200, 200, 1);  // 32 x 32 at (184, 184)
+    FireBullet(1, 100, 100, 256, 2000, 0, 0);
+    FreezeBullets();
+    EXPECT_EQ(SlotRecords[105].Kind, 0);
+    EXPECT_EQ(Reg(105).X, 92);
+    EXPECT_EQ(Reg(105).IShape, 215);
+    EXPECT_EQ(SlotRecords[105].Life, 31);
+    EXPECT_EQ(SlotRecords[404].Kind, 2);  // the freeze only holds items
+    EXPECT_EQ(SlotRecords[404].VelY, 0);
+    CancelBullets();
+    EXPECT_EQ(SlotRecords[404].Kind, 0);
+    EXPECT_EQ(Reg(404).X, 192);  // 8 right of and below the item's corner
+    EXPECT_EQ(Reg(404).Y, 192);
+    EXPECT_EQ(SlotRecords[105].Life, 31);  // fading sprites are not restarted
+    for (int i = 0; i < 31; ++i) BulletProcess();
+    EXPECT_TRUE(SlotRecords[105].InUse);
+    BulletProcess();
+    EXPECT_FALSE(SlotRecords[105].InUse);  // after 32 ticks
+}
+
+TEST(PlayItems, CollectedItemsRaiseStockAndGaugeAndPopUpTheStock) {
+    NewGame();
+    const int32_t cx = SlotCentreX(411), cy = SlotCentreY(411);
+    DropItems(cx + 40, cy, 1);  // within 48 pixels: collected
+    DropItems(cx + 60, cy, 1);  // too far
+    PlayerCollisions();
+    EXPECT_EQ(ItemStock, 951);
+    EXPECT_EQ(ItemsCollected, 1);
+    EXPECT_EQ(Gauge, 15);
+    EXPECT_FALSE(SlotRecords[404].InUse);
+    EXPECT_TRUE(SlotRecords[403].InUse);
+    EXPECT_EQ(SoundRequest[5], 1);
+    EXPECT_EQ(PopupShapes(590), (std::vector<int32_t>{105, 114, 110, 106}));  // 0951
+    EXPECT_EQ(Reg(590).X, cx + 40 - 12);
+    EXPECT_EQ(PopupCursor, 36);
+    for (int i = 0; i < 50; ++i) PopupProcess();
+    EXPECT_TRUE(SlotRecords[590].InUse);
+    PopupProcess();
+    EXPECT_FALSE(SlotRecords[593].InUse);  // 51 ticks
+}
+
+TEST(PlayItems, EveryFiftiethItemPopsUpInTheOtherColourForLonger) {
+    struct Case { int32_t stock; std::vector<int32_t> shapes; int32_t life; };
+    const Case cases[] = {
+        {1000, {116, 115, 115, 115}, 100},
+        {12345, {107, 108, 109, 110}, 50},  // the last four digits
+        {950, {115, 124, 120, 115}, 100},
+    };
+    for (const Case& c : cases) {
+        ResetPlayWorld();
+        ItemStock = c.stock;
+        SpawnStockPopup(100, 100);
+        EXPECT_EQ(PopupShapes(590), c.shapes) << c.stock;
+        EXPECT_EQ(SlotRecords[590].Life, c.life);
+    }
+}
+
+TEST(PlayItems, TheEleventhPopupReplacesTheOldest) {
+    ResetPlayWorld();
+    std::vector<int32_t> cursors;
+    for (int i = 0; i < 11; ++i) {
+        cursors.push_back(PopupCursor);
+        SpawnStockPopup(100 + i, 100);
+    }
+    EXPECT_EQ(cursors, (std::vector<int32_t>{0, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0}));
+    EXPECT_EQ(Reg(590).X, 110 - 12);
+}
