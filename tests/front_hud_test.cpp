@@ -66,8 +66,10 @@ TEST_F(Hud, LabelsAndNumbersOfANewGame) {
         {256, "VANTOR"}, {272, "950"}, {320, "GUAGE 0%"}, {384, "LIFE"},  {400, "100%"},
     };
     for (const Line& l : lines) EXPECT_EQ(TextAt(480, l.y), l.text) << "y " << l.y;
-    for (int slot = 0; slot <= 87; ++slot)
-        if (Sprites->GetSlot(slot).Visible) EXPECT_NE(Sprites->GetSlot(slot).Y, 336) << slot;
+    for (int slot = 0; slot <= 87; ++slot) {
+        const vplat::TDDDDSprReg& g = Sprites->GetSlot(slot);
+        EXPECT_FALSE(g.Visible && g.Y == 336) << "the gauge bar's row, slot " << slot;
+    }
 }
 
 TEST_F(Hud, BombLineShowsThreeDecimalsOrABlinkingOk) {

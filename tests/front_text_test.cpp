@@ -84,7 +84,9 @@ TEST_F(FrontText, CentringStartsAt328MinusEightPerGlyph) {
         TextY = 0;
         DrawText(0, c.text, true);
         EXPECT_EQ(TextX, c.x);
-        if (*c.text) EXPECT_EQ(Sprites->GetSlot(0).X, c.x);
+        if (*c.text) {
+            EXPECT_EQ(Sprites->GetSlot(0).X, c.x);
+        }
     }
 }
 

@@ -36,7 +36,10 @@ class Title : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        saved_ = {GameState, FrameCount, CreditScroll, StartStage};
+        saved_[0] = GameState;
+        saved_[1] = FrameCount;
+        saved_[2] = CreditScroll;
+        saved_[3] = StartStage;
         GameState = OldGameState = 0;
         StartStage = 0;
         InitTitle();

@@ -1,0 +1,121 @@
+// Whole runs of vantorel-sim through the menus: the reference ranking-screen
+// trace, EXIT, and Esc on every screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_fixture.h"
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The integer after "key": in one trace line (the trace's top-level keys
+// come before any nested object that could repeat them).
+long Field(const std::string& line, const std::string& key) {
+    const std::string tag = "\"" + key + "\":";
+    const size_t at = line.find(tag);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in " << line.substr(0, 80);
+        return -999;
+    }
+    return std::strtol(line.c_str() + at + tag.size(), nullptr, 10);
+}
+
+struct SimRun {
+    std::string dir;
+    std::vector<std::string> trace;
+    int status = -1;
+};
+
+SimRun RunScript(const std::string& tag, const std::string& script) {
+    SimRun run;
+    run.dir = MakeDataDir(tag);
+    std::ofstream(run.dir + "/script.txt") << script;
+    run.status = RunSimProcess("--input script.txt --trace trace.jsonl", run.dir, "",
+                               run.dir + "/stderr.txt");
+    run.trace = ReadLines(run.dir + "/trace.jsonl");
+    return run;
+}
+
+std::vector<long> States(const SimRun& run) {
+    std::vector<long> states;
+    for (const std::string& line : run.trace) states.push_back(Field(line, "GameState"));
+    return states;
+}
+
+TEST(FrontSim, RankingScreenMatchesTheReferenceTrace) {
+    const std::string golden = VANTOREL_GOLDEN_DIR;
+    const std::string dir = MakeDataDir("ranking-golden");
+    ASSERT_EQ(RunSimProcess("--input '" + golden + "/ranking-screen.txt' --trace trace.jsonl", dir,
+                            "", dir + "/stderr.txt"),
+              0);
+    const std::string diff = dir + "/diff.txt";
+    const std::string cmd = "python3 '" + golden + "/difftrace.py' '" + golden +
+                            "/ranking-screen.jsonl' '" + dir + "/trace.jsonl' --ignore-credit >'" +
+                            diff + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    std::stringstream report;
+    report << std::ifstream(diff).rdbuf();
+    EXPECT_EQ(rc, 0) << report.str();
+}
+
+TEST(FrontSim, ExitEndsTheRunAndWritesTheRanking) {
+    const SimRun run = RunScript("exit", "1 -\n1 Up\n1 -\n1 Z\n20 -\n");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.trace.size(), 5u);
+    EXPECT_LT(run.trace.size(), 20u) << "the run ends before the script does";
+    EXPECT_EQ(Field(run.trace.back(), "GameState"), -1);
+    std::ifstream ranking(run.dir + "/ranking.txt", std::ios::binary);
+    std::stringstream buffer;
+    buffer << ranking.rdbuf();
+    const std::string text = buffer.str();
+    EXPECT_EQ(text.substr(0, 13), "10000\r\n9000\r\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 90);
+}
+
+TEST(FrontSim, EscOnTheTitleEndsTheProgram) {
+    const SimRun run = RunScript("esc-title", "2 -\n1 Esc\n20 -\n");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_LT(run.trace.size(), 10u);
+    EXPECT_EQ(Field(run.trace.back(), "GameState"), 0);
+}
+
+// Esc from the ranking screen, the weapon select and play goes back to the
+// title, which then stays.
+TEST(FrontSim, EscReturnsToTheTitleFromEveryOtherScreen) {
+    struct Case {
+        const char* name;
+        const char* toScreen;
+        long state;
+    };
+    const Case cases[] = {
+        {"ranking", "1 -\n1 Down\n1 -\n1 Z\n", 2},
+        {"weapon-select", "1 -\n1 Z\n", 9},
+        {"play", "1 -\n1 Z\n1 -\n1 Z\n", 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SimRun run = RunScript(std::string("esc-") + c.name,
+                                  std::string(c.toScreen) + "5 -\n1 Esc\n5 -\n");
+        ASSERT_EQ(run.status, 0);
+        const std::vector<long> states = States(run);
+        ASSERT_FALSE(states.empty());
+        const size_t escFrame = states.size() - 6;
+        EXPECT_EQ(states[escFrame - 1], c.state);
+        for (size_t i = escFrame; i < states.size(); ++i) EXPECT_EQ(states[i], 0) << "frame " << i;
+    }
+}
+
+}  // namespace
