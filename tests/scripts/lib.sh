@@ -1,12 +1,15 @@
 # Shared helpers of the window and audio scripts: a private X server, a
 # working directory that links the built data, the game started in it, and
 # cleanup of everything started here.
-# Usage: . lib.sh BIN_DIR DATA_DIR
+# Usage: . lib.sh BIN_DIR DATA_DIR [TOOLS_DIR]
 
 BIN_DIR=$1
 DATA_DIR=$2
+TOOLS_DIR=${3:-$BIN_DIR/tests/scripts}
 GAME=$BIN_DIR/vantorel
 SIM=$BIN_DIR/vantorel-sim
+PCM_STATS=$TOOLS_DIR/vantorel-pcm-stats
+AUDIO_PROBE=$TOOLS_DIR/vantorel-audio-probe
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-test.XXXXXX")
 STARTED_PIDS=""
 
@@ -18,7 +21,7 @@ fail() {
 cleanup() {
     for pid in $STARTED_PIDS; do kill "$pid" 2>/dev/null; done
     for pid in $STARTED_PIDS; do wait "$pid" 2>/dev/null; done
-    rm -rf "$WORK"
+    [ -n "$VANTOREL_TEST_KEEP" ] && echo "kept $WORK" >&2 || rm -rf "$WORK"
 }
 trap cleanup EXIT
 
@@ -117,13 +120,19 @@ wait_size() {
 
 shot() { import -window "$WID" "$1" || fail "no screenshot"; }
 
-# Number of pixels that differ between a region of a reference picture,
-# scaled by SCALE with nearest-neighbour sampling, and a region of a shot:
-#   differing_pixels REF.png SHOT.png REF_GEOMETRY SHOT_GEOMETRY [SCALE]
+# Number of pixels of a region that differ between a 640 x 480 reference
+# and a shot of the game's picture, the shot first sampled back (nearest
+# neighbour) from the size it was shown at:
+#   differing_pixels REF.png SHOT.png GEOMETRY [SHOWN_GEOMETRY]
+# SHOWN_GEOMETRY is where the picture lies in the shot (default: all of it).
 differing_pixels() {
-    local ref=$1 shot=$2 gr=$3 gs=$4 scale=${5:-100%}
-    convert "$ref" -crop "$gr" +repage -sample "$scale" "$WORK/region-ref.png"
-    convert "$shot" -crop "$gs" +repage "$WORK/region-shot.png"
+    local ref=$1 shot=$2 g=$3 shown=$4
+    convert "$ref" -crop "$g" +repage "$WORK/region-ref.png"
+    if [ -n "$shown" ]; then
+        convert "$shot" -crop "$shown" +repage -sample '640x480!' -crop "$g" +repage "$WORK/region-shot.png"
+    else
+        convert "$shot" -sample '640x480!' -crop "$g" +repage "$WORK/region-shot.png"
+    fi
     compare -metric AE -fuzz 3% "$WORK/region-ref.png" "$WORK/region-shot.png" null: 2>&1 |
         awk '{ printf "%d\n", $1 }'
 }
@@ -131,4 +140,13 @@ differing_pixels() {
 # Whether a region of a picture is all black: region_black PIC GEOMETRY
 region_black() {
     [ "$(convert "$1" -crop "$2" +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
+}
+
+# Loudness of a capture between two times: pcm FILE FROM TO sets seconds,
+# rms, peak, clipped, loud and windows.
+pcm() {
+    local line
+    line=$("$PCM_STATS" "$@") || fail "cannot measure $1"
+    echo "  $(basename "$1") $2..${3:-end} s: $line"
+    eval "$line"
 }
