@@ -1,0 +1,35 @@
+# Installation layout: programs, generated data, desktop entry, icons,
+# AppStream metainfo and the man page, in the places a Linux desktop looks.
+include(GNUInstallDirs)
+
+set(VANTOREL_APP_ID io.github.vantorel.vantorel)
+set(VANTOREL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/vantorel)
+
+# The installed game finds its data here when started outside a data
+# folder (see platform/UserFolder.h).  The relative form lets a tree
+# installed under another prefix (cmake --install --prefix) find its own.
+target_compile_definitions(vantorel PRIVATE
+  VANTOREL_INSTALLED_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/vantorel")
+cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_DATADIR
+  BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
+target_compile_definitions(vantorel_platform PRIVATE
+  VANTOREL_DATADIR_FROM_BINDIR="${VANTOREL_DATA_FROM_BIN}/vantorel")
+
+install(TARGETS vantorel vantorel-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${VANTOREL_DATA_DIR}/cg.qda ${VANTOREL_DATA_DIR}/music.mid
+  DESTINATION ${VANTOREL_SHARE_DIR})
+install(DIRECTORY ${VANTOREL_DATA_DIR}/wave/ DESTINATION ${VANTOREL_SHARE_DIR}/wave
+  FILES_MATCHING PATTERN "*.wav")
+
+set(VANTOREL_DIST ${CMAKE_CURRENT_LIST_DIR}/../dist)
+install(FILES ${VANTOREL_DIST}/vantorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VANTOREL_DIST}/${VANTOREL_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VANTOREL_DIST}/vantorel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The art generator draws the icons into icons/<size>/vantorel.png.
+foreach(size 32x32 64x64 128x128 256x256)
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${size}/vantorel.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+endforeach()

@@ -1,0 +1,145 @@
+#include "UserFolder.h"
+
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// Where the data lies relative to the installed program; the build sets it
+// from its install layout.
+#ifndef VANTOREL_DATADIR_FROM_BINDIR
+#define VANTOREL_DATADIR_FROM_BINDIR "../share/vantorel"
+#endif
+
+namespace vplat {
+namespace {
+
+// The installed data the player folder links to; ranking.txt is the
+// player's own and is never among them.
+const char* const kLinkedData[] = {"cg.qda", "wave", "music.mid"};
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+void Complain(const std::string& what, const std::string& path, int err) {
+    std::fprintf(stderr, "vantorel: %s %s: %s; staying in the current folder\n", what.c_str(),
+                 path.c_str(), std::strerror(err));
+}
+
+// The data folder beside the running program, so that a tree installed with
+// a prefix other than the configured one still finds its own data.
+std::string DataBesideProgram() {
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return {};
+    std::string dir(exe, static_cast<size_t>(n));
+    const size_t slash = dir.rfind('/');
+    if (slash == std::string::npos) return {};
+    dir.resize(slash + 1);
+    return dir + VANTOREL_DATADIR_FROM_BINDIR;
+}
+
+// The folder's full name without "..", so the links read plainly.
+std::string Resolved(const std::string& path) {
+    char full[PATH_MAX];
+    return realpath(path.c_str(), full) ? std::string(full) : path;
+}
+
+std::string FindInstalledData(const char* installedDataDir) {
+    const std::string beside = DataBesideProgram();
+    if (!beside.empty() && Exists(beside + "/cg.qda")) return Resolved(beside);
+    if (installedDataDir && *installedDataDir) {
+        const std::string configured = installedDataDir;
+        if (Exists(configured + "/cg.qda")) return Resolved(configured);
+    }
+    return {};
+}
+
+// $XDG_DATA_HOME/vantorel; a relative XDG_DATA_HOME is ignored, as the base
+// directory rules ask.  Empty when no home folder is known.
+std::string PlayerFolderPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    if (!home || !*home) return {};
+    return std::string(home) + "/.local/share/vantorel";
+}
+
+// mkdir -p with mode 0700 for every folder it has to make: the scores are
+// nobody else's business.  Folders that exist keep their modes.
+bool MakeFolders(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at != path.size() && path[at] != '/') continue;
+        const std::string part = path.substr(0, at);
+        if (mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        Complain("cannot create", part, errno);
+        return false;
+    }
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        Complain("cannot use", path, ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
+// Points folder/name at target.  A link that points elsewhere (an older
+// install) is replaced in one rename, so the name is never missing; a real
+// file or folder of that name is the player's own and stays.
+bool LinkData(const std::string& folder, const char* name, const std::string& target) {
+    const std::string link = folder + "/" + name;
+    struct stat st;
+    if (lstat(link.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) return true;
+        char now[PATH_MAX];
+        const ssize_t n = readlink(link.c_str(), now, sizeof now);
+        if (n >= 0 && target.compare(0, std::string::npos, now, static_cast<size_t>(n)) == 0)
+            return true;
+    }
+    const std::string fresh = link + ".new" + std::to_string(getpid());
+    unlink(fresh.c_str());
+    if (symlink(target.c_str(), fresh.c_str()) != 0 || rename(fresh.c_str(), link.c_str()) != 0) {
+        const int err = errno;
+        unlink(fresh.c_str());
+        Complain("cannot link", link, err);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EnterPlayerFolder(const char* installedDataDir) {
+    if (Exists("cg.qda")) return false;  // a build tree or a test's data folder
+    const std::string data = FindInstalledData(installedDataDir);
+    if (data.empty()) return false;
+    const std::string folder = PlayerFolderPath();
+    if (folder.empty()) {
+        std::fprintf(stderr, "vantorel: no home folder known; staying in the current folder\n");
+        return false;
+    }
+    if (!MakeFolders(folder)) return false;
+    for (const char* name : kLinkedData) {
+        const std::string target = data + "/" + name;
+        if (Exists(target) && !LinkData(folder, name, target)) return false;
+    }
+    if (chdir(folder.c_str()) != 0) {
+        Complain("cannot enter", folder, errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vplat

@@ -1,0 +1,182 @@
+// The player folder an installed game moves into: made once with private
+// modes, linked to the installed data, refreshed after a reinstall, and the
+// player's scores never touched.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "UserFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A scratch tree: an installed data folder, an unrelated working directory
+// and room for home folders.  The process's directory and environment are
+// put back afterwards, since every test in the binary shares them.
+class UserFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vantorel-user-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = fs::path(tmpl);
+        inst_ = root_ / "prefix/share/vantorel";
+        WriteFile(inst_ / "cg.qda", "sheets");
+        WriteFile(inst_ / "wave/click05.wav", "riff");
+        WriteFile(inst_ / "music.mid", "tune");
+        work_ = root_ / "work";
+        fs::create_directories(work_);
+        oldCwd_ = fs::current_path();
+        fs::current_path(work_);
+        Keep("XDG_DATA_HOME", oldXdg_);
+        Keep("HOME", oldHome_);
+        setenv("HOME", (root_ / "home").c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        Restore("XDG_DATA_HOME", oldXdg_);
+        Restore("HOME", oldHome_);
+        fs::remove_all(root_);
+    }
+    static void Keep(const char* name, std::optional<std::string>& into) {
+        const char* v = std::getenv(name);
+        if (v) into = v;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    bool Enter() { return vplat::EnterPlayerFolder(inst_.c_str()); }
+    static int Mode(const fs::path& p) {
+        struct stat st;
+        return stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    }
+
+    fs::path root_, inst_, work_, oldCwd_;
+    std::optional<std::string> oldXdg_, oldHome_;
+};
+
+TEST_F(UserFolderTest, FirstStartMakesPrivateFolderLinksDataAndEntersIt) {
+    const fs::path xdg = root_ / "xdg/deep";
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    ASSERT_TRUE(Enter());
+
+    const fs::path folder = xdg / "vantorel";
+    EXPECT_EQ(fs::current_path(), folder);
+    for (const fs::path& made : {root_ / "xdg", xdg, folder})
+        EXPECT_EQ(Mode(made), 0700) << made;
+    for (const char* name : {"cg.qda", "wave", "music.mid"}) {
+        ASSERT_TRUE(fs::is_symlink(folder / name)) << name;
+        EXPECT_EQ(fs::read_symlink(folder / name), inst_ / name) << name;
+    }
+    EXPECT_EQ(ReadFile("wave/click05.wav"), "riff");  // reachable from the new directory
+    EXPECT_FALSE(fs::exists(folder / "ranking.txt"));  // the game writes it, not us
+    EXPECT_TRUE(fs::is_empty(work_));
+}
+
+TEST_F(UserFolderTest, FolderWithDataOfItsOwnIsKept) {
+    WriteFile(work_ / "cg.qda", "developer's build");
+    EXPECT_FALSE(Enter());
+    EXPECT_EQ(fs::current_path(), work_);
+    EXPECT_FALSE(fs::exists(root_ / "home"));
+}
+
+TEST_F(UserFolderTest, WithoutInstalledDataNothingIsMade) {
+    fs::remove(inst_ / "cg.qda");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Enter());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fs::current_path(), work_);
+    EXPECT_FALSE(fs::exists(root_ / "home"));
+}
+
+// Where the folder goes for each XDG_DATA_HOME: relative or empty values
+// are not usable base directories and fall back to the home folder.
+TEST_F(UserFolderTest, FolderFollowsXdgDataHomeElseHome) {
+    const fs::path fallback = root_ / "home/.local/share/vantorel";
+    const struct {
+        std::optional<std::string> xdg;
+        fs::path expected;
+    } cases[] = {
+        {std::nullopt, fallback},
+        {"", fallback},
+        {"relative/data", fallback},
+        {(root_ / "xdg").string(), root_ / "xdg/vantorel"},
+    };
+    for (const auto& c : cases) {
+        fs::current_path(work_);
+        Restore("XDG_DATA_HOME", c.xdg);
+        EXPECT_TRUE(Enter()) << c.xdg.value_or("(unset)");
+        EXPECT_EQ(fs::current_path(), c.expected) << c.xdg.value_or("(unset)");
+    }
+    EXPECT_FALSE(fs::exists(work_ / "relative"));
+}
+
+// After a reinstall elsewhere the links follow the new data; the scores and
+// anything the player put there in place of a link stay as they are.
+TEST_F(UserFolderTest, LaterStartRepointsLinksAndLeavesScoresAlone) {
+    const fs::path folder = root_ / "home/.local/share/vantorel";
+    const std::string scores = "12345\r\n-7\r\n";
+    WriteFile(folder / "ranking.txt", scores);
+    WriteFile(root_ / "old/cg.qda", "old sheets");
+    fs::create_symlink(root_ / "old/cg.qda", folder / "cg.qda");
+    WriteFile(folder / "wave/own.wav", "player's own");
+    chmod(folder.c_str(), 0755);
+
+    ASSERT_TRUE(Enter());
+    EXPECT_EQ(fs::read_symlink(folder / "cg.qda"), inst_ / "cg.qda");
+    EXPECT_EQ(fs::read_symlink(folder / "music.mid"), inst_ / "music.mid");
+    EXPECT_FALSE(fs::is_symlink(folder / "wave"));
+    EXPECT_EQ(ReadFile(folder / "wave/own.wav"), "player's own");
+    EXPECT_EQ(ReadFile(folder / "ranking.txt"), scores);
+    EXPECT_EQ(Mode(folder), 0755);  // an existing folder keeps the player's choice
+
+    fs::current_path(work_);
+    ASSERT_TRUE(Enter());  // nothing to refresh the second time
+    EXPECT_EQ(fs::read_symlink(folder / "cg.qda"), inst_ / "cg.qda");
+    EXPECT_EQ(ReadFile(folder / "ranking.txt"), scores);
+    for (const auto& entry : fs::directory_iterator(folder))  // no stray temporary links
+        EXPECT_TRUE(entry.path().filename().string().find(".new") == std::string::npos)
+            << entry.path();
+}
+
+TEST_F(UserFolderTest, MissingOptionalMusicIsNotLinked) {
+    fs::remove(inst_ / "music.mid");
+    ASSERT_TRUE(Enter());
+    EXPECT_TRUE(fs::is_symlink("cg.qda"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("music.mid")));
+}
+
+TEST_F(UserFolderTest, UnusableFolderIsOneLineAndTheGameStaysPut) {
+    WriteFile(root_ / "blocker", "a file where a folder should be");
+    setenv("XDG_DATA_HOME", (root_ / "blocker").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Enter());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find((root_ / "blocker").string()), std::string::npos) << err;
+    ASSERT_FALSE(err.empty());
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_EQ(fs::current_path(), work_);
+}
+
+}  // namespace
