@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace vplat {
 namespace {
@@ -178,6 +179,14 @@ std::vector<uint8_t> BuildQDArchive(
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+    // Devices, pipes and folders are refused before opening: /dev/zero would
+    // never end, and opening a pipe would wait for a writer.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (!ec && status.type() != std::filesystem::file_type::regular) {
+        why = "cannot read: not a regular file";
+        return false;
+    }
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         why = std::string("cannot open: ") + std::strerror(errno);

@@ -2,6 +2,7 @@
 // pictures inside it, and the archive tool.  Both readers face files that may
 // be damaged or hostile, so most cases here are lies told by a header.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,12 +199,15 @@ TEST_F(QDArchiveFile, ReadEntryFailsWithAReason) {
     fs::path archive = dir_ / "cg.qda";
     WriteFile(archive, vplat::BuildQDArchive(kTwoEntries));
     WriteFile(dir_ / "junk.qda", Blob(40, 3));
+    ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     struct { fs::path file; const char* entry; const char* reason; } cases[] = {
         {archive, "cg6.bmp", "no entry named cg6.bmp"},
         {archive, "cg1.bm", "no entry named cg1.bm"},
         {dir_ / "missing.qda", "cg1.bmp", "cannot open: No such file or directory"},
         {dir_ / "junk.qda", "cg1.bmp", "not an archive (bad magic)"},
-        {dir_, "cg1.bmp", "cannot read: Is a directory"},   // a folder opens but cannot be read
+        {dir_, "cg1.bmp", "cannot read: not a regular file"},
+        {"/dev/zero", "cg1.bmp", "cannot read: not a regular file"},   // would never end
+        {dir_ / "pipe", "cg1.bmp", "cannot read: not a regular file"},   // would wait for a writer
     };
     for (const auto& c : cases) {
         Bytes out = {42};
