@@ -140,7 +140,7 @@ void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int b
   if (feel == Feel::Intro && barInSection < 2) return;
   // Eighths on the root with octave kicks; the B sections walk root-fifth.
   constexpr std::array<int, 8> drive{0, 0, 12, 0, 0, 0, 12, 0};
-  constexpr std::array<int, 8> lift{0, 12, 7, 12, 0, 12, 7, 10};
+  constexpr std::array<int, 8> lift{0, 12, 7, 12, 0, 7, 12, 7};
   const auto& line = feel == Feel::Lift ? lift : drive;
   for (int i = 0; i < 8; ++i) {
     const int velocity = i % 2 == 0 ? 104 : 92;
