@@ -1,9 +1,11 @@
 // Plays the game's own sounds through the SDL back end, so that a capture of
 // the disk audio driver can be judged:
 //   vantorel-audio-probe DATA_DIR music SECONDS   the tune from its start
-//   vantorel-audio-probe DATA_DIR effects         the twelve effects in turn
+//   vantorel-audio-probe DATA_DIR effects         the twelve effects in turn,
+//                                                 each alone, with its time
 // Exit status 1 when the device, a file or the tune cannot be used.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +20,7 @@ constexpr const char* kWaves[12] = {
     "click05.wav", "click06.wav", "guard01.wav", "metal04.wav", "slash01.wav", "piko1.wav",
     "hit01.wav",   "metal01.wav", "laser03.wav", "bom03.wav",   "bom04.wav",   "bse15.wav",
 };
-constexpr Uint32 kEffectGapMs = 400;
+constexpr Uint32 kEffectGapMs = 300;
 
 int PlayMusic(vplat::Backend& b, const std::string& dir, double seconds) {
     const std::string path = dir + "/music.mid";
@@ -36,13 +38,19 @@ int PlayEffects(vplat::Backend& b, const std::string& dir) {
         handles[i] = b.audio->LoadWave((dir + "/wave/" + kWaves[i]).c_str());
         if (handles[i] < 0) return 1;
     }
+    // Times are counted from the opening of the device, where the capture
+    // starts.
+    const Uint32 t0 = SDL_GetTicks();
     for (int i = 0; i < 12; ++i) {
+        const Uint32 start = SDL_GetTicks() - t0;
         b.audio->Stop(i);
         b.audio->PlayFromStart(i, handles[i]);
-        std::printf("effect %d at %u ms\n", i, unsigned(i * kEffectGapMs));
+        while (Mix_Playing(i)) SDL_Delay(5);
+        const Uint32 end = SDL_GetTicks() - t0;
+        std::printf("effect %d %u %u\n", i, unsigned(start), unsigned(end));
+        std::fflush(stdout);
         SDL_Delay(kEffectGapMs);
     }
-    SDL_Delay(1000);  // let the last ones ring out
     for (int h : handles) b.audio->FreeWave(h);
     return 0;
 }

@@ -12,14 +12,17 @@ pcm "$WORK/music.raw" 0.5 6
 [ "$loud" -ge $((windows * 8 / 10)) ] || fail "the tune is silent in $((windows - loud)) of $windows windows"
 [ "$clipped" -eq 0 ] || fail "the tune clips in $clipped samples"
 
-SDL_DISKAUDIOFILE=$WORK/effects.raw "$AUDIO_PROBE" "$DATA_DIR" effects 2>"$WORK/probe.err" ||
+SDL_DISKAUDIOFILE=$WORK/effects.raw "$AUDIO_PROBE" "$DATA_DIR" effects >"$WORK/effects.txt" 2>"$WORK/probe.err" ||
     { cat "$WORK/probe.err" >&2; fail "the effects could not be played"; }
-pcm "$WORK/effects.raw" 0 5.8
+pcm "$WORK/effects.raw" 0
 [ "$clipped" -eq 0 ] || fail "the effects clip in $clipped samples"
-# Effect i starts at 0.4 i seconds, on top of the capture's own start-up
-# latency; each must be heard in its own slot.
-for i in $(seq 0 11); do
-    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $i * 0.4}")" "$(awk "BEGIN{print $i * 0.4 + 0.4}")"
+# Each effect is heard while it plays and the device is quiet between two.
+# (The capture starts with the device, a little before the probe's clock.)
+[ "$(grep -c '^effect ' "$WORK/effects.txt")" -eq 12 ] || fail "not all twelve effects played"
+while read -r _ i from to; do
+    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $from / 1000}")" "$(awk "BEGIN{print $to / 1000 + 0.05}")"
     [ "$peak" -ge 1000 ] || fail "effect $i is silent (peak $peak)"
-done
+    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $to / 1000 + 0.1}")" "$(awk "BEGIN{print $to / 1000 + 0.25}")"
+    [ "$peak" -lt 100 ] || fail "effect $i goes on after its end (peak $peak)"
+done <"$WORK/effects.txt"
 echo "audio_probe: ok"

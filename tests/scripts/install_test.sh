@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Installs the built game into a scratch prefix and uses it as a player
+# would: the layout, the desktop entry, the metainfo and the man page as the
+# desktop tools see them, then the installed game in a real window under
+# Xvfb, started once through the desktop entry's command and once from a
+# shell, each time from an unrelated folder and quit with Esc.
+set -euo pipefail
+
+build="${1:?usage: install_test.sh BUILD_DIR}"
+build="$(cd "$build" && pwd)"
+scratch="$(mktemp -d /tmp/vantorel-install.XXXXXX)"
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "install test: $*" >&2
+  exit 1
+}
+
+prefix="$scratch/prefix"
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+data="$(readlink -f "$prefix/share/vantorel")"
+
+check_layout() {
+  local f size
+  for f in bin/vantorel bin/vantorel-sim; do
+    [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
+  done
+  for f in cg.qda music.mid; do
+    cmp -s "$build/data/$f" "$data/$f" || fail "share/vantorel/$f differs from the built one"
+  done
+  [ "$(ls "$build/data/wave" | wc -l)" -eq 12 ] || fail "the build has not 12 sound effects"
+  for f in "$build"/data/wave/*.wav; do
+    cmp -s "$f" "$data/wave/${f##*/}" || fail "share/vantorel/wave/${f##*/} is missing or differs"
+  done
+  for size in 32 64 128 256; do
+    f="$prefix/share/icons/hicolor/${size}x${size}/apps/vantorel.png"
+    [ -f "$f" ] || fail "no ${size}x${size} icon"
+    [ "$(identify -format '%wx%h' "$f")" = "${size}x${size}" ] || fail "$f is not ${size}x${size}"
+  done
+}
+
+check_desktop_files() {
+  local desktop="$prefix/share/applications/vantorel.desktop" metainfo out
+  desktop-file-validate "$desktop" || fail "desktop-file-validate rejects vantorel.desktop"
+  grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "desktop entry categories"
+  grep -qx 'Icon=vantorel' "$desktop" || fail "desktop entry icon"
+  metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+  [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one metainfo file"
+  appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]##*/}"
+  grep -q '<launchable type="desktop-id">vantorel.desktop</launchable>' "${metainfo[0]}" ||
+    fail "the metainfo does not launch vantorel.desktop"
+  out="$(MANPAGER=cat MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/vantorel.6" 2>"$scratch/man.err")" ||
+    fail "man -l cannot render vantorel.6"
+  [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "vantorel.6 renders with warnings"; }
+  grep -q '^NAME' <<<"$out" && grep -q 'vantorel' <<<"$out" || fail "vantorel.6 renders no NAME section"
+}
+
+# Everything under the prefix with size, time and mode, to prove the game
+# writes nothing there.
+snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m %l\n' | sort); }
+
+# Runs the command in a fresh X server, waits for its window, presses Esc
+# (the title's quit key) until it ends, and leaves its status in $scratch/rc.
+play_and_quit() {
+  cat >"$scratch/driver.sh" <<'EOF'
+"$@" &
+game=$!
+window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1)
+if [ -z "$window" ]; then
+  kill "$game" 2>/dev/null; wait "$game"; echo "no window appeared" >&2; exit 97
+fi
+for _ in $(seq 30); do
+  kill -0 "$game" 2>/dev/null || break
+  xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
+  sleep 1
+done
+if kill -0 "$game" 2>/dev/null; then
+  kill "$game"; wait "$game"; echo "Esc did not end the game" >&2; exit 98
+fi
+wait "$game"
+EOF
+  local rc=0
+  xvfb-run -a -s "-screen 0 800x600x24" bash "$scratch/driver.sh" "$@" || rc=$?
+  echo "$rc" >"$scratch/rc"
+}
+
+check_player_folder() {
+  local folder="$1" name
+  [ "$(cat "$scratch/rc")" = 0 ] || fail "the installed game exited with status $(cat "$scratch/rc")"
+  [ -f "$folder/ranking.txt" ] || fail "no ranking.txt in $folder"
+  [ "$(wc -l <"$folder/ranking.txt")" -eq 90 ] || fail "ranking.txt has not 90 lines"
+  for name in cg.qda wave music.mid; do
+    [ -L "$folder/$name" ] || fail "$folder/$name is no link"
+    [ "$(readlink "$folder/$name")" = "$data/$name" ] || fail "$folder/$name points elsewhere"
+  done
+  [ -z "$(ls -A "$scratch/elsewhere")" ] || fail "the game wrote into its working directory"
+  snapshot | cmp -s - "$scratch/prefix.before" || fail "the game wrote into the install prefix"
+}
+
+check_layout
+check_desktop_files
+
+export SDL_AUDIODRIVER=dummy
+export HOME="$scratch/home"
+mkdir -p "$HOME" "$scratch/elsewhere"
+snapshot >"$scratch/prefix.before"
+cd "$scratch/elsewhere"
+
+# From the desktop entry: its command, with the prefix on PATH as a desktop
+# would have it, and a data home that does not exist yet.
+launch="$(sed -n 's/^Exec=//p' "$prefix/share/applications/vantorel.desktop" | sed 's/ %[fFuUick]//g')"
+[ -n "$launch" ] || fail "the desktop entry has no Exec line"
+XDG_DATA_HOME="$scratch/data/home" PATH="$prefix/bin:$PATH" play_and_quit $launch
+check_player_folder "$scratch/data/home/vantorel"
+[ "$(stat -c %a "$scratch/data")" = 700 ] || fail "the data home was not made private"
+
+# From a shell, without XDG_DATA_HOME, over scores from an earlier session:
+# the game must read them from ~/.local/share/vantorel and keep them.
+folder="$HOME/.local/share/vantorel"
+mkdir -p "$folder"
+{ echo 20000; seq 9000 -1000 1000; for _ in 1 2 3; do printf '%s\n' 0 1 2; done; echo 0; seq 10 -1 1
+  for _ in 1 2; do seq 10000 -1000 1000; for _ in 1 2 3; do printf '%s\n' 0 1 2; done; echo 0; seq 10 -1 1; done
+} | sed 's/$/\r/' >"$folder/ranking.txt"
+cp "$folder/ranking.txt" "$scratch/ranking.before"
+unset XDG_DATA_HOME
+play_and_quit "$prefix/bin/vantorel"
+check_player_folder "$folder"
+cmp -s "$scratch/ranking.before" "$folder/ranking.txt" || fail "the earlier scores were not kept"
+
+echo "install test: ok"
