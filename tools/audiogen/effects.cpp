@@ -195,7 +195,7 @@ Signal Bom03() {
     const double thump = drop.Next(Glide(t, 0.15, 170.0, 40.0)) * ExpDecay(t, 0.13);
     const double blast = body.Process(noise.Next(), Glide(t, 0.4, 3000.0, 250.0)) *
                          ExpDecay(t, 0.1);
-    s[i] = std::tanh(2.2 * (thump + 1.8 * blast)) * Attack(t, 0.002);
+    s[i] = std::tanh(1.8 * (thump + 1.2 * blast)) * Attack(t, 0.002);
   }
   return s;
 }
@@ -209,7 +209,9 @@ Signal Bom04() {
   Noise noise(0xB004);
   Noise crackleSource(0xC7AC);
   Lowpass body;
+  Lowpass darker;  // a second pole: the fading roar must lose its hiss
   Lowpass rumbleFilter;
+  Lowpass popFilter;  // turns single-sample crackle into soft pops
   Oscillator sub(Wave::Sine);
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
@@ -221,12 +223,14 @@ Signal Bom04() {
       }
     }
     env += 0.25 * ExpDecay(t, 0.8);  // the long rolling tail
-    const double blast = body.Process(noise.Next(), Glide(t, 1.8, 5000.0, 160.0));
+    const double cutoff = Glide(t, 1.8, 5000.0, 160.0);
+    const double blast = darker.Process(body.Process(noise.Next(), cutoff), cutoff) * 1.6;
     const double rumble = rumbleFilter.Process(noise.Next(), 120.0) * 4.0;
     const double c = crackleSource.Next();
-    const double crackle = std::abs(c) > 0.997 ? c * ExpDecay(t, 0.5) : 0.0;
+    const double spark = std::abs(c) > 0.997 ? c * ExpDecay(t, 0.5) : 0.0;
+    const double crackle = 4.0 * popFilter.Process(spark, 2500.0);
     const double low = sub.Next(Glide(t, 1.2, 75.0, 28.0)) * ExpDecay(t, 0.6);
-    s[i] = std::tanh(1.6 * (1.3 * blast * env + rumble * env + 0.8 * low + 0.6 * crackle)) *
+    s[i] = std::tanh(1.2 * (1.3 * blast * env + rumble * env + 0.8 * low + 0.6 * crackle)) *
            Attack(t, 0.002);
   }
   return s;
