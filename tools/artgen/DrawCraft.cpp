@@ -81,30 +81,29 @@ void ShipFlames(cairo_t* cr, double cx, double cy, double scale, double roll) {
     }
 }
 
-const Rgb EnemyHull = FromBytes(128, 84, 150);
-const Rgb EnemyDark = FromBytes(78, 50, 104);
-const Rgb EnemyRed = FromBytes(214, 44, 64);
-const Rgb EnemyMetal = FromBytes(150, 146, 164);
+const Rgb EnemyHull = FromBytes(158, 158, 176);
+const Rgb EnemyWing = FromBytes(178, 36, 58);
+const Rgb EnemyPanel = FromBytes(250, 120, 70);
+const Rgb EnemyDark = FromBytes(70, 64, 92);
 
-// The enemy's own left half, nose toward +y (it is turned round when drawn).
+// The enemy's own left half, nose toward +y (it is turned round when drawn):
+// a steel hull between crimson crescent wings whose claws reach forward.
 std::vector<Face> EnemyHalf() {
     std::vector<Face> f;
-    const double st[][3] = {{17, 0, 2}, {9, 5.5, 6}, {-5, 6.5, 6.5}, {-15, 4, 3}};
+    const double st[][3] = {{21, 0, 2}, {10, 4.5, 5.5}, {-4, 6, 6.5}, {-15, 3.5, 3}};
     for (int i = 0; i < 3; ++i) {
         f.push_back({{{-st[i][1], st[i][0], 0}, {0, st[i][0], st[i][2]}, {0, st[i + 1][0], st[i + 1][2]},
                       {-st[i + 1][1], st[i + 1][0], 0}},
-                     i == 0 ? EnemyMetal : EnemyHull, 0.4});
+                     EnemyHull, 0.5});
     }
-    // Wing with a forward claw.
-    f.push_back({{{-5.5, 8, 1}, {-13, 10, 0.5}, {-22, 17, 0}, {-20, 7, 0}, {-22, -6, 0}, {-15, -10, 0.5},
-                  {-6, -9, 1}},
-                 EnemyDark, 0.3});
-    // Red armour plate along the wing root.
-    f.push_back({{{-5.5, 6, 1.8}, {-12, 7.5, 1.6}, {-13, -2, 1.6}, {-6, -6, 1.8}}, EnemyRed, 0.5});
-    // Claw tip.
-    f.push_back({{{-20, 9, 0.2}, {-22, 17, 0}, {-17.5, 11.5, 0.4}}, EnemyMetal, 0.5});
+    // Crescent wing with a forward claw.
+    f.push_back({{{-5.5, 6, 1}, {-12, 9, 0.5}, {-19, 17, 0}, {-17.5, 8, 0}, {-22.5, -5, 0}, {-14, -6.5, 0.3},
+                  {-6, -10, 1}},
+                 EnemyWing, 0.4});
+    // Orange armour plate on the wing.
+    f.push_back({{{-7, 4, 1.6}, {-12.5, 6, 1.3}, {-16, -2.5, 1.2}, {-8, -6, 1.6}}, EnemyPanel, 0.5});
     // Rear spike fins, standing up.
-    f.push_back({{{-4, -6, 5}, {-9, -17, 8}, {-9.5, -19, 7}, {-4.5, -13, 3.5}}, EnemyRed, 0.3});
+    f.push_back({{{-3.5, -5, 5.5}, {-7.5, -16, 8.5}, {-8, -18.5, 7.5}, {-4, -13, 3.5}}, EnemyDark, 0.3});
     return f;
 }
 
@@ -112,10 +111,10 @@ const std::vector<Face>& EnemyModel() {
     static const std::vector<Face> model = [] {
         std::vector<Face> f = EnemyHalf();
         AddMirrored(f);
-        // The eye: a glowing dome at the front of the hull.
-        const V3 a{0, 12, 4.5}, b{-3, 7, 6.2}, c{3, 7, 6.2}, d{0, 3, 7};
-        f.push_back({{a, b, d}, FromBytes(255, 170, 40), 1.0, 0.6});
-        f.push_back({{a, d, c}, FromBytes(255, 210, 70), 1.0, 0.6});
+        // The eye: a glowing green dome toward the nose.
+        const V3 a{0, 13, 4.6}, b{-3.2, 7, 6.0}, c{3.2, 7, 6.0}, d{0, 3, 7};
+        f.push_back({{a, b, d}, FromBytes(120, 255, 120), 1.0, 0.7});
+        f.push_back({{a, d, c}, FromBytes(200, 255, 170), 1.0, 0.7});
         return f;
     }();
     return model;
@@ -125,8 +124,8 @@ void EnemyEngines(cairo_t* cr, double cx, double cy, double scale, double roll) 
     // Model y is negated by the half turn, so the exhaust sits above the hull.
     for (int side = -1; side <= 1; side += 2) {
         const V3 n = RotY(roll) * V3{side * 3.0, -16.5, 2};
-        Glow(cr, cx - n.x * scale, cy + n.y * scale, 4.5 * scale, FromBytes(200, 80, 255), 0.85);
-        Glow(cr, cx - n.x * scale, cy + n.y * scale, 2 * scale, FromBytes(255, 220, 255), 0.9);
+        Glow(cr, cx - n.x * scale, cy + n.y * scale, 5 * scale, FromBytes(255, 90, 60), 0.9);
+        Glow(cr, cx - n.x * scale, cy + n.y * scale, 2.2 * scale, FromBytes(255, 230, 160), 1.0);
     }
 }
 

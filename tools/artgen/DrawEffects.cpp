@@ -58,44 +58,39 @@ void PaintHitSpark(cairo_t* cr, int w, int h, int i) {
     cairo_fill(cr);
 }
 
-// Eleven frames: a fireball that swells, burns out from the middle into a
-// ring of dark-red smoke, and breaks up.
+// One puff of fire or smoke: hot in the middle, its edge colour outside.
+void Puff(cairo_t* cr, double x, double y, double r, Rgb hot, Rgb edge, uint32_t seed) {
+    LumpyPath(cr, x, y, r, 0.08, seed);
+    FillRadial(cr, x - r * 0.2, y - r * 0.25, r * 1.1, hot, edge);
+}
+
+// Eleven frames: a white-hot fireball that swells, then breaks into a ring
+// of puffs drifting outward, cooling from orange to dark red and shrinking
+// away.
 void PaintExplosion(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 10.0;
-    const double r = 9 + 21 * (1 - (1 - t) * (1 - t));
-    const uint32_t seed = 11 + i;
-    const Rgb smoke = Mix(FromBytes(200, 70, 30), FromBytes(80, 30, 40), t);
-    LumpyPath(cr, cx, cy, r, 0.12, seed);
-    SetColour(cr, smoke);
-    cairo_fill(cr);
-    const double body = r * (0.86 - 0.45 * t);
-    LumpyPath(cr, cx, cy, body, 0.15, seed + 100);
-    FillRadial(cr, cx, cy, body, Mix(FromBytes(255, 220, 90), FromBytes(255, 120, 30), t),
-               Mix(FromBytes(255, 120, 20), FromBytes(170, 40, 20), t));
-    const double core = r * std::max(0.0, 0.55 - 0.75 * t);
-    if (core > 0.5) {
-        LumpyPath(cr, cx, cy, core, 0.1, seed + 200);
-        FillRadial(cr, cx, cy, core, Rgb{1, 1, 1}, FromBytes(255, 230, 120));
+    const double r = 10 + 20 * (1 - (1 - t) * (1 - t));
+    const Rgb hot = Mix(FromBytes(255, 250, 190), FromBytes(255, 110, 30), std::pow(t, 1.4));
+    const Rgb edge = Mix(FromBytes(255, 110, 10), FromBytes(120, 16, 40), std::pow(t, 0.8));
+    // Puffs on a widening ring; the middle empties as they move out.
+    const int puffs = 9;
+    for (int k = 0; k < puffs; ++k) {
+        const double a = 2 * Pi * (k + 0.5 * Hash01(k, 5)) / puffs;
+        const double d = r * (0.25 + 0.55 * t);
+        const double pr = r * (0.5 - 0.34 * t) * (0.8 + 0.4 * Hash01(k, 6));
+        Puff(cr, cx + d * std::cos(a), cy + d * std::sin(a), pr, hot, edge, 40 + k);
     }
-    // Burnt out from the middle: punch a growing hole, then break the ring.
-    if (t > 0.45) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        LumpyPath(cr, cx, cy, r * (t - 0.3) * 1.25, 0.2, seed + 300);
-        cairo_fill(cr);
-        for (int k = 0; k < 7; ++k) {
-            const double a = 2 * Pi * Hash01(k, seed);
-            const double d = r * (0.6 + 0.4 * Hash01(k, seed, 1));
-            cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * (t - 0.35) * 0.45, 0, 2 * Pi);
-            cairo_fill(cr);
-        }
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // The fireball itself while it still burns.
+    if (t < 0.55) {
+        const double body = r * (0.72 - 0.9 * t);
+        Puff(cr, cx, cy, body, Mix(Rgb{1, 1, 1}, hot, t), Mix(FromBytes(255, 160, 40), edge, t), 90 + i);
     }
     // Sparks thrown out ahead of the cloud.
     for (int k = 0; k < 10; ++k) {
         const double a = 2 * Pi * Hash01(k, 77);
-        const double d = r * (0.9 + 0.35 * Hash01(k, 78)) + 2;
-        Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), 2.6 * (1 - t) + 1.2,
+        const double d = r * (0.95 + 0.3 * Hash01(k, 78)) + 1;
+        Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), 2.8 * (1 - t) + 1.4,
              Mix(FromBytes(255, 240, 150), FromBytes(255, 100, 40), t), 1.0);
     }
 }

@@ -11,8 +11,8 @@ namespace {
 
 const Rgb BulletBody = FromBytes(255, 40, 120);
 const Rgb BulletRim = FromBytes(150, 10, 70);
-const Rgb CrystalA = FromBytes(150, 116, 255);
-const Rgb CrystalB = FromBytes(96, 150, 255);
+const Rgb CrystalA = FromBytes(150, 80, 255);
+const Rgb CrystalB = FromBytes(70, 120, 255);
 
 // A six-sided bipyramid, taller above its girdle than below, like a cut gem.
 std::vector<Face> CrystalModel() {
@@ -23,8 +23,8 @@ std::vector<Face> CrystalModel() {
         const V3 p0{7.5 * std::cos(a0), 1.5, 7.5 * std::sin(a0)};
         const V3 p1{7.5 * std::cos(a1), 1.5, 7.5 * std::sin(a1)};
         const Rgb c = (k % 2 == 0) ? CrystalA : CrystalB;
-        f.push_back({{top, p0, p1}, Mix(c, Rgb{1, 1, 1}, 0.25), 1.0});
-        f.push_back({{bottom, p1, p0}, Scale(c, 0.8), 0.6});
+        f.push_back({{top, p0, p1}, Mix(c, Rgb{1, 1, 1}, 0.12), 0.7});
+        f.push_back({{bottom, p1, p0}, Scale(c, 0.85), 0.3});
     }
     return f;
 }
@@ -88,7 +88,7 @@ void PaintItem(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     Glow(cr, cx, cy, 14, FromBytes(140, 110, 255), 0.55);
     const double yaw = i * (Pi / 3) / 8;
-    DrawMesh(cr, crystal, RotX(0.35) * RotY(yaw), cx, cy, 1.0, 1.6);
+    DrawMesh(cr, crystal, RotX(0.35) * RotY(yaw), cx, cy, 1.12, 1.6);
     const double glint = 0.4 + 0.6 * std::fabs(std::cos(Pi * i / 7));
     Glow(cr, cx - 2, cy - 5, 3.2 * glint + 0.8, Rgb{1, 1, 1}, 1.0);
 }

@@ -43,22 +43,30 @@ void PaintShield(cairo_t* cr, int w, int h, int i) {
     }
 }
 
-// The option: a steel pod with a glowing cyan core and two side vanes.
+// The option: a cyan energy core in a steel shell, ringed by a tilted gold
+// orbit so it reads apart from the shots it fires.
 void PaintOption(cairo_t* cr, int w, int h, int) {
     const double cx = w / 2.0, cy = h / 2.0;
-    Glow(cr, cx, cy, 15, FromBytes(80, 200, 255), 0.45);
-    // Vanes.
-    for (int side = -1; side <= 1; side += 2) {
-        cairo_move_to(cr, cx + side * 6, cy - 7);
-        cairo_line_to(cr, cx + side * 13, cy - 2);
-        cairo_line_to(cr, cx + side * 13, cy + 6);
-        cairo_line_to(cr, cx + side * 6, cy + 7);
-        cairo_close_path(cr);
-        FillOutlined(cr, FromBytes(60, 110, 210), 1.6);
-    }
-    Ball(cr, cx, cy, 8, FromBytes(170, 184, 206));
-    Ball(cr, cx, cy + 0.5, 4.2, FromBytes(80, 230, 255));
-    Glow(cr, cx - 1, cy - 0.5, 3, Rgb{1, 1, 1}, 0.9);
+    Glow(cr, cx, cy, 14, FromBytes(80, 200, 255), 0.6);
+    auto orbit = [&](double from, double to) {
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
+        cairo_scale(cr, 1.0, 0.42);
+        cairo_new_path(cr);
+        cairo_arc(cr, 0, 0, 13, from, to);
+        cairo_restore(cr);
+        cairo_set_line_width(cr, 4.2);
+        SetColour(cr, Ink);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 2.2);
+        SetColour(cr, FromBytes(255, 200, 80));
+        cairo_stroke(cr);
+    };
+    orbit(Pi, 2 * Pi);   // the far half, behind the shell
+    Ball(cr, cx, cy, 8, FromBytes(150, 170, 200));
+    Ball(cr, cx, cy, 4.6, FromBytes(90, 235, 255));
+    Glow(cr, cx - 1.2, cy - 1.2, 2.8, Rgb{1, 1, 1}, 1.0);
+    orbit(0, Pi);        // the near half, in front
 }
 
 // The barrier: four bright arcs rotating a quarter of their spacing per

@@ -48,7 +48,7 @@ void Band(cairo_t* cr, int w, int y, Rgb c) {
 // amber back, eight frames per turn.
 void PaintTitleCursor(cairo_t* cr, int, int h, int i) {
     const double s = std::cos(2 * Pi * i / 8);
-    const double half = 6.0 * std::max(0.18, std::fabs(s));
+    const double half = 6.0 * std::max(0.3, std::fabs(s));
     const double cy = h / 2.0;
     cairo_move_to(cr, 3, cy - half);
     cairo_line_to(cr, 13.5, cy);
@@ -63,12 +63,9 @@ void PaintTitleCursor(cairo_t* cr, int, int h, int i) {
 // edge toward the play field and a bevelled seam where tiles meet.  Every
 // pattern repeats in 96 pixels, so five tiles stack without a join.
 void PaintPanel(cairo_t* cr, int w, int h, int) {
-    cairo_pattern_t* base = cairo_pattern_create_linear(0, 0, w, 0);
-    cairo_pattern_add_color_stop_rgb(base, 0, 0.10, 0.12, 0.24);
-    cairo_pattern_add_color_stop_rgb(base, 1, 0.05, 0.06, 0.13);
-    cairo_set_source(cr, base);
+    // One flat base colour: a gradient this wide would band in 256 colours.
+    SetColour(cr, FromBytes(16, 20, 40));
     cairo_paint(cr);
-    cairo_pattern_destroy(base);
     // Stripes x + y = 8k, which repeat every 8 pixels down the tile.
     cairo_set_line_width(cr, 1);
     SetColour(cr, FromBytes(34, 42, 78), 0.6);
@@ -77,9 +74,6 @@ void PaintPanel(cairo_t* cr, int w, int h, int) {
         cairo_line_to(cr, k * 8 + 8, -8);
     }
     cairo_stroke(cr);
-    // Seam: light line at the top of a tile, dark at the bottom of the one above.
-    Band(cr, w, 0, FromBytes(52, 62, 104));
-    Band(cr, w, h - 1, FromBytes(10, 12, 26));
     // Steel edge along the play field.
     cairo_pattern_t* edge = cairo_pattern_create_linear(0, 0, 4, 0);
     cairo_pattern_add_color_stop_rgb(edge, 0, 0.30, 0.34, 0.46);
@@ -91,8 +85,8 @@ void PaintPanel(cairo_t* cr, int w, int h, int) {
     SetColour(cr, FromBytes(40, 110, 190));
     cairo_rectangle(cr, 4, 0, 1, h);
     cairo_fill(cr);
-    // Rivets by the seam on the outer edge.
-    for (double y : {6.0, h - 6.0}) {
+    // Rivets on the outer edge, evenly spaced across the joins.
+    for (double y : {h * 0.25, h * 0.75}) {
         Ball(cr, w - 7, y, 1.6, FromBytes(110, 120, 150));
     }
 }

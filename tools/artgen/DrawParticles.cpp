@@ -82,16 +82,21 @@ void PaintGrazeSpark(cairo_t* cr, int w, int h, int i) {
     Glow(cr, cx, cy, 2.6 - t, Mix(Rgb{1, 1, 1}, c, t), 1.0);
 }
 
-// Pieces of the ship: blue-white hot fragments that cool through cyan to
-// violet embers.
+// Pieces of the ship: blue-white hot embers with a spark, cooling through
+// cyan to violet.
 void PaintShipBurst(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 11.0;
     const Rgb c = t < 0.5 ? Mix(FromBytes(230, 245, 255), FromBytes(80, 200, 255), t * 2)
                           : Mix(FromBytes(80, 200, 255), FromBytes(120, 70, 200), t * 2 - 1);
-    Glow(cr, cx, cy, 7.5 - 3.5 * t, c, 0.85);
-    StarPath(cr, cx, cy, 3, 6 - 3 * t, 2.2 - t, i * 0.7);
-    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.3 + 0.6 * t));
+    Glow(cr, cx, cy, 7.5 - 3.5 * t, c, 0.9);
+    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.2 + 0.7 * t));
+    cairo_arc(cr, cx, cy, 3.2 - 1.8 * t, 0, 2 * Pi);
+    cairo_fill(cr);
+    const double a = i * 0.9;
+    RayPath(cr, cx, cy, a, 0, 6.5 - 3 * t, 1.0);
+    RayPath(cr, cx, cy, a + Pi, 0, 6.5 - 3 * t, 1.0);
+    SetColour(cr, Rgb{1, 1, 1}, 1.0 - 0.5 * t);
     cairo_fill(cr);
 }
 

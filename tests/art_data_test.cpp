@@ -1,0 +1,220 @@
+// The generated graphics: cg.qda holds five valid 8-bit sheets on one
+// palette, every shape of the atlas has a picture, animations move, the
+// pieces that are tiled or stretched are drawn for it, and the generator
+// gives the same bytes on every run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "BMPReader.h"
+#include "QDArchive.h"
+
+namespace {
+
+const std::string Archive = std::string(VANTOREL_DATA_DIR) + "/cg.qda";
+const std::string Generator = std::string(VANTOREL_BIN_DIR) + "/tools/artgen/vantorel-artgen";
+
+struct Group {
+    int first, sheet, x0, y0, w, h, perRow, count;
+};
+
+// The grids the game cuts its shapes from.
+constexpr Group Atlas[] = {
+    {0, 0, 0, 0, 16, 16, 16, 96},      {96, 0, 160, 96, 16, 16, 6, 8},    {104, 0, 0, 96, 160, 96, 1, 1},
+    {105, 0, 160, 128, 6, 8, 10, 10},  {115, 0, 160, 136, 6, 8, 10, 10},  {125, 0, 192, 112, 16, 16, 3, 3},
+    {128, 0, 160, 144, 8, 8, 8, 8},    {149, 4, 0, 96, 256, 96, 1, 1},    {150, 1, 0, 0, 48, 48, 5, 12},
+    {162, 1, 96, 96, 32, 32, 5, 5},    {167, 1, 0, 144, 16, 48, 4, 4},    {171, 1, 96, 128, 16, 16, 10, 20},
+    {191, 1, 0, 192, 32, 32, 8, 8},    {199, 1, 0, 224, 16, 16, 16, 16},  {215, 1, 0, 240, 16, 16, 16, 16},
+    {231, 1, 96, 160, 16, 16, 8, 8},   {250, 2, 0, 0, 32, 32, 8, 12},     {262, 2, 128, 32, 16, 16, 8, 16},
+    {278, 2, 0, 64, 64, 64, 4, 11},    {290, 3, 0, 0, 48, 48, 4, 4},      {294, 3, 0, 48, 32, 32, 4, 4},
+    {298, 3, 0, 80, 32, 32, 8, 8},     {306, 3, 0, 128, 128, 128, 1, 1},  {307, 3, 192, 16, 8, 8, 8, 15},
+    {322, 3, 128, 128, 16, 16, 8, 12}, {350, 4, 0, 0, 48, 48, 5, 7},
+};
+
+struct Rect {
+    int sheet, left, top, w, h;
+};
+
+bool FindShape(int shape, Rect& r) {
+    for (const Group& g : Atlas) {
+        if (shape < g.first || shape >= g.first + g.count) continue;
+        const int i = shape - g.first;
+        r = {g.sheet, g.x0 + (i % g.perRow) * g.w, g.y0 + (i / g.perRow) * g.h, g.w, g.h};
+        return true;
+    }
+    return false;
+}
+
+std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    EXPECT_TRUE(vplat::ReadWholeFile(p.string(), bytes, why)) << why;
+    return bytes;
+}
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t(b[at + 3]) << 24);
+}
+
+class ArtData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (int n = 0; n < 5; ++n) {
+            const std::string name = "cg" + std::to_string(n + 1) + ".bmp";
+            std::string why;
+            ASSERT_TRUE(vplat::ReadQDEntry(Archive, name, files_[n], why)) << name << ": " << why;
+            ASSERT_TRUE(vplat::DecodeBMP(files_[n].data(), files_[n].size(), sheets_[n], why)) << name << ": " << why;
+        }
+    }
+
+    static uint32_t At(const Rect& r, int x, int y) {
+        const vplat::Picture& p = sheets_[r.sheet];
+        return p.pixels[static_cast<size_t>(r.top + y) * p.width + r.left + x];
+    }
+
+    static bool HasPicture(const Rect& r) {
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 0; x < r.w; ++x)
+                if (At(r, x, y) != 0) return true;
+        return false;
+    }
+
+    static bool SamePicture(const Rect& a, const Rect& b) {
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x)
+                if (At(a, x, y) != At(b, x, y)) return false;
+        return true;
+    }
+
+    static inline std::vector<uint8_t> files_[5];
+    static inline vplat::Picture sheets_[5];
+};
+
+TEST_F(ArtData, SheetsAre8BitPicturesOnOnePaletteWithBlackAsTheOnlyKey) {
+    std::vector<vplat::PaletteEntry> first;
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE("cg" + std::to_string(n + 1) + ".bmp");
+        const std::vector<uint8_t>& b = files_[n];
+        ASSERT_GE(b.size(), 14u + 40 + 1024 + 256 * 256);
+        EXPECT_EQ(b[0], 'B');
+        EXPECT_EQ(b[1], 'M');
+        EXPECT_EQ(Le32(b, 2), b.size());
+        EXPECT_EQ(Le32(b, 14), 40u);
+        EXPECT_EQ(Le32(b, 18), 256u);
+        EXPECT_EQ(Le32(b, 22), 256u);   // positive height: rows bottom-up
+        EXPECT_EQ(b[28] | (b[29] << 8), 8);
+        EXPECT_EQ(Le32(b, 30), 0u);
+        EXPECT_EQ(Le32(b, 46), 256u);
+        EXPECT_EQ(sheets_[n].width, 256);
+        EXPECT_EQ(sheets_[n].height, 256);
+
+        std::vector<vplat::PaletteEntry> pal;
+        std::string why;
+        ASSERT_TRUE(vplat::DecodeBMPPalette(b.data(), b.size(), pal, why)) << why;
+        ASSERT_EQ(pal.size(), 256u);
+        EXPECT_TRUE(pal[0].red == 0 && pal[0].green == 0 && pal[0].blue == 0);
+        for (size_t i = 1; i < pal.size(); ++i) {
+            EXPECT_FALSE(pal[i].red == 0 && pal[i].green == 0 && pal[i].blue == 0) << "entry " << i;
+        }
+        if (n == 0) {
+            first = pal;
+        } else {
+            for (size_t i = 0; i < pal.size(); ++i) {
+                EXPECT_TRUE(pal[i].red == first[i].red && pal[i].green == first[i].green &&
+                            pal[i].blue == first[i].blue)
+                    << "entry " << i << " differs from cg1.bmp";
+            }
+        }
+    }
+}
+
+TEST_F(ArtData, EveryShapeHasAPictureButTheSpace) {
+    int defined = 0;
+    for (int shape = 0; shape < 600; ++shape) {
+        Rect r;
+        if (!FindShape(shape, r)) continue;
+        ++defined;
+        if (shape == 0) EXPECT_FALSE(HasPicture(r)) << "the space glyph must stay empty";
+        else EXPECT_TRUE(HasPicture(r)) << "shape " << shape << " is empty";
+    }
+    EXPECT_EQ(defined, 316);
+}
+
+TEST_F(ArtData, AnimationFramesChangeFromEachToTheNext) {
+    struct Strip {
+        int first, count;
+    };
+    const Strip strips[] = {{96, 8},   {150, 7},  {157, 5},  {163, 4},  {167, 4},  {171, 10}, {181, 10},
+                            {191, 8},  {199, 16}, {215, 16}, {231, 8},  {250, 12}, {262, 4},  {266, 4},
+                            {270, 4},  {274, 4},  {278, 11}, {290, 4},  {294, 4},  {298, 8},  {307, 15},
+                            {322, 12}, {350, 7}};
+    for (const Strip& s : strips) {
+        for (int k = 1; k < s.count; ++k) {
+            Rect a, b;
+            ASSERT_TRUE(FindShape(s.first + k - 1, a) && FindShape(s.first + k, b));
+            EXPECT_FALSE(SamePicture(a, b)) << "shapes " << s.first + k - 1 << " and " << s.first + k << " are alike";
+        }
+    }
+}
+
+// Stretched sideways to any width, the gauge pieces must not change along a row.
+TEST_F(ArtData, GaugePiecesAreUniformAlongEachRow) {
+    for (int shape = 125; shape <= 127; ++shape) {
+        Rect r;
+        ASSERT_TRUE(FindShape(shape, r));
+        for (int y = 0; y < r.h; ++y)
+            for (int x = 1; x < r.w; ++x)
+                EXPECT_EQ(At(r, x, y), At(r, 0, y)) << "shape " << shape << " at (" << x << ", " << y << ")";
+    }
+}
+
+// Five tiles stacked: the join (bottom row against the next tile's top row)
+// must be no harsher than the steps between rows inside the tile.
+TEST_F(ArtData, PanelTileStacksWithoutAVisibleJoin) {
+    Rect r;
+    ASSERT_TRUE(FindShape(104, r));
+    auto rowStep = [&](int ya, int yb) {
+        long sum = 0;
+        for (int x = 0; x < r.w; ++x) {
+            const uint32_t a = At(r, x, ya), b = At(r, x, yb);
+            for (int shift = 0; shift <= 16; shift += 8) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+        }
+        return sum;
+    };
+    long inside = 0;
+    for (int y = 1; y < r.h; ++y) inside = std::max(inside, rowStep(y - 1, y));
+    EXPECT_LE(rowStep(r.h - 1, 0), inside);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) ASSERT_NE(At(r, x, y), 0u) << "the panel has a transparent hole";
+}
+
+// Two runs give the same bytes, and the archive holds exactly what the
+// generator draws.
+TEST_F(ArtData, GeneratorOutputIsTheSameOnEveryRun) {
+    const auto base = std::filesystem::temp_directory_path() / ("vantorel-art-" + std::to_string(::getpid()));
+    const auto a = base / "a", b = base / "b";
+    for (const auto& dir : {a, b}) {
+        const std::string cmd = "\"" + Generator + "\" \"" + dir.string() + "\"";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(a))
+        if (e.is_regular_file()) names.push_back(std::filesystem::relative(e.path(), a).string());
+    EXPECT_GE(names.size(), 10u);   // five sheets, the preview, four icons
+    for (const std::string& n : names) {
+        EXPECT_EQ(ReadFile(a / n), ReadFile(b / n)) << n << " differs between runs";
+    }
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(files_[n], ReadFile(a / ("cg" + std::to_string(n + 1) + ".bmp"))) << "cg.qda is stale";
+    }
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace
