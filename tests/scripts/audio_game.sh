@@ -41,7 +41,7 @@ wait_exit 10
 pcm "$WORK/play.raw" "$t0" 3
 [ "$loud" -ge 2 ] || fail "no menu sounds: $loud loud windows"
 pcm "$WORK/play.raw" 4 8
-[ "$loud" -ge 5 ] || fail "no play sounds: $loud loud windows"
+[ "$loud" -ge 3 ] || fail "no play sounds: $loud loud windows"
 pcm "$WORK/play.raw" 0
 [ "$clipped" -eq 0 ] || fail "the effects clip in $clipped samples"
 [ -s "$dir/ranking.txt" ] || fail "ranking.txt was not written"

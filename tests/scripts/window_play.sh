@@ -1,0 +1,65 @@
+#!/bin/bash
+# A game played through the X server in the real window: from the title to
+# the weapon select, a weapon chosen, a few seconds of play with the fire
+# button held, Esc back to the title and Esc to end; once plainly and once
+# with F5 pressed twice during play.  Each run ends normally with the
+# ranking saved, and the screens on the way are the ones the headless
+# runner shows for the same keys.
+# Usage: window_play.sh BIN_DIR DATA_DIR
+. "$(dirname "$0")/lib.sh" "$@"
+
+# The right-hand panel of the weapon select and of play.
+PANEL=160x480+480+0
+
+# References from the headless runner: the title, the weapon select.
+ref=$(make_game_dir ref)
+printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
+"$SIM" --data "$ref" --input "$WORK/select.keys" --shot "1:$WORK/title.png" \
+    --shot "8:$WORK/select.png" >/dev/null || fail "vantorel-sim failed"
+
+play_once() {  # NAME [f5]
+    local name=$1 dir n
+    dir=$(make_game_dir "$name")
+    start_game "$dir" SDL_AUDIODRIVER=dummy
+    wait_window
+    key Down
+    key Up
+    key z
+    shot "$WORK/$name-select.png"
+    n=$(differing_pixels "$WORK/select.png" "$WORK/$name-select.png" $PANEL)
+    [ "$n" -le $((160 * 480 / 50)) ] || fail "$name: no weapon select after z ($n pixels differ)"
+    key Right
+    key Left
+    key Right
+    key z
+    xdotool keydown z
+    sleep 1.5
+    if [ "$2" = f5 ]; then
+        key F5
+        wait_size 1024x768
+        sleep 1
+        key F5
+        wait_size 640x480
+    fi
+    sleep 1.5
+    shot "$WORK/$name-play.png"
+    xdotool keyup z
+    # Play shows the weapon select's panel with the HUD written over it.
+    n=$(differing_pixels "$WORK/select.png" "$WORK/$name-play.png" $PANEL)
+    [ "$n" -ge $((160 * 480 / 40)) ] || fail "$name: no HUD in the panel ($n pixels differ)"
+    [ "$n" -le $((160 * 480 / 4)) ] || fail "$name: the panel is not shown in play ($n pixels differ)"
+    key Escape
+    shot "$WORK/$name-title.png"
+    n=$(differing_pixels "$WORK/title.png" "$WORK/$name-title.png" 256x96+192+78)
+    [ "$n" -le $((256 * 96 / 100)) ] || fail "$name: Esc did not return to the title"
+    key Escape
+    wait_exit 10
+    [ -s "$dir/ranking.txt" ] || fail "$name: ranking.txt was not written"
+    echo "  $name: played and ended normally"
+}
+
+start_x 1024x768
+start_wm
+play_once plain
+play_once f5 f5
+echo "window_play: ok"
