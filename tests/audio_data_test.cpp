@@ -52,7 +52,9 @@ struct Pcm {
 std::optional<Pcm> ParseCanonicalWav(const Bytes& b) {
   if (b.size() < 44) return std::nullopt;
   const auto tag = [&](std::size_t at, const char* t) { return std::equal(t, t + 4, &b[at]); };
-  if (!tag(0, "RIFF") || !tag(8, "WAVE") || !tag(12, "fmt ") || !tag(36, "data")) return std::nullopt;
+  if (!tag(0, "RIFF") || !tag(8, "WAVE") || !tag(12, "fmt ") || !tag(36, "data")) {
+    return std::nullopt;
+  }
   if (Le(b, 4, 4) != b.size() - 8 || Le(b, 16, 4) != 16 || Le(b, 20, 2) != 1) return std::nullopt;
   const std::uint32_t dataBytes = Le(b, 40, 4);
   if (dataBytes != b.size() - 44 || dataBytes % 2 != 0) return std::nullopt;
@@ -217,7 +219,8 @@ class SmfReader {
         if (len > end_ - at_) Fail("meta event runs past the track");
         if (type == 0x51) {
           if (len != 3) Fail("tempo length");
-          smf.tempo[tick] = static_cast<std::uint32_t>(b_[at_]) << 16 | b_[at_ + 1] << 8 | b_[at_ + 2];
+          smf.tempo[tick] = static_cast<std::uint32_t>(b_[at_]) << 16 |
+                            static_cast<std::uint32_t>(b_[at_ + 1]) << 8 | b_[at_ + 2];
         }
         ended = type == 0x2F;
         at_ += len;

@@ -255,10 +255,13 @@ Signal Bse15() {
                                                    static_cast<std::size_t>(t / stepSeconds));
     const double wobble = t > arpEnd ? 1.0 + 0.012 * vibrato.Next(7.0) : 1.0;
     const double hz = steps[step] * wobble;
-    const double local = t > arpEnd ? t - arpEnd : std::fmod(t, stepSeconds);
-    const double pulse = t > arpEnd ? ExpDecay(local, 0.25) : 0.55 + 0.45 * ExpDecay(local, 0.02);
+    const bool held = t > arpEnd;
+    const double local = held ? t - arpEnd : std::fmod(t, stepSeconds);
+    // Each arpeggio step plucks; the final note rings out.
+    const double pulse = held ? ExpDecay(local, 0.25) : 0.55 + 0.45 * ExpDecay(local, 0.02);
     const double voice = soften.Process(lead.Next(hz), 4500.0) * pulse;
-    const double under = glide.Next(Glide(t, arpEnd, 110.0, 880.0)) * (t > arpEnd ? ExpDecay(local, 0.1) : 1.0);
+    const double glideLevel = held ? ExpDecay(local, 0.1) : 1.0;
+    const double under = glide.Next(Glide(t, arpEnd, 110.0, 880.0)) * glideLevel;
     s[i] = (0.7 * voice + 0.35 * under) * Attack(t, 0.003);
   }
   return s;

@@ -63,7 +63,9 @@ std::vector<MelodyNote> ParseMelody(const std::string& text) {
     if (colon == std::string::npos || colon + 1 >= token.size()) Unreadable(token);
     const std::string pitch = token.substr(0, colon);
     const std::string length = token.substr(colon + 1);
-    if (length.find_first_not_of("0123456789") != std::string::npos) Unreadable(token);
+    if (length.size() > 3 || length.find_first_not_of("0123456789") != std::string::npos) {
+      Unreadable(token);
+    }
     const int eighths = std::stoi(length);
     if (eighths <= 0) Unreadable(token);
     if (pitch == "r") {
@@ -71,9 +73,9 @@ std::vector<MelodyNote> ParseMelody(const std::string& text) {
       continue;
     }
     std::size_t used = 0;
-    if (PitchClass(pitch, used) < 0 || used + 1 != pitch.size() || pitch[used] < '0' || pitch[used] > '9') {
-      Unreadable(token);
-    }
+    if (PitchClass(pitch, used) < 0) Unreadable(token);
+    const bool octaveDigit = used + 1 == pitch.size() && pitch[used] >= '0' && pitch[used] <= '9';
+    if (!octaveDigit) Unreadable(token);
     // Spell B#/Cb by the written letter's octave.
     const int letterPc = LetterClass(pitch[0]);
     const int shift = used == 2 ? (pitch[1] == '#' ? 1 : -1) : 0;
