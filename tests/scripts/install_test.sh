@@ -9,7 +9,8 @@ set -euo pipefail
 build="${1:?usage: install_test.sh BUILD_DIR}"
 build="$(cd "$build" && pwd)"
 scratch="$(mktemp -d /tmp/vantorel-install.XXXXXX)"
-trap 'rm -rf "$scratch"' EXIT
+xserver=
+trap '[ -z "$xserver" ] || kill "$xserver" 2>/dev/null; rm -rf "$scratch"' EXIT
 
 fail() {
   echo "install test: $*" >&2
@@ -47,7 +48,8 @@ check_desktop_files() {
   grep -qx 'Icon=vantorel' "$desktop" || fail "desktop entry icon"
   metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
   [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one metainfo file"
-  appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli rejects ${metainfo[0]##*/}"
+  appstreamcli validate --no-net "${metainfo[0]}" >"$scratch/appstream.log" 2>&1 ||
+    { cat "$scratch/appstream.log" >&2; fail "appstreamcli rejects ${metainfo[0]##*/}"; }
   grep -q '<launchable type="desktop-id">vantorel.desktop</launchable>' "${metainfo[0]}" ||
     fail "the metainfo does not launch vantorel.desktop"
   out="$(MANPAGER=cat MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/vantorel.6" 2>"$scratch/man.err")" ||
@@ -60,34 +62,47 @@ check_desktop_files() {
 # writes nothing there.
 snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m %l\n' | sort); }
 
-# Runs the command in a fresh X server, waits for its window, presses Esc
-# (the title's quit key) until it ends, and leaves its status in $scratch/rc.
+# A private X server on a display number it picks itself, so that tests
+# running side by side never race for one.
+start_x_server() {
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  xserver=$!
+  for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$xserver" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
+    sleep 0.1
+  done
+  [ -s "$scratch/display" ] || fail "Xvfb gave no display"
+  export DISPLAY=":$(head -n1 "$scratch/display")"
+}
+
+# Runs the game, waits for its window, presses Esc (the title's quit key)
+# until it ends, and leaves its exit status in $rc.
 play_and_quit() {
-  cat >"$scratch/driver.sh" <<'EOF'
-"$@" &
-game=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1)
-if [ -z "$window" ]; then
-  kill "$game" 2>/dev/null; wait "$game"; echo "no window appeared" >&2; exit 97
-fi
-for _ in $(seq 30); do
-  kill -0 "$game" 2>/dev/null || break
-  xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
-  sleep 1
-done
-if kill -0 "$game" 2>/dev/null; then
-  kill "$game"; wait "$game"; echo "Esc did not end the game" >&2; exit 98
-fi
-wait "$game"
-EOF
-  local rc=0
-  xvfb-run -a -s "-screen 0 800x600x24" bash "$scratch/driver.sh" "$@" || rc=$?
-  echo "$rc" >"$scratch/rc"
+  local game window
+  "$@" &
+  game=$!
+  window="$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1)" || true
+  if [ -z "$window" ]; then
+    kill "$game" 2>/dev/null || true
+    fail "the installed game showed no window"
+  fi
+  for _ in $(seq 30); do
+    kill -0 "$game" 2>/dev/null || break
+    xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
+    sleep 0.5
+  done
+  if kill -0 "$game" 2>/dev/null; then
+    kill "$game"
+    fail "Esc on the title did not end the game"
+  fi
+  rc=0
+  wait "$game" || rc=$?
 }
 
 check_player_folder() {
   local folder="$1" name
-  [ "$(cat "$scratch/rc")" = 0 ] || fail "the installed game exited with status $(cat "$scratch/rc")"
+  [ "$rc" = 0 ] || fail "the installed game exited with status $rc"
   [ -f "$folder/ranking.txt" ] || fail "no ranking.txt in $folder"
   [ "$(wc -l <"$folder/ranking.txt")" -eq 90 ] || fail "ranking.txt has not 90 lines"
   for name in cg.qda wave music.mid; do
@@ -101,6 +116,7 @@ check_player_folder() {
 check_layout
 check_desktop_files
 
+start_x_server
 export SDL_AUDIODRIVER=dummy
 export HOME="$scratch/home"
 mkdir -p "$HOME" "$scratch/elsewhere"
