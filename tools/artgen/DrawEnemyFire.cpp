@@ -23,8 +23,8 @@ std::vector<Face> CrystalModel() {
         const V3 p0{7.5 * std::cos(a0), 1.5, 7.5 * std::sin(a0)};
         const V3 p1{7.5 * std::cos(a1), 1.5, 7.5 * std::sin(a1)};
         const Rgb c = (k % 2 == 0) ? CrystalA : CrystalB;
-        f.push_back({{top, p0, p1}, Mix(c, Rgb{1, 1, 1}, 0.12), 0.7});
-        f.push_back({{bottom, p1, p0}, Scale(c, 0.85), 0.3});
+        f.push_back({{top, p0, p1}, Mix(c, Rgb{1, 1, 1}, 0.15), 0.7, 0.35});
+        f.push_back({{bottom, p1, p0}, c, 0.3, 0.3});
     }
     return f;
 }

@@ -11,10 +11,10 @@ namespace art {
 namespace {
 
 // DejaVu Sans Mono Bold, widened so the letters fill the 16-pixel pitch the
-// game sets them at; 13 pixels tall leaves room for the outline.
-constexpr double GlyphWidth = 16.0;
-constexpr double GlyphHeight = 13.0;
-constexpr double Baseline = 12.0;
+// game sets them at; 14.5 pixels tall still leaves room for the outline.
+constexpr double GlyphWidth = 20.0;
+constexpr double GlyphHeight = 14.5;
+constexpr double Baseline = 12.5;
 constexpr double OutlineWidth = 2.6;
 
 void TextFill(cairo_t* cr) {
