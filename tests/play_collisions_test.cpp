@@ -258,3 +258,19 @@ TEST(PlayCollisions, AnEnemyBodyPushesTheShipAway) {
     MovePlayer(0, 0, 5);
     EXPECT_EQ(Reg(411).X, x - 9);
 }
+
+TEST(PlayCollisions, ABombEndsHyperModeAndItDoesNotStartAgainUntilTheStockDropsBelow) {
+    NewGame();
+    ItemStock = ItemStockPrev = 1000;
+    HyperMode = true;
+    FireBomb();
+    EXPECT_EQ(ItemStock, 700);
+    PowerProcess();
+    EXPECT_EQ(CancelTimer, 50 + 25 - 1);
+    EXPECT_EQ(CountUsed(420, 435), 16);  // the ring, after the bomb cleared the effects
+    HyperCollisions();
+    EXPECT_FALSE(HyperMode);
+    ItemStock = 1000;  // back up to 1000 from below: a new start
+    PowerProcess();
+    EXPECT_TRUE(HyperMode);
+}
