@@ -17,6 +17,7 @@
 
 #include "sprsystem.h"
 #include "template.h"
+#include "template_ranking.h"
 
 // ---- pure text routines (no files; also used by the tests and the fuzzer) ----
 

@@ -15,10 +15,7 @@
 
 #include "sprsystem.h"
 
-// Defined in src/template_ranking.cpp.
-bool LoadRankingFile();
-bool SaveRankingFile();
-bool LoadRankingAtStartUp();
+#include "template_ranking.h"
 
 namespace fs = std::filesystem;
 

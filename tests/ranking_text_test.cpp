@@ -6,8 +6,7 @@
 #include <string>
 
 // Defined in src/template_ranking.cpp.
-int ParseRankingText(const char* text, size_t length, int32_t table[90], bool* lineMissing);
-size_t FormatRankingText(const int32_t table[90], char* out, size_t capacity);
+#include "template_ranking.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-int ParseRankingText(const char* text, size_t length, int32_t table[90], bool* lineMissing);
-size_t FormatRankingText(const int32_t table[90], char* out, size_t capacity);
+#include "../../src/template_ranking.h"
 
 // The insert routine beside the tables reads these game variables.
 int32_t Weapon = 0;
