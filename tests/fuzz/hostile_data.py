@@ -92,6 +92,8 @@ def cases(good):
     yield "cg.qda missing", None
     yield "cg.qda empty", b""
     yield "cg.qda is a folder", "dir"
+    yield "cg.qda a link to /dev/zero (never ends)", "zero"
+    yield "cg.qda a named pipe with no writer", "fifo"
     yield "cg.qda 4 KiB of random bytes", hashlib.sha256(b"x").digest() * 128
     yield "bad magic", b"XQDA" + good[4:]
     yield "version 2", patch(good, 4, "<I", 2)
@@ -161,6 +163,10 @@ def main():
         d = folder(i)
         if blob == "dir":
             os.makedirs(os.path.join(d, "cg.qda"))
+        elif blob == "zero":
+            os.symlink("/dev/zero", os.path.join(d, "cg.qda"))
+        elif blob == "fifo":
+            os.mkfifo(os.path.join(d, "cg.qda"))
         elif blob is not None:
             with open(os.path.join(d, "cg.qda"), "wb") as f:
                 f.write(blob)
