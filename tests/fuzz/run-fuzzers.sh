@@ -28,15 +28,18 @@ for source in "$fuzz"/fuzz_*.cpp; do
     [ -e "$source" ] || continue
     target=$(basename "$source" .cpp)
     name=${target#fuzz_}
+    # Each extra source's folder is also searched for headers.
     extra=""
+    includes=""
     for s in $(sed -n 's|^// sources:||p' "$source" | head -n 1); do
         extra="$extra $root/$s"
+        includes="$includes -I$(dirname "$root/$s")"
     done
     echo "== $target: building"
-    # shellcheck disable=SC2086  # $extra is a list of paths without spaces
+    # shellcheck disable=SC2086  # $extra and $includes are lists of paths without spaces
     if ! "$CXX" -std=c++20 -O1 -g -Wall -Wextra \
             -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-            -I"$root/platform" -I"$root/src" "$source" $extra -o "$build/$target"; then
+            -I"$root/platform" -I"$root/src" $includes "$source" $extra -o "$build/$target"; then
         failed="$failed $target(build)"
         continue
     fi
