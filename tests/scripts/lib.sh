@@ -38,25 +38,20 @@ make_game_dir() {
     echo "$dir"
 }
 
-# Starts Xvfb on the first free display; exports DISPLAY.
+# Starts a private Xvfb (it picks a free display itself, so scripts may run
+# side by side); exports DISPLAY.
 start_x() {
-    local size=${1:-1024x768} n
-    for n in $(seq 50 99); do
-        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-        Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-        local pid=$!
-        for _ in $(seq 50); do
-            if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-                started $pid
-                export DISPLAY=":$n"
-                return 0
-            fi
-            kill -0 $pid 2>/dev/null || break
-            sleep 0.1
-        done
-        kill $pid 2>/dev/null
+    local size=${1:-1024x768} n=""
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    started $!
+    for _ in $(seq 100); do
+        n=$(cat "$WORK/display" 2>/dev/null)
+        [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
+        n=""
+        sleep 0.1
     done
-    fail "no X server could be started"
+    [ -n "$n" ] || { cat "$WORK/xvfb.log" >&2; fail "no X server could be started"; }
+    export DISPLAY=":$n"
 }
 
 # Full screen needs a window manager under Xvfb.
