@@ -161,7 +161,15 @@ void PaintBarrierBurst(cairo_t* cr, int w, int h, int i) {
 // around a white-hot centre, inside a shock ring.
 void PaintHyperFlash(cairo_t* cr, int w, int h, int) {
     const double cx = w / 2.0, cy = h / 2.0;
-    Glow(cr, cx, cy, 62, FromBytes(255, 200, 80), 0.75);
+    cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 50);
+    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(light, 0.35, 1, 0.92, 0.6, 1);
+    cairo_pattern_add_color_stop_rgba(light, 0.75, 1, 0.66, 0.2, 0.9);
+    cairo_pattern_add_color_stop_rgba(light, 1, 0.9, 0.35, 0.1, 0.35);
+    cairo_set_source(cr, light);
+    cairo_arc(cr, cx, cy, 50, 0, 2 * Pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(light);
     cairo_set_line_width(cr, 5);
     SetColour(cr, FromBytes(255, 230, 150));
     cairo_arc(cr, cx, cy, 52, 0, 2 * Pi);

@@ -13,6 +13,7 @@ struct PainterRange {
     int first;    // first shape number
     int count;
     ShapePainter paint;
+    bool dither = false;   // smooth gradients: ordered dithering when reduced to the palette
 };
 
 // Text and interface (cg1, the logo on cg5).

@@ -205,9 +205,24 @@ uint8_t Nearest(const std::array<Rgb8, 256>& pal, uint32_t rgb) {
     return static_cast<uint8_t>(best);
 }
 
+// A 4 x 4 Bayer matrix, centred on zero, in colour levels.
+int DitherOffset(int x, int y) {
+    constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (Bayer[y & 3][x & 3] - 8) * 12 / 8;
+}
+
+uint32_t Offset(uint32_t rgb, int d) {
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int v = std::clamp(int((rgb >> shift) & 255) + d, 0, 255);
+        out |= uint32_t(v) << shift;
+    }
+    return out;
+}
+
 }  // namespace
 
-IndexedSheets Quantize(const SheetSurfaces& sheets) {
+IndexedSheets Quantize(const SheetSurfaces& sheets, const DitherMasks& dither) {
     IndexedSheets out;
     out.palette = BuildPalette(sheets);
     std::map<uint32_t, uint8_t> cache;
@@ -216,8 +231,9 @@ IndexedSheets Quantize(const SheetSurfaces& sheets) {
         px.assign(SheetSize * SheetSize, 0);
         for (int y = 0; y < SheetSize; ++y) {
             for (int x = 0; x < SheetSize; ++x) {
-                const int32_t c = OpaqueColour(PixelAt(sheets[s], x, y));
+                int32_t c = OpaqueColour(PixelAt(sheets[s], x, y));
                 if (c < 0) continue;
+                if (dither[s][y * SheetSize + x]) c = static_cast<int32_t>(Offset(c, DitherOffset(x, y)));
                 auto it = cache.find(static_cast<uint32_t>(c));
                 if (it == cache.end()) it = cache.emplace(c, Nearest(out.palette, c)).first;
                 px[y * SheetSize + x] = it->second;

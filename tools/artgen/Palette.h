@@ -23,6 +23,6 @@ struct IndexedSheets {
 // Pixels whose coverage is below this become transparent.
 constexpr int AlphaCut = 80;
 
-IndexedSheets Quantize(const SheetSurfaces& sheets);
+IndexedSheets Quantize(const SheetSurfaces& sheets, const DitherMasks& dither);
 
 }  // namespace art

@@ -17,7 +17,7 @@ constexpr PainterRange Painters[] = {
     {105, 20, PaintDigit},
     {125, 3, PaintGauge},
     {128, 8, PaintStar},
-    {149, 1, PaintTitle},
+    {149, 1, PaintTitle, true},
     {150, 7, PaintShip},
     {157, 5, PaintShield},
     {162, 1, PaintOption},
@@ -30,11 +30,11 @@ constexpr PainterRange Painters[] = {
     {231, 8, PaintBombShard},
     {250, 12, PaintHitSpark},
     {262, 16, PaintDebris},
-    {278, 11, PaintExplosion},
+    {278, 11, PaintExplosion, true},
     {290, 4, PaintBarrierSpark},
     {294, 4, PaintBarrierBurst},
     {298, 8, PaintHyperParticle},
-    {306, 1, PaintHyperFlash},
+    {306, 1, PaintHyperFlash, true},
     {307, 15, PaintGrazeSpark},
     {322, 12, PaintShipBurst},
     {350, 7, PaintEnemy},
@@ -61,10 +61,16 @@ void DrawCell(cairo_t* cr, const Cell& c, const PainterRange& p, int shape) {
     cairo_restore(cr);
 }
 
+void MarkDither(std::vector<uint8_t>& mask, const Cell& c) {
+    for (int y = c.top; y < c.top + c.h; ++y)
+        for (int x = c.left; x < c.left + c.w; ++x) mask[y * SheetSize + x] = 1;
+}
+
 }  // namespace
 
-SheetSurfaces DrawSheets() {
+SheetSurfaces DrawSheets(DitherMasks& masks) {
     SheetSurfaces sheets{};
+    for (auto& m : masks) m.assign(SheetSize * SheetSize, 0);
     std::array<cairo_t*, SheetCount> contexts{};
     for (int s = 0; s < SheetCount; ++s) {
         sheets[s] = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, SheetSize, SheetSize);
@@ -79,6 +85,7 @@ SheetSurfaces DrawSheets() {
                 std::exit(1);
             }
             DrawCell(contexts[g.sheet], GroupCell(g, i), *p, shape);
+            if (p->dither) MarkDither(masks[g.sheet], GroupCell(g, i));
         }
     }
     for (cairo_t* cr : contexts) cairo_destroy(cr);

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cairo.h>
+#include <cstdint>
+#include <vector>
 
 #include "Atlas.h"
 
@@ -10,8 +12,11 @@ namespace art {
 
 using SheetSurfaces = std::array<cairo_surface_t*, SheetCount>;
 
+// Per sheet, one byte per pixel: 1 where the picture may be dithered.
+using DitherMasks = std::array<std::vector<uint8_t>, SheetCount>;
+
 // Every cell of every atlas group gets its painter; empty space stays clear.
 // The caller destroys the surfaces.
-SheetSurfaces DrawSheets();
+SheetSurfaces DrawSheets(DitherMasks& masks);
 
 }  // namespace art

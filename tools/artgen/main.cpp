@@ -34,8 +34,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     if (ec) return Fail("cannot create " + out.string() + ": " + ec.message());
 
-    art::SheetSurfaces sheets = art::DrawSheets();
-    const art::IndexedSheets indexed = art::Quantize(sheets);
+    art::DitherMasks dither;
+    art::SheetSurfaces sheets = art::DrawSheets(dither);
+    const art::IndexedSheets indexed = art::Quantize(sheets, dither);
     for (cairo_surface_t* s : sheets) cairo_surface_destroy(s);
 
     for (int s = 0; s < art::SheetCount; ++s) {
