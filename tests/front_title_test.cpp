@@ -119,9 +119,9 @@ TEST_F(Title, CreditWindowAndItsScroll) {
         std::string window;
     };
     const Case cases[] = {
-        {0, " " + text.substr(0, 15)},
+        {0, std::string(" ").append(text, 0, 15)},
         {1, text.substr(0, 16)},
-        {44, " " + text.substr(0, 15)},
+        {44, std::string(" ").append(text, 0, 15)},
         {30, text.substr(29, 15) + text.substr(0, 1)},
     };
     for (const Case& c : cases) {
@@ -136,7 +136,7 @@ TEST_F(Title, CreditWindowAndItsScroll) {
     CreditScroll = 0;
     FrameCount = 30;
     Frame();
-    EXPECT_EQ(Row(0, 89, 448), " " + text.substr(0, 15));
+    EXPECT_EQ(Row(0, 89, 448), std::string(" ").append(text, 0, 15));
     EXPECT_EQ(CreditScroll, 1);
 }
 
