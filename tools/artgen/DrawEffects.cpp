@@ -44,7 +44,7 @@ void PaintHitSpark(cairo_t* cr, int w, int h, int i) {
     const double t = i / 11.0;
     const Rgb ray = Mix(FromBytes(255, 250, 200), FromBytes(255, 110, 30), t);
     const double core = 6.5 * (1 - t) + 1;
-    Glow(cr, cx, cy, core * 2.2, Mix(FromBytes(255, 230, 120), FromBytes(255, 90, 20), t), 0.9 * (1 - t) + 0.1);
+    Glow(cr, cx, cy, core * 1.7, Mix(FromBytes(255, 240, 170), FromBytes(255, 90, 20), t), 0.9 * (1 - t) + 0.1);
     for (int k = 0; k < 8; ++k) {
         const double a = 2 * Pi * k / 8 + 0.3 * Hash01(k, 7);
         const double len = (7 + 8 * t) * (0.7 + 0.5 * Hash01(k, 3));

@@ -20,19 +20,19 @@ Mat3 AxisRotation(V3 axis, double a) {
              {t * x * z - s * y, t * y * z + s * x, t * z * z + c}}};
 }
 
-// Four wreckage plates in the enemy's colours.
+// Four wreckage plates in the enemy's colours, lit a little by the fire.
 std::vector<Face> DebrisPiece(int piece) {
-    const Rgb hull = FromBytes(140, 92, 160), red = FromBytes(220, 60, 70), metal = FromBytes(170, 166, 184);
+    const Rgb hull = FromBytes(200, 196, 214), red = FromBytes(235, 60, 80), metal = FromBytes(255, 140, 80);
     switch (piece) {
     case 0:
-        return {{{{-6, 5, 0}, {6, 3, 0}, {-1, -6, 0}}, hull, 0.5}};
+        return {{{{-6, 5, 0}, {6, 3, 0}, {-1, -6, 0}}, hull, 0.5, 0.3}};
     case 1:
-        return {{{{-6, 2, 0}, {5, 4, 0}, {6, -1, 0}, {-5, -3, 0}}, red, 0.5}};
+        return {{{{-6, 2, 0}, {5, 4, 0}, {6, -1, 0}, {-5, -3, 0}}, red, 0.5, 0.3}};
     case 2:
-        return {{{{-5, 5, 0}, {1, 6, 0}, {2, 0, 0}, {6, -2, 0}, {3, -6, 0}, {-5, -3, 0}}, metal, 0.6}};
+        return {{{{-5, 5, 0}, {1, 6, 0}, {2, 0, 0}, {6, -2, 0}, {3, -6, 0}, {-5, -3, 0}}, metal, 0.6, 0.3}};
     default:
-        return {{{{-2, 6, 0}, {3, 5, 0}, {2, -6, 0}, {-3, -5, 0}}, hull, 0.5},
-                {{{-2, 6, 0.5}, {3, 5, 0.5}, {3, 3, 0.5}, {-2, 4, 0.5}}, red, 0.5}};
+        return {{{{-2, 6, 0}, {3, 5, 0}, {2, -6, 0}, {-3, -5, 0}}, hull, 0.5, 0.3},
+                {{{-2, 6, 0.5}, {3, 5, 0.5}, {3, 3, 0.5}, {-2, 4, 0.5}}, red, 0.5, 0.3}};
     }
 }
 
