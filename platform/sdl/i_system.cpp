@@ -1,4 +1,5 @@
 // Start-up and shutdown of the SDL back end, and the millisecond clock.
+#include <cstring>
 #include <string>
 
 #include "SdlBackend.h"
@@ -17,6 +18,16 @@ SdlClock theClock;
 std::string videoInitError;
 bool sdlStarted = false;
 
+// With no display at all SDL quietly falls back to a driver that shows
+// nothing; the game would then run unseen and never end.  Those drivers
+// count only when asked for by name (as the tests do).
+bool RealDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    return !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
+}
+
 }  // namespace
 
 const char* VideoInitError() { return videoInitError.c_str(); }
@@ -34,6 +45,9 @@ Backend MakeSdlBackend() {
                  SDL_INIT_GAMECONTROLLER) != 0) {
         videoInitError = SDL_GetError();
         SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    }
+    if (videoInitError.empty() && !RealDisplay()) {
+        videoInitError = "no usable X11 or Wayland display";
     }
     sdlStarted = true;
     if (OpenAudioDevice()) SetUpMusic();

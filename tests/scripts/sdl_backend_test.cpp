@@ -27,7 +27,8 @@ using vplat::JoystickState;
 class SdlBackendTest : public ::testing::Test {
 protected:
     void Start(const char* videoDriver = "dummy", const char* audioDriver = "dummy") {
-        setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        if (videoDriver) setenv("SDL_VIDEODRIVER", videoDriver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
         setenv("SDL_AUDIODRIVER", audioDriver, 1);
         b_ = vplat::MakeSdlBackend();
         started_ = true;
@@ -97,6 +98,23 @@ TEST_F(SdlBackendTest, WindowHasTheCaptionSizeAndPlace) {
     b_.video->Present(picture.data(), 640, 480);  // must not fail on any renderer
 }
 
+// Keeps an environment variable unset for one scope.
+class Unset {
+public:
+    explicit Unset(const char* name) : name_(name) {
+        if (const char* v = getenv(name)) saved_ = v, had_ = true;
+        unsetenv(name);
+    }
+    ~Unset() {
+        if (had_) setenv(name_, saved_.c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
 TEST_F(SdlBackendTest, NoDisplayIsReportedByOpen) {
     Start("no-such-video-driver");
     char why[256] = "";
@@ -106,6 +124,15 @@ TEST_F(SdlBackendTest, NoDisplayIsReportedByOpen) {
     const uint32_t t0 = b_.clock->Milliseconds();
     SDL_Delay(5);
     EXPECT_GE(b_.clock->Milliseconds() - t0, 5u);
+}
+
+TEST_F(SdlBackendTest, NoDisplayAtAllIsNotAnInvisibleWindow) {
+    // SDL would fall back to its offscreen driver and the game would run unseen.
+    Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY");
+    Start(nullptr);
+    char why[256] = "";
+    EXPECT_FALSE(b_.video->Open("Vantorel", 640, 480, why, sizeof why));
+    EXPECT_EQ(std::string(why).rfind("no display: ", 0), 0u) << why;
 }
 
 TEST_F(SdlBackendTest, KeyDownsArriveAsVirtualKeysOnce) {
