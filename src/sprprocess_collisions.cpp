@@ -200,7 +200,9 @@ void DamagePlayer() {
 }
 
 void PowerProcess() {
-    if (ItemStockPrev < 1000 && ItemStock >= 1000) StartHyper();
+    // Hyper mode, like the barrier, belongs to a ship in play: an item taken
+    // in the tick the ship is destroyed must not start it on the wreck.
+    if (ItemStockPrev < 1000 && ItemStock >= 1000 && PlayerAlive) StartHyper();
     if (ItemStockPrev == 1000 && ItemStock != 1000) EndHyper();
     ItemStockPrev = ItemStock;
     // The barrier belongs to a ship in play: once it is destroyed, a gauge

@@ -247,6 +247,24 @@ TEST(PlayCollisions, NoBarrierRisesOnceTheShipIsDestroyed) {
     EXPECT_EQ(Reg(90).DisplayWidth(), 160);
 }
 
+TEST(PlayCollisions, NoHyperModeStartsOnADestroyedShip) {
+    NewGame();
+    // An item in a lower slot than the lethal bullet is collected first in
+    // the tick the ship is destroyed and takes the stock to 1000.
+    ItemStockPrev = ItemStock = 999;
+    PlayerLife = 3000;
+    ItemStock = 1000;
+    DamagePlayer();
+    ASSERT_FALSE(PlayerAlive);
+    for (int i = 0; i < 3; ++i) PowerProcess();
+    EXPECT_FALSE(HyperMode);
+    EXPECT_FALSE(SlotRecords[405].InUse);  // no flash left behind
+    EXPECT_FALSE(Reg(405).Visible);
+    EXPECT_EQ(CancelTimer, 0);
+    UpdateRank();
+    EXPECT_EQ(HyperFrames, 0);
+}
+
 TEST(PlayCollisions, AnEnemyBodyPushesTheShipAway) {
     NewGame();
     SpawnEnemy(1, Reg(411).X + 20, Reg(411).Y);  // centre 20 to the right
