@@ -31,6 +31,8 @@ test-fuzz: deps
 	tests/fuzz/run-fuzzers.sh $(BUILD)/fuzz $(FUZZ_SECONDS)
 
 # The same suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Leaks inside system libraries are suppressed by name; ours are reported.
+test-sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 	cmake --build $(BUILD)-asan -j$(JOBS)

@@ -76,17 +76,14 @@ void TDDDD::ClearBack() { std::fill(back_.begin(), back_.end(), BackColor); }
 void TDDDD::Flip() { CurrentBackend().video->Present(back_.data(), width_, height_); }
 
 void TDDDD::ChangeToFullScreen(int width, int height, int, int, const char*) {
-    fullScreen_ = true;
-    CurrentBackend().video->SetFullScreen(true);
-    width_ = width;
-    height_ = height;
-    back_.assign(static_cast<size_t>(width) * height, 0);
-    RebuildSurfaces();
+    ChangeMode(true, width, height);
 }
 
-void TDDDD::ChangeToWindow(int width, int height) {
-    fullScreen_ = false;
-    CurrentBackend().video->SetFullScreen(false);
+void TDDDD::ChangeToWindow(int width, int height) { ChangeMode(false, width, height); }
+
+void TDDDD::ChangeMode(bool fullScreen, int width, int height) {
+    fullScreen_ = fullScreen;
+    CurrentBackend().video->SetFullScreen(fullScreen);
     width_ = width;
     height_ = height;
     back_.assign(static_cast<size_t>(width) * height, 0);

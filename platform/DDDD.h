@@ -80,6 +80,7 @@ public:
     void Unregister(TDDDDSurface* s);
 
 private:
+    void ChangeMode(bool fullScreen, int width, int height);
     void RebuildSurfaces();
 
     int width_, height_;
