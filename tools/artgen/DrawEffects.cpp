@@ -44,7 +44,9 @@ void PaintHitSpark(cairo_t* cr, int w, int h, int i) {
     const double t = i / 11.0;
     const Rgb ray = Mix(FromBytes(255, 250, 200), FromBytes(255, 110, 30), t);
     const double core = 6.5 * (1 - t) + 1;
-    Glow(cr, cx, cy, core * 1.7, Mix(FromBytes(255, 240, 170), FromBytes(255, 90, 20), t), 0.9 * (1 - t) + 0.1);
+    // A tight, full-strength halo while the flash lasts: a faint wide one is
+    // cut by the palette into a dull tan disk with a dark ring.
+    if (t < 0.6) Glow(cr, cx, cy, core * 1.35, Mix(FromBytes(255, 240, 170), FromBytes(255, 90, 20), t), 1.0);
     for (int k = 0; k < 8; ++k) {
         const double a = 2 * Pi * k / 8 + 0.3 * Hash01(k, 7);
         const double len = (7 + 8 * t) * (0.7 + 0.5 * Hash01(k, 3));
@@ -96,10 +98,11 @@ void PaintExplosion(cairo_t* cr, int w, int h, int i) {
 }
 
 // A one-frame electric crackle where the barrier touches an enemy; four
-// different discharges.
+// different discharges.  The halo is kept tight: a wide faint glow would be
+// cut by the palette into a dull disk over the enemy.
 void PaintBarrierSpark(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
-    Glow(cr, cx, cy, 14, FromBytes(255, 80, 200), 0.8);
+    Glow(cr, cx, cy, 10, BarrierTeal, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int k = 0; k < 6; ++k) {
@@ -114,41 +117,51 @@ void PaintBarrierSpark(cairo_t* cr, int w, int h, int i) {
             y += len * std::sin(a);
             cairo_line_to(cr, x, y);
         }
-        cairo_set_line_width(cr, 2.6);
-        SetColour(cr, FromBytes(255, 90, 210));
+        cairo_set_line_width(cr, 2.8);
+        SetColour(cr, Scale(BarrierTeal, 0.8));
         cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, 1.0);
-        SetColour(cr, Rgb{1, 0.9, 1});
+        cairo_set_line_width(cr, 1.1);
+        SetColour(cr, BarrierPale);
         cairo_stroke(cr);
     }
     Glow(cr, cx, cy, 6, Rgb{1, 1, 1}, 1.0);
 }
 
-// The pieces the barrier throws off when it rises: four kinds of energy
-// bead.  297 also opens the ring at the end of hyper mode, so it is a
+// The pieces the barrier throws off when it rises: four kinds of teal
+// spark, all pointed and rayed so none of them reads as a round enemy
+// bullet.  297 also opens the ring at the end of hyper mode, so it is a
 // white-gold star that leads into the hyper particles.
 void PaintBarrierBurst(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
-    const Rgb pink = FromBytes(255, 90, 200);
     switch (i) {
     case 0:
-        Glow(cr, cx, cy, 12, pink, 0.8);
-        Ball(cr, cx, cy, 5.5, FromBytes(255, 150, 225));
-        break;
-    case 1:
-        Glow(cr, cx, cy, 12, pink, 0.6);
-        RingPath(cr, cx, cy, 8, 4.5);
-        SetColour(cr, FromBytes(255, 170, 235));
+        Glow(cr, cx, cy, 8, BarrierTeal, 1.0);
+        StarPath(cr, cx, cy, 4, 11, 2.4, -Pi / 2);
+        SetColour(cr, BarrierTeal);
+        cairo_fill(cr);
+        StarPath(cr, cx, cy, 4, 7, 1.4, -Pi / 2);
+        SetColour(cr, BarrierPale);
         cairo_fill(cr);
         break;
+    case 1:
+        Glow(cr, cx, cy, 7, BarrierTeal, 1.0);
+        for (int k = 0; k < 8; ++k) {
+            RayPath(cr, cx, cy, k * Pi / 4, 1, k % 2 == 0 ? 11 : 7.5, 1.6);
+            SetColour(cr, k % 2 == 0 ? BarrierPale : BarrierTeal);
+            cairo_fill(cr);
+        }
+        break;
     case 2:
-        Glow(cr, cx, cy, 11, pink, 0.7);
-        StarPath(cr, cx, cy, 4, 10, 2.5, 0);
-        SetColour(cr, FromBytes(255, 200, 240));
+        Glow(cr, cx, cy, 8, BarrierTeal, 1.0);
+        StarPath(cr, cx, cy, 6, 10, 3.2, -Pi / 2);
+        SetColour(cr, BarrierTeal);
+        cairo_fill(cr);
+        StarPath(cr, cx, cy, 6, 6, 2.0, -Pi / 2);
+        SetColour(cr, BarrierPale);
         cairo_fill(cr);
         break;
     default:
-        Glow(cr, cx, cy, 13, FromBytes(255, 200, 120), 0.75);
+        Glow(cr, cx, cy, 8, FromBytes(255, 220, 130), 1.0);
         StarPath(cr, cx, cy, 4, 12, 2.2, Pi / 4);
         SetColour(cr, FromBytes(255, 245, 210));
         cairo_fill(cr);

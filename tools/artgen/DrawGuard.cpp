@@ -10,7 +10,6 @@ namespace art {
 namespace {
 
 const Rgb ShieldBlue = FromBytes(110, 220, 255);
-const Rgb BarrierPink = FromBytes(255, 90, 200);
 
 }  // namespace
 
@@ -74,11 +73,11 @@ void PaintOption(cairo_t* cr, int w, int h, int) {
 void PaintBarrier(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0, r = 13.0;
     cairo_set_line_width(cr, 4.5);
-    SetColour(cr, Scale(BarrierPink, 0.45));
+    SetColour(cr, Scale(BarrierTeal, 0.5));
     cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
     cairo_stroke(cr);
     cairo_set_line_width(cr, 1.2);
-    SetColour(cr, BarrierPink);
+    SetColour(cr, BarrierTeal);
     cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
     cairo_stroke(cr);
     const double spin = i * (Pi / 2) / 4;
@@ -86,7 +85,7 @@ void PaintBarrier(cairo_t* cr, int w, int h, int i) {
     for (int k = 0; k < 4; ++k) {
         const double a = spin + k * Pi / 2;
         cairo_set_line_width(cr, 4.0);
-        SetColour(cr, Mix(BarrierPink, Rgb{1, 1, 1}, 0.35));
+        SetColour(cr, Mix(BarrierTeal, Rgb{1, 1, 1}, 0.35));
         cairo_arc(cr, cx, cy, r, a, a + 0.75);
         cairo_stroke(cr);
         cairo_set_line_width(cr, 1.6);

@@ -110,7 +110,8 @@ void PaintDigit(cairo_t* cr, int, int, int i) {
 }
 
 // 125: the gauge frame, a dark trough between two steel rims; 126 the bar,
-// green; 127 the bar while the barrier is up, pink.  The bars fill the
+// green; 127 the bar while the barrier is up, in the barrier's teal with a
+// paler top so it reads as a different, charged bar.  The bars fill the
 // trough's rows so the rims stay visible above and below them.
 void PaintGauge(cairo_t* cr, int w, int, int i) {
     if (i == 0) {
@@ -121,9 +122,9 @@ void PaintGauge(cairo_t* cr, int w, int, int i) {
         Band(cr, w, 14, Ink);
         return;
     }
-    const Rgb hi = i == 1 ? FromBytes(210, 255, 220) : FromBytes(255, 215, 245);
-    const Rgb mid = i == 1 ? FromBytes(60, 225, 110) : FromBytes(245, 80, 200);
-    const Rgb low = i == 1 ? FromBytes(16, 110, 60) : FromBytes(120, 20, 100);
+    const Rgb hi = i == 1 ? FromBytes(210, 255, 220) : Rgb{1, 1, 1};
+    const Rgb mid = i == 1 ? FromBytes(60, 225, 110) : Mix(BarrierTeal, BarrierPale, 0.3);
+    const Rgb low = i == 1 ? FromBytes(16, 110, 60) : FromBytes(10, 110, 120);
     Band(cr, w, 3, hi);
     for (int y = 4; y <= 12; ++y) {
         const double t = (y - 4) / 8.0;

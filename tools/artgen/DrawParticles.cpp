@@ -53,7 +53,8 @@ void PaintHyperParticle(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 7.0;
     const Rgb c = Mix(FromBytes(255, 236, 150), FromBytes(255, 130, 40), t);
-    Glow(cr, cx, cy, 12 - 6 * t, c, 0.8);
+    // A tight halo: a wide faint one is cut by the palette into a brown disk.
+    Glow(cr, cx, cy, 8 - 3.5 * t, c, 1.0);
     StarPath(cr, cx, cy, 4, 12 - 7 * t, 2.2 - 0.8 * t, i * 0.2);
     SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.4 + 0.4 * t));
     cairo_fill(cr);
@@ -71,32 +72,35 @@ void PaintGrazeSpark(cairo_t* cr, int w, int h, int i) {
     const double t = i / 13.0;
     const Rgb c = Mix(FromBytes(255, 255, 230), FromBytes(230, 100, 30), t);
     const double arm = 3.8 - 2.4 * t;
+    // The cross turns as it cools, so neighbouring frames of these few
+    // pixels still differ once reduced to the palette.
+    const double a = i * Pi / 7;
+    const double ax = arm * std::cos(a), ay = arm * std::sin(a);
     cairo_set_line_width(cr, 1.2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     SetColour(cr, c);
-    cairo_move_to(cr, cx - arm, cy);
-    cairo_line_to(cr, cx + arm, cy);
-    cairo_move_to(cr, cx, cy - arm);
-    cairo_line_to(cr, cx, cy + arm);
+    cairo_move_to(cr, cx - ax, cy - ay);
+    cairo_line_to(cr, cx + ax, cy + ay);
+    cairo_move_to(cr, cx + ay, cy - ax);
+    cairo_line_to(cr, cx - ay, cy + ax);
     cairo_stroke(cr);
     Glow(cr, cx, cy, 2.6 - t, Mix(Rgb{1, 1, 1}, c, t), 1.0);
 }
 
-// Pieces of the ship: blue-white hot embers with a spark, cooling through
-// cyan to violet.
+// Pieces of the ship: hot sparks, white with a cyan flare, cooling through
+// blue to violet.  Saturated colours and a tight halo: a wide pale glow
+// would be cut by the palette into grey discs that read as smoke.
 void PaintShipBurst(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 11.0;
-    const Rgb c = t < 0.5 ? Mix(FromBytes(230, 245, 255), FromBytes(80, 200, 255), t * 2)
-                          : Mix(FromBytes(80, 200, 255), FromBytes(120, 70, 200), t * 2 - 1);
-    Glow(cr, cx, cy, 7.5 - 3.5 * t, c, 0.9);
-    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.2 + 0.7 * t));
-    cairo_arc(cr, cx, cy, 3.2 - 1.8 * t, 0, 2 * Pi);
+    const Rgb c = t < 0.5 ? Mix(FromBytes(90, 230, 255), FromBytes(60, 140, 255), t * 2)
+                          : Mix(FromBytes(60, 140, 255), FromBytes(150, 70, 255), t * 2 - 1);
+    Glow(cr, cx, cy, 6.5 - 2.5 * t, c, 1.0);
+    StarPath(cr, cx, cy, 4, 7 - 3 * t, 1.5 - 0.5 * t, i * 0.45);
+    SetColour(cr, Mix(c, Rgb{1, 1, 1}, 0.55 - 0.4 * t));
     cairo_fill(cr);
-    const double a = i * 0.9;
-    RayPath(cr, cx, cy, a, 0, 6.5 - 3 * t, 1.0);
-    RayPath(cr, cx, cy, a + Pi, 0, 6.5 - 3 * t, 1.0);
-    SetColour(cr, Rgb{1, 1, 1}, 1.0 - 0.5 * t);
+    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.6 * t));
+    cairo_arc(cr, cx, cy, 2.4 - 1.2 * t, 0, 2 * Pi);
     cairo_fill(cr);
 }
 
