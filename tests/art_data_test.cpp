@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -193,6 +194,54 @@ TEST_F(ArtData, PanelTileStacksWithoutAVisibleJoin) {
     EXPECT_LE(rowStep(r.h - 1, 0), inside);
     for (int y = 0; y < r.h; ++y)
         for (int x = 0; x < r.w; ++x) ASSERT_NE(At(r, x, y), 0u) << "the panel has a transparent hole";
+}
+
+// The mean hue, in degrees, of the strongly coloured pixels of a shape, and
+// how many there are; washed-out and dark pixels carry no hue worth seeing.
+struct Hue {
+    double degrees;
+    int pixels;
+};
+
+Hue MeanHue(const vplat::Picture& sheet, const Rect& r) {
+    double x = 0, y = 0;
+    int n = 0;
+    for (int py = 0; py < r.h; ++py) {
+        for (int px = 0; px < r.w; ++px) {
+            const uint32_t c = sheet.pixels[static_cast<size_t>(r.top + py) * sheet.width + r.left + px];
+            const double red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
+            const double hi = std::max({red, green, blue}), lo = std::min({red, green, blue});
+            if (hi < 96 || hi - lo < 96) continue;
+            const double h = std::atan2(std::sqrt(3.0) * (green - blue), 2 * red - green - blue);
+            x += std::cos(h);
+            y += std::sin(h);
+            ++n;
+        }
+    }
+    return {std::atan2(y, x) * 180 / 3.14159265358979323846, n};
+}
+
+// The enemy bullet must be the only thing of its colour on the field: the
+// player's own pieces and effects that fly among the bullets (shots, shield,
+// barrier rings, sparks and burst, the barrier bar, the ship's burst, items)
+// keep well away from its hue, or a harmless spark reads as a shot to dodge.
+TEST_F(ArtData, PlayerPiecesKeepClearOfTheEnemyBulletHue) {
+    Rect bulletCell;
+    ASSERT_TRUE(FindShape(199, bulletCell));
+    const Hue bullet = MeanHue(sheets_[bulletCell.sheet], bulletCell);
+    ASSERT_GT(bullet.pixels, 20);
+    const int others[] = {127, 153, 157, 162, 163, 164, 165, 166, 167, 171, 181, 191,
+                          231, 290, 291, 292, 293, 294, 295, 296, 298, 322, 326};
+    for (int shape : others) {
+        Rect r;
+        ASSERT_TRUE(FindShape(shape, r));
+        const Hue h = MeanHue(sheets_[r.sheet], r);
+        if (h.pixels < 4) continue;   // white or grey: no hue to confuse
+        double apart = std::fabs(h.degrees - bullet.degrees);
+        if (apart > 180) apart = 360 - apart;
+        EXPECT_GE(apart, 45.0) << "shape " << shape << " is coloured like the enemy bullet (hue " << h.degrees
+                               << " against " << bullet.degrees << ")";
+    }
 }
 
 // Two runs give the same bytes, and the archive holds exactly what the
