@@ -140,13 +140,41 @@ void TDDDDSprite::DrawSlot(const TDDDDSprReg& r) {
 
 namespace {
 
+// One row of a keyed copy.  Written as a select that stores every pixel
+// (the old value where the key shows) so that the compiler turns it into
+// vector compares and blends instead of a branch per pixel.
+inline void KeyedRow(uint32_t* d, const uint32_t* s, int w, uint32_t key) {
+    for (int x = 0; x < w; ++x) {
+        const uint32_t p = s[x];
+        d[x] = p != key ? p : d[x];
+    }
+}
+
 void BlitRowsPlain(uint32_t* dst, int dstW, const uint32_t* src, int srcPitch, int sx, int sy,
                    int dx0, int dy0, int w, int h, uint32_t key) {
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* s = src + static_cast<size_t>(sy + y) * srcPitch + sx;
-        uint32_t* d = dst + static_cast<size_t>(dy0 + y) * dstW + dx0;
-        for (int x = 0; x < w; ++x)
-            if (s[x] != key) d[x] = s[x];
+    for (int y = 0; y < h; ++y)
+        KeyedRow(dst + static_cast<size_t>(dy0 + y) * dstW + dx0,
+                 src + static_cast<size_t>(sy + y) * srcPitch + sx, w, key);
+}
+
+// A scaled row: destination column x takes source column
+// sl + (x - dl) * sw / dw, stepped as a quotient and remainder so that no
+// pixel needs a division.
+void BlitRowScaled(uint32_t* drow, const uint32_t* srow, int sl, int sw, int dl, int dw, int cl,
+                   int cr, uint32_t key) {
+    const int64_t start = static_cast<int64_t>(cl - dl) * sw;
+    int sx = sl + static_cast<int>(start / dw);
+    int rem = static_cast<int>(start % dw);
+    const int whole = sw / dw, part = sw % dw;
+    for (int x = cl; x < cr; ++x) {
+        const uint32_t p = srow[sx];
+        if (p != key) drow[x] = p;
+        sx += whole;
+        rem += part;
+        if (rem >= dw) {
+            rem -= dw;
+            ++sx;
+        }
     }
 }
 
@@ -167,12 +195,8 @@ void BlitKeyed(uint32_t* dst, int dstW, int dstH, const uint32_t* src, int srcPi
     }
     for (int y = ct; y < cb; ++y) {
         const int sy = st + static_cast<int>(static_cast<int64_t>(y - dt) * sh / dh);
-        const uint32_t* srow = src + static_cast<size_t>(sy) * srcPitch;
-        uint32_t* drow = dst + static_cast<size_t>(y) * dstW;
-        for (int x = cl; x < cr; ++x) {
-            const uint32_t p = srow[sl + static_cast<int>(static_cast<int64_t>(x - dl) * sw / dw)];
-            if (p != key) drow[x] = p;
-        }
+        BlitRowScaled(dst + static_cast<size_t>(y) * dstW, src + static_cast<size_t>(sy) * srcPitch,
+                      sl, sw, dl, dw, cl, cr, key);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Trace.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "SyokikaUnit.h"
@@ -11,8 +12,8 @@ namespace sim {
 
 void TraceWriter::Int(int64_t v) {
     char tmp[24];
-    const int n = std::snprintf(tmp, sizeof tmp, "%lld", static_cast<long long>(v));
-    buf_.append(tmp, n);
+    const std::to_chars_result r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    buf_.append(tmp, r.ptr);
 }
 
 void TraceWriter::Key(const char* name) {
