@@ -190,6 +190,5 @@ int HeadlessBackend::TakeStartedChannels(int out[32]) {
     return n;
 }
 
-Backend HeadlessBackend::Interfaces() { return CurrentBackend(); }
 
 }  // namespace vplat

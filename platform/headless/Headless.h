@@ -38,7 +38,6 @@ HeadlessBackend& InstallHeadlessBackend(const Script& script);
 class HeadlessBackend {
 public:
     explicit HeadlessBackend(const Script& script);
-    Backend Interfaces();
 
     // Channels started since the last call, ascending; clears the record.
     int TakeStartedChannels(int out[32]);
