@@ -1,0 +1,161 @@
+"""Shared pieces of the fault scripts: game folders linking the built data,
+runs of vantorel-sim, ranking files, mounts that are always undone, and
+the exit codes ctest reads (0 pass, 1 fail, 77 skipped)."""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+
+# Title, GAMESTART, weapon select, the first weapon: play.  Then the ship
+# flies left with the fire button held.
+INTO_PLAY = "1 -\n1 Z\n1 -\n1 Z\n1 -\n"
+
+DEFAULT_TABLE = []
+for _ in range(3):
+    DEFAULT_TABLE += [10000 - 1000 * p for p in range(10)]
+    DEFAULT_TABLE += [p % 3 for p in range(10)]
+    DEFAULT_TABLE += [10 - p for p in range(10)]
+
+
+class Failure(Exception):
+    pass
+
+
+class Skip(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def ranking_bytes(values):
+    """The file as the game writes it: one decimal per line, CR LF."""
+    return "".join("%d\r\n" % v for v in values).encode()
+
+
+def valid_ranking(data):
+    """Whether `data` is 90 whole lines as the game writes them."""
+    lines = data.split(b"\r\n")
+    if len(lines) != 91 or lines[90] != b"":
+        return False
+    try:
+        return ranking_bytes(int(x) for x in lines[:90]) == data
+    except ValueError:
+        return False
+
+
+class Context:
+    """The build's programs and data, and a scratch folder of our own."""
+
+    def __init__(self, bin_dir, data_dir):
+        self.bin_dir = os.path.abspath(bin_dir)
+        self.data_dir = os.path.abspath(data_dir)
+        self.sim = os.path.join(self.bin_dir, "vantorel-sim")
+        self.work = tempfile.mkdtemp(prefix="vantorel-faults.")
+        self.mounts = []
+
+    def game_dir(self, name, parts=("cg.qda", "wave", "music.mid")):
+        """A folder with links to the built data, as a player's game folder."""
+        path = os.path.join(self.work, name)
+        os.makedirs(path, exist_ok=True)
+        for part in parts:
+            os.symlink(os.path.join(self.data_dir, part), os.path.join(path, part))
+        return path
+
+    def sim_command(self, folder, frames, script, trace=None):
+        script_file = os.path.join(self.work, "script-%d.txt" % abs(hash(script)))
+        with open(script_file, "w") as f:
+            f.write(script)
+        command = [self.sim, "--data", folder, "--input", script_file, "--frames", str(frames)]
+        if trace:
+            command += ["--trace", trace]
+        return command
+
+    def run_sim(self, folder, frames, script, trace=None, timeout=60):
+        """Runs the sim to its end; returns (exit status, stderr lines)."""
+        done = subprocess.run(self.sim_command(folder, frames, script, trace),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                              timeout=timeout, env=sim_env())
+        return done.returncode, done.stderr.decode(errors="replace").splitlines()
+
+    def mount(self, *args, new=True):
+        """Runs mount with `args`; the last one is the mount point, undone
+        when the script ends (a remount, new=False, adds nothing to undo).
+        A refused mount skips the test."""
+        done = subprocess.run(["mount", *args], stderr=subprocess.PIPE)
+        if done.returncode != 0:
+            raise Skip("mount %s refused (%s); needs root in a system that allows mounting"
+                       % (" ".join(args), done.stderr.decode().strip()))
+        if new:
+            self.mounts.append(args[-1])
+
+    def unmount_all(self):
+        while self.mounts:
+            point = self.mounts.pop()
+            if subprocess.run(["umount", point]).returncode != 0:
+                subprocess.run(["umount", "-l", point])
+
+    def cleanup(self):
+        self.unmount_all()
+        if os.environ.get("VANTOREL_TEST_KEEP"):
+            print("kept %s" % self.work, file=sys.stderr)
+        else:
+            shutil.rmtree(self.work, ignore_errors=True)
+
+
+def sim_env(**extra):
+    env = dict(os.environ)
+    env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "detect_leaks=0")
+    env.update(extra)
+    return env
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def trace_lines(path):
+    with open(path) as f:
+        return [json.loads(line) for line in f]
+
+
+def first_trace_line(path):
+    with open(path) as f:
+        return json.loads(f.readline())
+
+
+def _stop(signum, frame):
+    raise SystemExit("stopped by signal %d" % signum)
+
+
+def main(body):
+    """Runs body(context) with the mounts undone on every way out."""
+    if len(sys.argv) != 3:
+        sys.exit("usage: %s BIN_DIR DATA_DIR" % sys.argv[0])
+    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(s, _stop)
+    context = Context(sys.argv[1], sys.argv[2])
+    try:
+        body(context)
+    except Skip as e:
+        print("SKIP: %s" % e)
+        sys.exit(SKIPPED)
+    except Failure as e:
+        print("FAIL: %s" % e, file=sys.stderr)
+        sys.exit(1)
+    finally:
+        context.cleanup()
+    print("%s: ok" % os.path.basename(sys.argv[0]))

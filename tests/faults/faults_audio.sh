@@ -1,0 +1,228 @@
+#!/bin/bash
+# Damaged sounds and a damaged tune played by the real game through
+# SDL_mixer: each case is one game in its own private X server, its audio
+# captured by SDL's disk driver, ended with Esc.  The game must go on and
+# end normally; a damaged effect is silent or no longer than the part of it
+# that is left, the undamaged ones sound in full, and nothing crashes.
+# Usage: faults_audio.sh BIN_DIR DATA_DIR TOOLS_DIR
+. "$(dirname "$0")/../scripts/lib.sh" "$@"
+FAULTS=$(cd "$(dirname "$0")" && pwd)
+DAMAGE="python3 $FAULTS/damage.py"
+BURSTS="python3 $FAULTS/bursts.py"
+WAVES="click05 click06 guard01 metal04 slash01 piko1 hit01 metal01 laser03 bom03 bom04 bse15"
+
+# A game folder whose wave/ holds copies, so single files can be damaged.
+copy_game_dir() {  # NAME [nomusic]
+    local dir
+    dir=$(make_game_dir "$1" "$2")
+    rm "$dir/wave"
+    cp -r "$DATA_DIR/wave" "$dir/wave"
+    echo "$dir"
+}
+
+# Starts the game of case NAME in folder DIR on an X server of its own.
+launch() {  # NAME DIR
+    start_x 800x600
+    echo "$DISPLAY" >"$WORK/$1.display"
+    (cd "$2" && exec env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$WORK/$1.raw" "$GAME") >"$WORK/$1.out" 2>"$WORK/$1.err" &
+    started $!
+    echo $! >"$WORK/$1.pid"
+}
+
+# Plays the key sequence KEYS_FUNCTION in the game of case NAME, once its
+# window is there.  Runs in the background beside the other cases.
+drive() {  # NAME KEYS_FUNCTION
+    local DISPLAY wid
+    DISPLAY=$(cat "$WORK/$1.display")
+    export DISPLAY
+    for _ in $(seq 150); do
+        wid=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        kill -0 "$(cat "$WORK/$1.pid")" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$wid" ] || { echo "no window" >"$WORK/$1.fail"; return; }
+    sleep 0.5
+    "$2"
+}
+
+# Waits for the game of case NAME to end by itself, with status 0 and with
+# no sanitizer report; sets LINES to its own lines of standard error (SDL's
+# notes about the disk driver left out).
+finish() {  # NAME
+    local pid rc
+    pid=$(cat "$WORK/$1.pid")
+    [ -e "$WORK/$1.fail" ] && { cat "$WORK/$1.err" >&2; fail "$1: $(cat "$WORK/$1.fail")"; }
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1: the game did not end after Esc"
+    wait "$pid"
+    rc=$?
+    STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$pid\b//")
+    grep -qE 'Sanitizer|runtime error' "$WORK/$1.err" && { cat "$WORK/$1.err" >&2; fail "$1: sanitizer report"; }
+    [ "$rc" -eq 0 ] || { cat "$WORK/$1.err" >&2; fail "$1: the game ended with status $rc"; }
+    LINES=$(grep -v '^CRITICAL: ' "$WORK/$1.err")
+}
+
+# Standard error may only name the files that were damaged (and carry the
+# MIDI synthesiser's own complaints about a damaged tune).
+only_lines_about() {  # NAME LINES FILE...
+    local name=$1 lines=$2 line ok f
+    shift 2
+    while IFS= read -r line; do
+        [ -z "$line" ] && continue
+        ok=""
+        for f in "$@"; do
+            case $line in
+                "vantorel: cannot load sound wave/$f.wav: "*) ok=1 ;;
+                "vantorel: cannot load music $f: "* | "fluidsynth: "*) [ "$f" = music.mid ] && ok=1 ;;
+            esac
+        done
+        [ -n "$ok" ] || fail "$name: unexpected line on standard error: $line"
+    done <<<"$lines"
+}
+
+menu_keys() { key Down; key Up; key z; key Escape; key Escape; }
+tune_keys() { sleep 3; key Down; key Up; key Escape; }
+play_keys() {
+    key z
+    key z
+    xdotool keydown z
+    sleep 3
+    xdotool keyup z
+    key Escape
+    key Escape
+}
+
+# Frames of sound a cut wave file still holds (16-bit mono, 44-byte header).
+frames_left() {  # FILE
+    local n
+    n=$((($(stat -c %s "$1") - 44) / 2))
+    [ "$n" -gt 0 ] && echo "$n" || echo 0
+}
+
+# ---- 1. The menu click (channel 0) damaged, the confirm click (1) intact. ----
+# Down and Up each start click05, z starts click06: the capture holds two
+# click05 bursts (or none) and then one click06 burst of full length.
+CLICK_CASES="empty riff-only mid-fmt header-only tenth half fmt-flipped magic-flipped
+  data-size-huge riff-size-zero random body-noise"
+for c in $CLICK_CASES; do
+    dir=$(copy_game_dir "click-$c" nomusic)
+    $DAMAGE "$c" "$DATA_DIR/wave/click05.wav" "$dir/wave/click05.wav"
+    launch "click-$c" "$dir"
+done
+DRIVERS=""
+drive_all() {  # KEYS_FUNCTION NAME...
+    local keys=$1
+    shift
+    for name in "$@"; do
+        drive "$name" "$keys" &
+        DRIVERS="$DRIVERS $!"
+    done
+}
+wait_drivers() {
+    for p in $DRIVERS; do wait "$p"; done
+    DRIVERS=""
+}
+drive_all menu_keys $(printf 'click-%s ' $CLICK_CASES)
+wait_drivers
+
+full05=$(frames_left "$DATA_DIR/wave/click05.wav")
+full06=$(frames_left "$DATA_DIR/wave/click06.wav")
+for c in $CLICK_CASES; do
+    name=click-$c
+    finish "$name"
+    lines=$LINES
+    only_lines_about "$name" "$lines" click05
+    left=$(frames_left "$WORK/$name/wave/click05.wav")
+    [ "$left" -gt "$full05" ] && left=$full05
+    mapfile -t found < <($BURSTS "$WORK/$name.raw")
+    refused=$(grep -c 'click05' <<<"$lines")
+    case ${#found[@]} in
+        1) last=${found[0]} ;;
+        3) last=${found[2]}
+           [ "$refused" -eq 0 ] || fail "$name: click05 was refused yet sounded"
+           for b in "${found[0]}" "${found[1]}"; do
+               set -- $b
+               [ "$2" -le $((left + 32)) ] ||
+                   fail "$name: click05 sounds for $2 frames, only $left are left in the file"
+           done ;;
+        *) fail "$name: ${#found[@]} sounds heard instead of 3 (or 1): ${found[*]}" ;;
+    esac
+    set -- $last
+    [ "$2" -ge $((full06 * 95 / 100)) ] && [ "$2" -le $((full06 + 32)) ] ||
+        fail "$name: click06 lasted $2 frames instead of about $full06"
+    heard=$(( ${#found[@]} == 3 ? 1 : 0 ))
+    echo "  $name: click05 $( ((heard)) && echo "heard, at most $left frames" || echo silent)," \
+         "click06 in full${lines:+; }$(echo "$lines" | tr '\n' ' ')"
+done
+
+# ---- 2. The tune damaged. ----
+# Three seconds of the title with the tune, then two menu clicks.  The
+# damaged tune may play what is left of it or nothing; the game goes on.
+# When nothing of it is heard the clicks must come through in full.
+TUNE_CASES="intact empty tenth half random magic-flipped mid-header-only mid-track-head
+  mid-head-flipped mid-track-huge mid-events-noise"
+for c in $TUNE_CASES; do
+    dir=$(make_game_dir "tune-$c" nomusic)
+    if [ "$c" = intact ]; then
+        cp "$DATA_DIR/music.mid" "$dir/music.mid"
+    else
+        $DAMAGE "$c" "$DATA_DIR/music.mid" "$dir/music.mid"
+    fi
+    launch "tune-$c" "$dir"
+done
+# ---- 3. Every effect damaged at once, in two arrangements, and played. ----
+KINDS=(empty riff-only mid-fmt header-only tenth half fmt-flipped magic-flipped data-size-huge
+       riff-size-zero random body-noise)
+for shift in 0 6; do
+    dir=$(copy_game_dir "play-$shift")
+    i=$shift
+    for w in $WAVES; do
+        $DAMAGE "${KINDS[$((i % 12))]}" "$DATA_DIR/wave/$w.wav" "$dir/wave/$w.wav"
+        i=$((i + 1))
+    done
+    launch "play-$shift" "$dir"
+done
+drive_all tune_keys $(printf 'tune-%s ' $TUNE_CASES)
+drive_all play_keys play-0 play-6
+wait_drivers
+
+pcm "$WORK/tune-intact.raw" 0.5 3
+intact_loud=$loud
+[ "$intact_loud" -ge $((windows * 7 / 10)) ] || fail "the undamaged tune is not heard ($loud of $windows windows)"
+for c in $TUNE_CASES; do
+    name=tune-$c
+    finish "$name"
+    lines=$LINES
+    only_lines_about "$name" "$lines" music.mid
+    [ "$(grep -c '^vantorel' <<<"$lines")" -le 1 ] || fail "$name: more than one line about the tune"
+    pcm "$WORK/$name.raw" 0.5 3
+    said=$(sort "$WORK/$name.err" | uniq -c | grep -v CRITICAL | sed 's/^ *//' | tr '\n' ' ')
+    if [ "$peak" -le 1 ]; then
+        mapfile -t found < <($BURSTS "$WORK/$name.raw" 3)
+        [ ${#found[@]} -eq 2 ] || fail "$name: silent tune, yet ${#found[@]} clicks instead of 2"
+        for b in "${found[@]}"; do
+            set -- $b
+            [ "$2" -ge $((full05 * 95 / 100)) ] || fail "$name: a click lasted $2 frames, not $full05"
+        done
+        echo "  $name: tune silent, clicks in full${said:+; }$said"
+    else
+        echo "  $name: tune heard in $loud of $windows windows${said:+; }$said"
+    fi
+done
+
+for shift in 0 6; do
+    name=play-$shift
+    finish "$name"
+    lines=$LINES
+    only_lines_about "$name" "$lines" $WAVES
+    pcm "$WORK/$name.raw" 1 4
+    [ "$loud" -ge $((windows * 7 / 10)) ] || fail "$name: the tune is not heard beside the damaged effects"
+    [ -s "$WORK/$name/ranking.txt" ] || fail "$name: ranking.txt was not written"
+    echo "  $name: $(grep -c . <<<"$lines") sounds refused, the game played on"
+done
+echo "faults_audio: ok"

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""A full disk when the game saves at exit.
+
+The game folder is a tiny tmpfs with the seeded ranking.txt; while a game
+that enters the ranking is being played, the disk is filled up (its blocks
+or its inodes).  The exit save must fail with one line on standard error,
+the run must end normally, the old ranking.txt must be byte-identical and
+no ranking.txt.tmp may be left behind.
+
+    faults_full_disk.py BIN_DIR DATA_DIR
+"""
+import os
+import subprocess
+
+import faultlib
+from faultlib import check, read, write
+from faults_kill import FRAMES, GAME, seeded_table
+
+
+def fill_blocks(folder):
+    subprocess.run(["dd", "if=/dev/zero", "of=" + os.path.join(folder, "filler"), "bs=4096"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def fill_inodes(folder):
+    n = 0
+    while True:
+        try:
+            open(os.path.join(folder, "f%d" % n), "x").close()
+        except OSError:
+            return
+        n += 1
+
+
+# name, mount options, how the disk is filled, what the save reports
+CASES = [
+    ("blocks", "size=64k", fill_blocks, "cannot flush ranking.txt.tmp (No space left on device)"),
+    ("inodes", "size=64k,nr_inodes=16", fill_inodes,
+     "cannot create ranking.txt.tmp (No space left on device)"),
+]
+
+
+def run_case(context, name, options, fill, reason):
+    folder = os.path.join(context.work, name)
+    os.makedirs(folder)
+    context.mount("-t", "tmpfs", "-o", options, "tmpfs", folder)
+    for part in ("cg.qda", "wave", "music.mid"):
+        os.symlink(os.path.join(context.data_dir, part), os.path.join(folder, part))
+    old = faultlib.ranking_bytes(seeded_table())
+    write(os.path.join(folder, "ranking.txt"), old)
+
+    trace = os.path.join(context.work, name + ".jsonl")
+    game = subprocess.Popen(context.sim_command(folder, FRAMES, GAME, trace),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                            env=faultlib.sim_env())
+    fill(folder)
+    filled_in_time = game.poll() is None
+    errors = game.communicate(timeout=60)[1].decode(errors="replace").splitlines()
+    check(filled_in_time, "%s: the game ended before the disk was full" % name)
+    check(game.returncode == 0, "%s: exit status %d" % (name, game.returncode))
+    expected = "ranking.txt: ranking not saved, %s; the old file is kept" % reason
+    check(errors == [expected], "%s: standard error is %s, not [%r]" % (name, errors, expected))
+    check(read(os.path.join(folder, "ranking.txt")) == old, "%s: ranking.txt changed" % name)
+    check(not os.path.exists(os.path.join(folder, "ranking.txt.tmp")),
+          "%s: ranking.txt.tmp left behind" % name)
+    ranked = [line for line in faultlib.trace_lines(trace) if "ranking" in line]
+    check(len(ranked) > 1, "%s: the game never entered the ranking, so nothing was at stake" % name)
+    print("  %s full: exit 0, \"%s\", old file kept" % (name, errors[0]))
+    context.unmount_all()
+
+
+def body(context):
+    for case in CASES:
+        run_case(context, *case)
+
+
+if __name__ == "__main__":
+    faultlib.main(body)
