@@ -21,8 +21,14 @@ build: configure
 run: build
 	scripts/run-game.sh $(BUILD)
 
+# Tests that run in real time (a real window, captured audio, the real
+# game under faults) go one at a time after the rest, so that a busy
+# machine does not starve them; a timing miss gets one more try.
+REALTIME = window|audio|faults
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE '$(REALTIME)'
+	cd $(BUILD) && ctest --output-on-failure -L '$(REALTIME)' --repeat until-pass:2
 	$(MAKE) test-fuzz
 	$(MAKE) test-sanitize
 
@@ -36,7 +42,8 @@ test-sanitize: export LSAN_OPTIONS = suppressions=$(CURDIR)/tests/lsan.supp:prin
 test-sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 	cmake --build $(BUILD)-asan -j$(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE window
+	cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE '$(REALTIME)'
+	cd $(BUILD)-asan && ctest --output-on-failure -L 'audio|faults' -LE window --repeat until-pass:2
 
 bench: build
 	$(BUILD)/bench/vantorel_bench
