@@ -23,6 +23,9 @@ copy_game_dir() {  # NAME [nomusic]
 # Starts the game of case NAME in folder DIR on an X server of its own.
 launch() {  # NAME DIR
     start_x 800x600
+    echo "${STARTED_PIDS%% *}" >"$WORK/$1.xpid"
+    mv "$WORK/xvfb.log" "$WORK/$1.xvfb.log"
+    echo "$2" >"$WORK/$1.dir"
     echo "$DISPLAY" >"$WORK/$1.display"
     (cd "$2" && exec env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$WORK/$1.raw" "$GAME") >"$WORK/$1.out" 2>"$WORK/$1.err" &
@@ -42,18 +45,24 @@ drive() {  # NAME KEYS_FUNCTION
         kill -0 "$(cat "$WORK/$1.pid")" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$wid" ] || { echo "no window" >"$WORK/$1.fail"; return; }
+    [ -n "$wid" ] || { echo "no window on $DISPLAY" >"$WORK/$1.fail"; return; }
     sleep 0.5
-    "$2"
+    CASE=$1 "$2"
+}
+
+# Seconds of sound captured so far for the current case, noted under TAG:
+# the disk driver may run behind the clock when the machine is busy.
+note_time() {  # TAG
+    awk -v n="$(stat -c %s "$WORK/$CASE.raw")" 'BEGIN { printf "%.3f\n", n / 176400 }' >"$WORK/$CASE.$1"
 }
 
 # Waits for the game of case NAME to end by itself, with status 0 and with
-# no sanitizer report; sets LINES to its own lines of standard error (SDL's
-# notes about the disk driver left out).
+# no sanitizer report, and ends its X server; sets LINES to the game's own
+# lines of standard error (SDL's notes about its drivers left out).
 finish() {  # NAME
     local pid rc
     pid=$(cat "$WORK/$1.pid")
-    [ -e "$WORK/$1.fail" ] && { cat "$WORK/$1.err" >&2; fail "$1: $(cat "$WORK/$1.fail")"; }
+    [ -e "$WORK/$1.fail" ] && { cat "$WORK/$1.err" "$WORK/$1.xvfb.log" >&2; fail "$1: $(cat "$WORK/$1.fail")"; }
     for _ in $(seq 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
@@ -64,7 +73,16 @@ finish() {  # NAME
     STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$pid\b//")
     grep -qE 'Sanitizer|runtime error' "$WORK/$1.err" && { cat "$WORK/$1.err" >&2; fail "$1: sanitizer report"; }
     [ "$rc" -eq 0 ] || { cat "$WORK/$1.err" >&2; fail "$1: the game ended with status $rc"; }
-    LINES=$(grep -v '^CRITICAL: ' "$WORK/$1.err")
+    LINES=$(grep -v -e '^CRITICAL: ' -e '^error: XDG_RUNTIME_DIR' "$WORK/$1.err")
+    end_x "$1"
+}
+
+end_x() {  # NAME
+    local pid
+    pid=$(cat "$WORK/$1.xpid")
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$pid\b//")
 }
 
 # Standard error may only name the files that were damaged (and carry the
@@ -85,8 +103,12 @@ only_lines_about() {  # NAME LINES FILE...
     done <<<"$lines"
 }
 
-menu_keys() { key Down; key Up; key z; key Escape; key Escape; }
-tune_keys() { sleep 3; key Down; key Up; key Escape; }
+# The game reads the keys once a frame, so each is held for several frames
+# even when a busy machine slows the game down; and each sound is let finish
+# before Esc ends the game.
+press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.3; }
+menu_keys() { press Down; press Up; press Down; press z; sleep 1; press Escape; press Escape; }
+tune_keys() { sleep 3; note_time keys; press Down; press Up; sleep 1; press Escape; }
 play_keys() {
     key z
     key z
@@ -105,8 +127,10 @@ frames_left() {  # FILE
 }
 
 # ---- 1. The menu click (channel 0) damaged, the confirm click (1) intact. ----
-# Down and Up each start click05, z starts click06: the capture holds two
-# click05 bursts (or none) and then one click06 burst of full length.
+# Down, Up, Down each start click05; z on "RANKING" starts click06 and
+# opens the ranking screen, which is silent (the weapon select's
+# demonstration is not).  The capture holds three click05 bursts (or none),
+# then one click06 burst of full length.
 CLICK_CASES="empty riff-only mid-fmt header-only tenth half fmt-flipped magic-flipped
   data-size-huge riff-size-zero random body-noise"
 for c in $CLICK_CASES; do
@@ -115,16 +139,41 @@ for c in $CLICK_CASES; do
     launch "click-$c" "$dir"
 done
 DRIVERS=""
+CASES=""
 drive_all() {  # KEYS_FUNCTION NAME...
     local keys=$1
     shift
     for name in "$@"; do
+        echo "$keys" >"$WORK/$name.keys_function"
         drive "$name" "$keys" &
         DRIVERS="$DRIVERS $!"
+        CASES="$CASES $name"
     done
 }
+# Waits for the drivers.  A game that could not open its display lost its
+# X server to another one starting at the same moment (servers of other
+# tests come and go beside ours): that case is run once more.
 wait_drivers() {
-    for p in $DRIVERS; do wait "$p"; done
+    local name pid again=""
+    for pid in $DRIVERS; do wait "$pid"; done
+    for name in $CASES; do
+        grep -q 'cannot open the display' "$WORK/$name.err" || continue
+        echo "  $name: the game found no X server; once more"
+        pid=$(cat "$WORK/$name.pid")
+        wait "$pid"
+        STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$pid\b//")
+        end_x "$name"
+        rm -f "$WORK/$name.fail" "$WORK/$name.raw"
+        launch "$name" "$(cat "$WORK/$name.dir")"
+        again="$again $name"
+    done
+    DRIVERS=""
+    CASES=""
+    for name in $again; do
+        drive "$name" "$(cat "$WORK/$name.keys_function")" &
+        DRIVERS="$DRIVERS $!"
+    done
+    for pid in $DRIVERS; do wait "$pid"; done
     DRIVERS=""
 }
 drive_all menu_keys $(printf 'click-%s ' $CLICK_CASES)
@@ -143,19 +192,19 @@ for c in $CLICK_CASES; do
     refused=$(grep -c 'click05' <<<"$lines")
     case ${#found[@]} in
         1) last=${found[0]} ;;
-        3) last=${found[2]}
+        4) last=${found[3]}
            [ "$refused" -eq 0 ] || fail "$name: click05 was refused yet sounded"
-           for b in "${found[0]}" "${found[1]}"; do
+           for b in "${found[@]:0:3}"; do
                set -- $b
                [ "$2" -le $((left + 32)) ] ||
                    fail "$name: click05 sounds for $2 frames, only $left are left in the file"
            done ;;
-        *) fail "$name: ${#found[@]} sounds heard instead of 3 (or 1): ${found[*]}" ;;
+        *) fail "$name: ${#found[@]} sounds heard instead of 4 (or 1): ${found[*]}" ;;
     esac
     set -- $last
     [ "$2" -ge $((full06 * 95 / 100)) ] && [ "$2" -le $((full06 + 32)) ] ||
         fail "$name: click06 lasted $2 frames instead of about $full06"
-    heard=$(( ${#found[@]} == 3 ? 1 : 0 ))
+    heard=$(( ${#found[@]} == 4 ? 1 : 0 ))
     echo "  $name: click05 $( ((heard)) && echo "heard, at most $left frames" || echo silent)," \
          "click06 in full${lines:+; }$(echo "$lines" | tr '\n' ' ')"
 done
@@ -200,10 +249,12 @@ for c in $TUNE_CASES; do
     lines=$LINES
     only_lines_about "$name" "$lines" music.mid
     [ "$(grep -c '^vantorel' <<<"$lines")" -le 1 ] || fail "$name: more than one line about the tune"
-    pcm "$WORK/$name.raw" 0.5 3
-    said=$(sort "$WORK/$name.err" | uniq -c | grep -v CRITICAL | sed 's/^ *//' | tr '\n' ' ')
+    keys_at=$(cat "$WORK/$name.keys")
+    pcm "$WORK/$name.raw" 0.5 "$keys_at"
+    said=""
+    [ -n "$lines" ] && said=$(sort <<<"$lines" | uniq -c | sed 's/^ *//' | tr '\n' ' ')
     if [ "$peak" -le 1 ]; then
-        mapfile -t found < <($BURSTS "$WORK/$name.raw" 3)
+        mapfile -t found < <($BURSTS "$WORK/$name.raw" "$keys_at")
         [ ${#found[@]} -eq 2 ] || fail "$name: silent tune, yet ${#found[@]} clicks instead of 2"
         for b in "${found[@]}"; do
             set -- $b
