@@ -110,13 +110,13 @@ press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.3; }
 menu_keys() { press Down; press Up; press Down; press z; sleep 1; press Escape; press Escape; }
 tune_keys() { sleep 3; note_time keys; press Down; press Up; sleep 1; press Escape; }
 play_keys() {
-    key z
-    key z
+    press z
+    press z
     xdotool keydown z
     sleep 3
     xdotool keyup z
-    key Escape
-    key Escape
+    press Escape
+    press Escape
 }
 
 # Frames of sound a cut wave file still holds (16-bit mono, 44-byte header).
