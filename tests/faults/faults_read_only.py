@@ -18,26 +18,31 @@ SEEDED = faultlib.ranking_bytes(seeded_table())
 BROKEN = b"12\r\nnot a number\r\n"
 
 # name, ranking.txt before (None: none), tables the game starts with, what
-# standard error must also say beside the one notice that nothing is saved
+# standard error must also say (None: nothing but the one notice that the
+# ranking is not saved)
 CASES = [
     ("with ranking.txt", SEEDED, seeded_table(), None),
     ("without ranking.txt", None, faultlib.DEFAULT_TABLE, None),
+    # The broken file is left in place, the start-up says the ranking will
+    # not be saved, and the exit reminds of it.
     ("with a broken ranking.txt", BROKEN, faultlib.DEFAULT_TABLE, "line 2 is not an integer"),
 ]
 
 
 def check_messages(name, errors, also):
-    """Every line is about ranking.txt, one of them says that the ranking
-    will not be saved, and it says so once, however often the game tries."""
+    """Every line is about ranking.txt and gives the folder as the reason
+    the ranking is not saved; without a broken file to report that is said
+    once, however often the game tries to save."""
     check(errors and all(line.startswith("ranking.txt: ") for line in errors),
           "%s: standard error is not about ranking.txt: %s" % (name, errors))
     notices = [line for line in errors if re.search(r"not (be )?saved", line)]
-    check(len(notices) == 1, "%s: told %d times that the ranking is not saved:\n  %s"
-          % (name, len(notices), "\n  ".join(errors)))
-    check("Read-only file system" in notices[0], "%s: the notice does not give the reason: %s"
-          % (name, notices[0]))
+    check(notices and "Read-only file system" in notices[0],
+          "%s: no notice that the folder refuses the save:\n  %s" % (name, "\n  ".join(errors)))
     if also:
         check(any(also in line for line in errors), "%s: standard error does not say %r" % (name, also))
+    else:
+        check(len(errors) == 1, "%s: told %d times that the ranking is not saved:\n  %s"
+              % (name, len(errors), "\n  ".join(errors)))
 
 
 def read_only(context, folder):
