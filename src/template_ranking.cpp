@@ -226,6 +226,25 @@ bool LoadRankingFile() {
     return false;
 }
 
+namespace {
+
+// The last failed save's report; the same failure at exit is not told twice.
+char LastSaveFailure[256];
+
+void TellSaveFailure(const char* failed, int error) {
+    struct stat st;
+    const bool oldFileThere = stat(RankingName, &st) == 0;
+    char line[sizeof LastSaveFailure];
+    std::snprintf(line, sizeof line, "%s: ranking not saved, %s (%s); %s\n", RankingName, failed,
+                  std::strerror(error),
+                  oldFileThere ? "the old file is kept" : "no ranking file is written");
+    if (std::strcmp(line, LastSaveFailure) == 0) return;
+    std::fputs(line, stderr);
+    std::memcpy(LastSaveFailure, line, sizeof line);
+}
+
+}  // namespace
+
 // DataSave's work.  Returns true when ranking.txt now holds the tables.
 bool SaveRankingFile() {
     if (KeepBrokenFile) {
@@ -236,15 +255,18 @@ bool SaveRankingFile() {
     const size_t length = FormatRankingText(RankingTable, text, sizeof text);
     int error = 0;
     const char* failed = ReplaceRankingFile(text, length, error);
-    if (!failed) return true;
-    std::fprintf(stderr, "%s: ranking not saved, %s (%s); the old file is kept\n", RankingName,
-                 failed, std::strerror(error));
+    if (!failed) {
+        LastSaveFailure[0] = '\0';
+        return true;
+    }
+    TellSaveFailure(failed, error);
     return false;
 }
 
 // The start-up step: a missing file is created with the default tables.
 // When that save fails the defaults simply stay in memory.
 bool LoadRankingAtStartUp() {
+    LastSaveFailure[0] = '\0';
     struct stat st;
     if (stat(RankingName, &st) != 0 && errno == ENOENT) {
         FillDefaultRanking();
