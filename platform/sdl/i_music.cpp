@@ -24,7 +24,7 @@ bool soundFontSet = false;
 class SdlMusic final : public Music {
 public:
     bool Open(const char* path) override;
-    bool Play() override { return tune_ && Mix_PlayMusic(tune_, 1) == 0; }
+    bool Play() override;
     // Play always starts the tune from its beginning.
     bool Rewind() override { return tune_ != nullptr; }
     bool Status(char* mode, size_t len) override;
@@ -37,7 +37,14 @@ public:
     }
 
 private:
+    // A damaged file may load and still be refused by the synthesiser each
+    // time it starts (saying so on stderr every time); a tune never seen
+    // playing after a few starts is given up, with one line.
+    static constexpr int kStartsBeforeGivingUp = 3;
     Mix_Music* tune_ = nullptr;
+    bool everPlayed_ = false;
+    bool gaveUp_ = false;
+    int unheardStarts_ = 0;
 };
 
 SdlMusic theMusic;
@@ -45,14 +52,29 @@ SdlMusic theMusic;
 bool SdlMusic::Open(const char* path) {
     if (!soundFontSet) return false;
     Free();
+    everPlayed_ = gaveUp_ = false;
+    unheardStarts_ = 0;
     tune_ = Mix_LoadMUS(path);
     if (!tune_) std::fprintf(stderr, "vantorel: cannot load music %s: %s\n", path, Mix_GetError());
     return tune_ != nullptr;
 }
 
+bool SdlMusic::Play() {
+    if (!tune_ || gaveUp_) return false;
+    if (!everPlayed_ && unheardStarts_ == kStartsBeforeGivingUp) {
+        gaveUp_ = true;
+        std::fprintf(stderr, "vantorel: the music cannot be played; going on without it\n");
+        return false;
+    }
+    if (!everPlayed_) ++unheardStarts_;
+    return Mix_PlayMusic(tune_, 1) == 0;
+}
+
 bool SdlMusic::Status(char* mode, size_t len) {
     if (!tune_ || !mode || len == 0) return false;
-    std::snprintf(mode, len, "%s", Mix_PlayingMusic() ? "playing" : "stopped");
+    const bool playing = Mix_PlayingMusic() != 0;
+    if (playing) everPlayed_ = true;
+    std::snprintf(mode, len, "%s", playing ? "playing" : "stopped");
     return true;
 }
 

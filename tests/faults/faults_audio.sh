@@ -86,7 +86,8 @@ end_x() {  # NAME
 }
 
 # Standard error may only name the files that were damaged (and carry the
-# MIDI synthesiser's own complaints about a damaged tune).
+# MIDI synthesiser's own complaints about a damaged tune, which stop once
+# the game gives the tune up).
 only_lines_about() {  # NAME LINES FILE...
     local name=$1 lines=$2 line ok f
     shift 2
@@ -96,7 +97,9 @@ only_lines_about() {  # NAME LINES FILE...
         for f in "$@"; do
             case $line in
                 "vantorel: cannot load sound wave/$f.wav: "*) ok=1 ;;
-                "vantorel: cannot load music $f: "* | "fluidsynth: "*) [ "$f" = music.mid ] && ok=1 ;;
+                "vantorel: cannot load music $f: "* | "fluidsynth: "* | \
+                "vantorel: the music cannot be played; going on without it")
+                    [ "$f" = music.mid ] && ok=1 ;;
             esac
         done
         [ -n "$ok" ] || fail "$name: unexpected line on standard error: $line"
