@@ -201,3 +201,139 @@ TEST(PlayEnemies, DestroyAllEnemiesDestroysEveryEnemyOnScreen) {
     EXPECT_EQ(Kills, 5);
     EXPECT_EQ(Gauge, 5 * 300);
 }
+
+namespace {
+
+// Replays the generator from `seed` through the given (range, base) draws.
+struct Draw { int32_t range, base; };
+std::vector<int32_t> Replay(uint32_t seed, std::initializer_list<Draw> draws, uint32_t* seedAfter) {
+    const uint32_t saved = RandomSeed;
+    RandomSeed = seed;
+    std::vector<int32_t> values;
+    for (const Draw d : draws) values.push_back(Rnd(d.range, d.base));
+    *seedAfter = RandomSeed;
+    RandomSeed = saved;
+    return values;
+}
+
+// Statistics large enough that every statistic-driven range is above 1.
+void SetGrownStatistics() {
+    ItemsDropped = 7000;    // / 10 = 700, / 7 = 1000
+    BarriersRaised = 20;    // / 4 = 5; Trunc(20 / 3 + 0.5) = 7; Trunc(20 / 3 + 3) = 9
+    PlayFrames = 36000;     // / 360 = 100; / 250 + 20 = 164
+    ShotsFired = 600;       // / 6 = 100; Trunc(600 / 3.5) = 171
+    ShotHits = 1000;        // / 250 + 5 = 9
+}
+
+}  // namespace
+
+// The random sequence decides every later spawn and volley, so each type must
+// draw exactly these numbers, with these ranges, in this order, and no more.
+TEST(PlayEnemies, SpawnsDrawTheirRandomNumbersInOrderWithTheirRanges) {
+    constexpr uint32_t seed = 1886;  // every draw here would change with its range ±1
+    uint32_t after = 0;
+
+    ResetPlayWorld(seed);
+    SetGrownStatistics();
+    SpawnEnemy(1, 100, -48);
+    {
+        const auto v = Replay(seed, {{1024, 0}, {700, 2000}, {5, 0}, {2, 0}}, &after);
+        const EnemyRecord& r = Record(560);
+        EXPECT_EQ(r.ShotDir, v[0]);
+        EXPECT_EQ(SlotRecords[560].VelY, std::min(v[1], 4000));
+        EXPECT_EQ(r.ShotDirStep, (48 - v[2]) * (v[3] * 2 - 1));
+        EXPECT_EQ(r.ShotSpeed, 1600);
+        EXPECT_EQ(r.Work[FireRate], 164);
+        EXPECT_EQ(RandomSeed, after);
+    }
+
+    ResetPlayWorld(seed);
+    SetGrownStatistics();
+    SpawnEnemy(2, 480, 100);
+    {
+        const auto v = Replay(seed, {{1024, 0}, {1000, 1500}, {2, 0}, {100, 10}, {1000, 0}, {7, 1}},
+                              &after);
+        const EnemyRecord& r = Record(560);
+        EXPECT_EQ(SlotRecords[560].VelX, -std::min(v[1], 4500));
+        EXPECT_EQ(r.ShotDir, v[2] * 512 + 256);
+        EXPECT_EQ(r.ShotSpeed, 1000);
+        EXPECT_EQ(r.ShotSpeedRange, 171);
+        EXPECT_EQ(r.Work[FireRate], std::min(v[3], 500));
+        EXPECT_EQ(r.Work[FireClock], v[4]);
+        EXPECT_EQ(r.Work[Burst], v[5]);
+        EXPECT_EQ(r.Work[FirePeriod], v[5] > 3 ? 3000 : v[5] * 1000);
+        EXPECT_EQ(RandomSeed, after);
+    }
+
+    ResetPlayWorld(seed);
+    SetGrownStatistics();
+    SpawnEnemy(3, 200, -48);
+    {
+        // The fire clock's range depends on the burst drawn before it.
+        uint32_t mid = 0;
+        const auto v = Replay(seed, {{1024, 0}, {1000, 2000}, {1024, 0}, {9, 4}}, &mid);
+        const EnemyRecord& r = Record(560);
+        const int32_t burst = v[3];
+        const auto w = Replay(mid, {{burst * 1000, 0}, {9, 5}, {2, 0}, {1024, 0}}, &after);
+        EXPECT_EQ(SlotRecords[560].VelY, std::min(v[1], 4500));
+        EXPECT_EQ(r.ShotSpeed, 900);
+        EXPECT_EQ(r.ShotDir, v[2]);
+        EXPECT_EQ(r.Work[Burst], burst);
+        EXPECT_EQ(r.Work[FireRate], 164);
+        EXPECT_EQ(r.Work[FireClock], w[0]);
+        EXPECT_EQ(r.Work[FirePeriod], burst * 1000);
+        EXPECT_EQ(r.Work[SwayStep], w[1] * (w[2] * 2 - 1));
+        EXPECT_EQ(r.Work[SwayPhase], w[3]);
+        EXPECT_EQ(RandomSeed, after);
+    }
+}
+
+TEST(PlayEnemies, VolleysDrawTheirRandomNumbersInOrderWithTheirRanges) {
+    constexpr uint32_t seed = 536;  // every draw here would change with its range ±1
+    uint32_t after = 0;
+
+    // Type 2 with a big burst: period share, speed, slowing, spread and its sign.
+    ResetPlayWorld();
+    SpawnEnemy(2, -48, 100);
+    EnemyRecord& line = Record(560);
+    line.ShotDir = 256;
+    line.ShotSpeed = 1000;
+    line.ShotSpeedRange = 171;
+    line.Work[Burst] = 6;
+    line.Work[FirePeriod] = 3000;
+    line.Work[FireClock] = 2990;
+    line.Work[FireRate] = 50;
+    ShooterX = ShooterY = 200;
+    RandomSeed = seed;
+    EnemyMove2(560);
+    {
+        const auto v = Replay(seed, {{600, 0}, {171, 1000}, {10, 5}, {6, 0}, {2, 0}}, &after);
+        EXPECT_EQ(line.Work[FireClock], v[0] + 40);
+        const int32_t step = (-v[1] * v[2]) / 100;
+        const int32_t dir = WrapDir(256 + v[3] * (v[4] * 2 - 1));
+        for (int32_t k = 0; k < 3; ++k) {
+            EXPECT_EQ(SlotRecords[105 + k].Speed, v[1] + k * step) << k;
+            EXPECT_EQ(SlotRecords[105 + k].Dir, dir) << k;
+        }
+        EXPECT_FALSE(SlotRecords[108].InUse);
+        EXPECT_EQ(RandomSeed, after);
+    }
+
+    // Type 3: the ring's speed, then one more draw whose value is not used.
+    ResetPlayWorld();
+    SpawnEnemy(3, 200, 0);
+    EnemyRecord& ring = Record(560);
+    ring.ShotSpeed = 905;
+    ring.Work[Burst] = 5;
+    ring.Work[FirePeriod] = 5000;
+    ring.Work[FireClock] = 4990;
+    ring.Work[FireRate] = 20;
+    RandomSeed = seed;
+    EnemyMove3(560);
+    {
+        const auto v = Replay(seed, {{90, 905}, {10, 5}}, &after);
+        EXPECT_EQ(ring.Work[FireClock], 10);
+        for (int32_t k = 0; k < 5; ++k) EXPECT_EQ(SlotRecords[105 + k].Speed, v[0]) << k;
+        EXPECT_EQ(RandomSeed, after);
+    }
+}
