@@ -1,6 +1,8 @@
-// Direction tables, the arithmetic helpers, the random sequence and the atlas.
+// Direction tables, the arithmetic helpers, the random sequence, the atlas
+// and the difficulty rank of play.
 #include <gtest/gtest.h>
 
+#include "SyokikaUnit.h"
 #include "game_fixture.h"
 #include "sprsystem.h"
 #include "template.h"
@@ -102,6 +104,62 @@ TEST(Atlas, GlyphShapes) {
     EXPECT_EQ(GlyphShape("A1", 2), 17);
     EXPECT_EQ(GlyphShape(" ", 1), 0);
     EXPECT_EQ(GlyphShape("\x7f", 1), 95);
+}
+
+// Each statistic alone, one below and at its step, on every start stage; a
+// stage-2 barrier counts 1 / 2.5 of a rank, truncated.
+TEST(Rank, EachStageWeighsTheStatisticsByItsOwnSteps) {
+    struct Case {
+        int32_t stage;
+        int32_t* stat;
+        int32_t value, rank;
+    };
+    const Case cases[] = {
+        {0, &HyperFrames, 999, 0},     {0, &HyperFrames, 1000, 1},   {0, &ItemsDropped, 1499, 0},
+        {0, &ItemsDropped, 1500, 1},   {0, &Kills, 19, 0},           {0, &Kills, 40, 2},
+        {0, &BarriersRaised, 1, 0},    {0, &BarriersRaised, 5, 2},   {0, &ItemsCollected, 999, 0},
+        {0, &ItemsCollected, 1000, 1}, {0, &ShotsFired, 1799, 0},    {0, &ShotsFired, 1800, 1},
+        {0, &PlayFrames, 899, 0},      {0, &PlayFrames, 900, 1},     {0, &ShotHits, 100000, 0},
+        {1, &ItemsDropped, 1049, 0},   {1, &ItemsDropped, 1050, 1},  {1, &BarriersRaised, 2, 0},
+        {1, &BarriersRaised, 3, 1},    {1, &ShotsFired, 1399, 0},    {1, &ShotsFired, 1400, 1},
+        {1, &PlayFrames, 1299, 0},     {1, &PlayFrames, 1300, 1},    {1, &Kills, 20, 1},
+        {2, &BarriersRaised, 2, 0},    {2, &BarriersRaised, 3, 1},   {2, &BarriersRaised, 5, 2},
+        {2, &BarriersRaised, 7, 2},    {2, &BarriersRaised, 8, 3},   {2, &ShotsFired, 1999, 0},
+        {2, &ShotsFired, 2000, 1},     {2, &ShotHits, 499, 0},       {2, &ShotHits, 500, 1},
+        {2, &PlayFrames, 1279, 0},     {2, &PlayFrames, 1280, 1},    {2, &ItemsDropped, 1050, 1},
+        {2, &HyperFrames, 1000, 1},    {3, &PlayFrames, 100000, 0},
+    };
+    for (const Case& c : cases) {
+        ResetPlayWorld();
+        StartStage = c.stage;
+        Rank = 99;  // recomputed from scratch
+        *c.stat = c.value;
+        UpdateRank();
+        EXPECT_EQ(Rank, c.rank) << "stage " << c.stage << " value " << c.value;
+    }
+    // The terms are truncated one by one, not summed first.
+    ResetPlayWorld();
+    StartStage = 0;
+    Kills = 19;
+    PlayFrames = 899;
+    BarriersRaised = 1;
+    UpdateRank();
+    EXPECT_EQ(Rank, 0);
+    StartStage = 0;
+}
+
+// Hyper mode counts its frames before the rank is taken.
+TEST(Rank, HyperFramesAreCountedFirst) {
+    ResetPlayWorld();
+    StartStage = 0;
+    HyperFrames = 999;
+    HyperMode = true;
+    UpdateRank();
+    EXPECT_EQ(HyperFrames, 1000);
+    EXPECT_EQ(Rank, 1);
+    HyperMode = false;
+    UpdateRank();
+    EXPECT_EQ(HyperFrames, 1000);
 }
 
 }  // namespace
