@@ -223,3 +223,24 @@ TEST(PlayShots, BombCancelsBulletsAndItemsForFiftyTicks) {
     PowerProcess();
     EXPECT_EQ(SlotRecords[107].Kind, 1);  // the cancel is over
 }
+
+// The aim is taken right after the spawn, before the shot gets its own
+// picture: a slot that last showed a 16 x 48 main shot aims from 24 pixels
+// below its top, not 8.
+TEST(PlayShots, LockOnAimsFromTheSlotsPreviousPicture) {
+    NewGame(2);
+    const int32_t target = PlaceEnemy(300, 100);
+    LockOnAim();
+    ASSERT_EQ(LockTarget, target);
+    Reg(510).IShape = 167;  // left behind by an earlier main shot
+    Reg(510).Frame = 0;
+    const int32_t x = Reg(408).X + 8, y = Reg(408).Y + 8;
+    FireShots();
+    const int32_t fromTallPicture =
+        WrapDir(VectorDir(SlotCentreX(target) - (x + 8), SlotCentreY(target) - (y + 24)));
+    const int32_t fromOwnPicture =
+        WrapDir(VectorDir(SlotCentreX(target) - (x + 8), SlotCentreY(target) - (y + 8)));
+    ASSERT_NE(fromTallPicture, fromOwnPicture);
+    EXPECT_EQ(SlotRecords[510].Dir, fromTallPicture);
+    EXPECT_EQ(Reg(510).IShape, 171);
+}
