@@ -176,3 +176,26 @@ TEST(PlayShip, ADestroyedShipIsNotSteppedAndItsButtonsDoNothing) {
     JoyButton = 0;
     JoyX = 0;
 }
+
+// The bomb goes off where the ship stood before this tick's move, while the
+// volley of the same tick leaves from where the move put it.
+TEST(PlayShip, BombBeforeTheMoveAndVolleyAfterIt) {
+    NewGame();
+    ItemStock = 400;
+    JoyX = 1;
+    JoyY = 0;
+    JoyButton = 1 | 2;  // fire held, bomb newly pressed
+    OldJoyButton = 1;
+    FrameCount = 8;
+    PlayerProcess();
+    EXPECT_EQ(Reg(411).X, 221);
+    // Shard 16 (d = 0) sits 45 pixels right of the old ship centre, 8 left of it
+    // for its own size.
+    EXPECT_EQ(SlotRecords[510 + 16].Kind, 3);
+    EXPECT_EQ(Reg(510 + 16).X, 240 - 8 + 45);
+    EXPECT_EQ(SlotRecords[542].Kind, 2);  // the first free slots after the 32 shards
+    EXPECT_EQ(SlotRecords[544].Kind, 1);
+    EXPECT_EQ(Reg(544).X, 221 + 16);  // main shot above the moved ship
+    JoyX = 0;
+    JoyButton = OldJoyButton = 0;
+}
