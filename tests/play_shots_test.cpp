@@ -244,3 +244,22 @@ TEST(PlayShots, LockOnAimsFromTheSlotsPreviousPicture) {
     EXPECT_EQ(SlotRecords[510].Dir, fromTallPicture);
     EXPECT_EQ(Reg(510).IShape, 171);
 }
+
+// The CURVE turn is a quarter of the angle truncated toward zero, so a left
+// turn of 7 bends by 1 per tick, not 2.
+TEST(PlayShots, CurveTurnIsAQuarterOfTheAngleTruncatedTowardZero) {
+    struct Case { int32_t ticksRight, angle, dir408, turn408; };
+    const Case cases[] = {{7, 7, 761, -1}, {-7, -7, 775, 1}, {-60, -52, 820, 13}, {60, 52, 716, -13}};
+    for (const Case& c : cases) {
+        NewGame(1);
+        const int32_t dx = c.ticksRight > 0 ? 1 : -1;
+        for (int i = 0; i < std::abs(c.ticksRight); ++i) MovePlayer(dx, 0, 5);
+        ASSERT_EQ(OptionAngle, c.angle);
+        FireShots();
+        EXPECT_EQ(SlotRecords[510].Dir, c.dir408) << c.angle;
+        EXPECT_EQ(SlotRecords[510].DirDelta, c.turn408) << c.angle;
+        EXPECT_EQ(SlotRecords[511].Dir, 768 + c.angle) << c.angle;
+        EXPECT_EQ(SlotRecords[511].DirDelta, -c.turn408) << c.angle;
+        EXPECT_EQ(SlotRecords[511].SpeedDelta, 30);
+    }
+}
