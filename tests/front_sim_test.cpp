@@ -1,5 +1,5 @@
 // Whole runs of vantorel-sim through the menus: the reference ranking-screen
-// trace, EXIT, and Esc on every screen.
+// trace, EXIT, Esc on every screen, and the sound and music service.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,6 +116,52 @@ TEST(FrontSim, EscReturnsToTheTitleFromEveryOtherScreen) {
         EXPECT_EQ(states[escFrame - 1], c.state);
         for (size_t i = escFrame; i < states.size(); ++i) EXPECT_EQ(states[i], 0) << "frame " << i;
     }
+}
+
+// The text of the array after "key":[ in one trace line, without brackets.
+std::string ArrayField(const std::string& line, const std::string& key) {
+    const std::string tag = "\"" + key + "\":[";
+    const size_t at = line.find(tag);
+    if (at == std::string::npos) return "<none>";
+    const size_t from = at + tag.size();
+    return line.substr(from, line.find(']', from) - from);
+}
+
+// A channel restarts at most every third frame and a request that comes
+// sooner is lost; the ages start at 0, so the first frame's request is lost.
+TEST(FrontSim, MenuSoundsStartAtMostOnceInThreeFramesAndLateRequestsAreLost) {
+    // The cursor moves in frames 1, 3, 6, 8 and 12.
+    const SimRun run = RunScript("sound-ages",
+                                 "1 Down\n1 -\n1 Down\n1 -\n1 -\n1 Down\n1 -\n1 Down\n1 -\n1 -\n1 -\n"
+                                 "1 Down\n3 -\n");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.trace.size(), 14u);
+    std::vector<long> moves, starts;
+    for (size_t f = 1; f < run.trace.size(); ++f) {
+        if (Field(run.trace[f], "MenuCursorY") != Field(run.trace[f - 1], "MenuCursorY"))
+            moves.push_back(static_cast<long>(f));
+        if (ArrayField(run.trace[f], "sounds") == "0") starts.push_back(static_cast<long>(f));
+    }
+    EXPECT_EQ(moves, (std::vector<long>{1, 3, 6, 8, 12}));
+    EXPECT_EQ(starts, (std::vector<long>{3, 6, 12}));
+}
+
+// The tune is asked for its state once a second, in the frames whose count
+// (already increased) is a multiple of 50, and nowhere else.
+TEST(FrontSim, MusicIsPolledEveryFiftiethFrame) {
+    const SimRun run = RunScript("music-poll", "120 -\n");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_GE(run.trace.size(), 110u);
+    if (ArrayField(run.trace[0], "mci").find("open music.mid") == std::string::npos)
+        GTEST_SKIP() << "no music.mid among the data";
+    std::vector<long> polls;
+    for (size_t f = 1; f < run.trace.size(); ++f) {
+        const std::string mci = ArrayField(run.trace[f], "mci");
+        if (mci.empty()) continue;
+        EXPECT_EQ(mci.rfind("\"status FILE mode\"", 0), 0u) << mci;
+        polls.push_back(Field(run.trace[f], "frame"));
+    }
+    EXPECT_EQ(polls, (std::vector<long>{50, 100}));
 }
 
 }  // namespace
