@@ -233,7 +233,7 @@ protected:
         err_.assign(e.begin(), e.end());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Q(const fs::path& p) { return "'" + p.string() + "'"; }
+    std::string Q(const fs::path& p) { return std::string("'").append(p.string()).append("'"); }
     std::string out_, err_;
 };
 
