@@ -13,8 +13,6 @@
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
-EnemyRecord& Record(int32_t s) { return EnemyRecords[s - 560]; }
 
 void NewGame() {
     ResetPlayWorld();

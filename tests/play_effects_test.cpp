@@ -13,7 +13,6 @@
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
 
 // The game's generator, written out here so that a draw taken out of turn
 // or with another range shows up as a different value.

@@ -14,8 +14,6 @@
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
-EnemyRecord& Record(int32_t s) { return EnemyRecords[s - 560]; }
 
 int32_t CountUsed(int32_t first, int32_t last) {
     int32_t n = 0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
 
 void NewGame() {
     ResetPlayWorld();

@@ -12,7 +12,6 @@
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
 
 void NewGame(int32_t weapon = 0) {
     ResetPlayWorld();

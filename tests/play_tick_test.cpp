@@ -17,7 +17,6 @@
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t s) { return Sprites->GetSlot(s); }
 
 void NewGame(int32_t stage = 0, uint32_t seed = 0) {
     ResetPlayWorld(seed);

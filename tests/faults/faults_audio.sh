@@ -63,14 +63,8 @@ finish() {  # NAME
     local pid rc
     pid=$(cat "$WORK/$1.pid")
     [ -e "$WORK/$1.fail" ] && { cat "$WORK/$1.err" "$WORK/$1.xvfb.log" >&2; fail "$1: $(cat "$WORK/$1.fail")"; }
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "$1: the game did not end after Esc"
-    wait "$pid"
-    rc=$?
-    STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$pid\b//")
+    await_exit "$pid" 100 "$1: the game did not end after Esc"
+    rc=$EXIT_STATUS
     grep -qE 'Sanitizer|runtime error' "$WORK/$1.err" && { cat "$WORK/$1.err" >&2; fail "$1: sanitizer report"; }
     [ "$rc" -eq 0 ] || { cat "$WORK/$1.err" >&2; fail "$1: the game ended with status $rc"; }
     LINES=$(grep -v -e '^CRITICAL: ' -e '^error: XDG_RUNTIME_DIR' "$WORK/$1.err")

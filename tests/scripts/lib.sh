@@ -83,18 +83,23 @@ wait_window() {
     fail "the game's window did not appear"
 }
 
-# Waits up to $1 seconds for the game to end by itself; checks status 0.
-wait_exit() {
-    local rc
-    for _ in $(seq $((${1:-10} * 10))); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
+# Waits up to TENTHS tenths of a second for PID to end, failing with
+# COMPLAINT when it does not; leaves its exit status in EXIT_STATUS.
+await_exit() {  # PID TENTHS COMPLAINT
+    for _ in $(seq "$2"); do
+        kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end by itself"
-    wait "$GAME_PID"
-    rc=$?
-    STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$GAME_PID\b//")
-    [ "$rc" -eq 0 ] || { cat "$WORK/game.err" >&2; fail "the game ended with status $rc"; }
+    kill -0 "$1" 2>/dev/null && fail "$3"
+    wait "$1"
+    EXIT_STATUS=$?
+    STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$1\b//")
+}
+
+# Waits up to $1 seconds for the game to end by itself; checks status 0.
+wait_exit() {
+    await_exit "$GAME_PID" $((${1:-10} * 10)) "the game did not end by itself"
+    [ "$EXIT_STATUS" -eq 0 ] || { cat "$WORK/game.err" >&2; fail "the game ended with status $EXIT_STATUS"; }
 }
 
 key() { xdotool key --delay 60 "$@"; sleep 0.3; }
