@@ -13,6 +13,13 @@ SDL_Window* MainWindow();
 
 // Joystick hot-plug events, routed here by the event loop.
 void HandleJoystickEvent(const SDL_Event& ev);
+// A pad button pressed, routed here by the event loop: records a pause
+// request (Input::TakePauseRequest) and returns whether the button is
+// bound to Back, which the event loop delivers as the Esc key.
+bool HandlePadButton(const SDL_ControllerButtonEvent& ev);
+// Resolves the key and pad bindings in force and reads the pad mappings
+// file; after SDL_Init, before any pad is opened.
+void SetUpInput();
 
 Video& TheVideo();
 Input& TheInput();

@@ -50,6 +50,7 @@ Backend MakeSdlBackend() {
         videoInitError = "no usable X11 or Wayland display";
     }
     sdlStarted = true;
+    SetUpInput();
     if (OpenAudioDevice()) SetUpMusic();
 
     Backend b;
