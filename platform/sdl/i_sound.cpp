@@ -6,6 +6,7 @@
 
 #include <SDL_mixer.h>
 
+#include "../HostOptions.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -71,6 +72,16 @@ void SdlAudio::PlayFromStart(int channel, int handle) {
     if (deviceOpen && chunk && ValidChannel(channel)) Mix_PlayChannel(channel, chunk, 0);
 }
 
+// The player's volumes (0..100, or nothing when muted) on SDL_mixer's
+// scale.  Set once: the mixer keeps a channel's volume across restarts and
+// the music volume across tunes.
+void SetVolumes() {
+    const HostOptions& o = Options();
+    const auto level = [&o](int volume) { return o.mute ? 0 : volume * MIX_MAX_VOLUME / 100; };
+    Mix_Volume(-1, level(o.effectsVolume));
+    Mix_VolumeMusic(level(o.musicVolume));
+}
+
 void Silent(const char* why) {
     std::fprintf(stderr, "vantorel: no sound device (%s); playing silently\n", why);
 }
@@ -90,6 +101,7 @@ bool OpenAudioDevice() {
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    SetVolumes();
     deviceOpen = true;
     return true;
 }

@@ -561,6 +561,47 @@ TEST_F(SdlBackendTest, EffectsPlayOnTheirChannelAndStop) {
     std::remove(tone.c_str());
 }
 
+std::string WriteTune(const std::string& path);
+
+// The player's volumes scale the effects and the tune; mute silences both.
+TEST_F(SdlBackendTest, VolumesAndMute) {
+    const std::string tone = WriteTone(TempPath("tone.wav"));
+    const std::string tune = WriteTune(TempPath("tune.mid"));
+    const struct {
+        int effects, music;
+        bool mute;
+        int lowest, highest;  // of the loudest sample
+    } cases[] = {
+        {100, 0, false, 12000, 17000},  // the tone at its own level, no music under it
+        {50, 0, false, 6000, 8500},
+        {0, 0, false, 0, 100},
+        {0, 100, false, 1000, 32767},  // the tune alone
+        {100, 100, true, 0, 100},
+    };
+    for (const auto& c : cases) {
+        const std::string capture = TempPath("volume.raw");
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        vplat::Options().effectsVolume = c.effects;
+        vplat::Options().musicVolume = c.music;
+        vplat::Options().mute = c.mute;
+        Start("dummy", "disk");
+        ASSERT_TRUE(b_.audio->DevicePresent());
+        const int h = b_.audio->LoadWave(tone.c_str());
+        ASSERT_TRUE(b_.music->Open(tune.c_str()));
+        b_.music->Play();
+        b_.audio->PlayFromStart(3, h);
+        SDL_Delay(300);
+        vplat::ShutdownSdlBackend();
+        started_ = false;
+        const int peak = Peak(ReadCapture(capture));
+        EXPECT_GE(peak, c.lowest) << c.effects << " " << c.music << " " << c.mute;
+        EXPECT_LE(peak, c.highest) << c.effects << " " << c.music << " " << c.mute;
+        std::remove(capture.c_str());
+    }
+    std::remove(tone.c_str());
+    std::remove(tune.c_str());
+}
+
 // A two-second tune: a C major arpeggio on the piano, one track.
 std::string WriteTune(const std::string& path) {
     std::string ev;
