@@ -8,6 +8,20 @@
 
 namespace vplat::sdl {
 
+// While one lives, standard error goes to /dev/null: for the SDL calls
+// whose libraries chatter when a device is missing.  Say nothing of our own
+// inside one.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // The main window once Video::Open has made it; null before and after.
 SDL_Window* MainWindow();
 

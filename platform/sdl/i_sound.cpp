@@ -2,6 +2,7 @@
 // loaded wave once from its start.  Without a sound device nothing is ever
 // handed to the mixer and the game plays silently.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <SDL_mixer.h>
@@ -89,14 +90,16 @@ void Silent(const char* why) {
 }  // namespace
 
 bool OpenAudioDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Silent(SDL_GetError());
-        return false;
+    std::string why;
+    {
+        QuietStderr quiet;
+        audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audioSubsystem) why = SDL_GetError();
+        else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) why = Mix_GetError();
     }
-    audioSubsystem = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Silent(Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!why.empty()) {
+        Silent(why.c_str());
+        if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem = false;
         return false;
     }
