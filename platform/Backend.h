@@ -30,6 +30,17 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual uint32_t Milliseconds() = 0;   // wraps at 2^32
+    // The same clock in microseconds, for the pacing that sleeps: the
+    // millisecond reading is always this value / 1000, taken modulo 2^32.
+    // A clock that cannot be slept on (the virtual clock of the headless
+    // runner, whose time moves only when read) returns false and is spun on.
+    virtual bool Microseconds(uint64_t& us) {
+        (void)us;
+        return false;
+    }
+    // Sleeps until Microseconds() reaches `us` (or a little later: the
+    // system's wake-up latency).
+    virtual void SleepUntil(uint64_t us) { (void)us; }
 };
 
 // One event the message loop hands to the application between frames.

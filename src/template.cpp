@@ -8,6 +8,7 @@
 
 #include "../platform/Backend.h"
 #include "../platform/Clock.h"
+#include "../platform/FramePacer.h"
 #include "../platform/MCI.h"
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
@@ -167,12 +168,8 @@ void TForm1::FormKeyDown(int vk) {
 }
 
 void TForm1::WaitInput(uint32_t interval) {
-    // Spin on the clock; unsigned differences survive its wrap-around.
-    uint32_t now;
-    do {
-        now = vplat::GetTickCount();
-    } while (now - LastTick < interval);
-    LastTick = now;
+    // Until the clock reads `interval` past LastTick (modulo 2^32).
+    LastTick = vplat::WaitForFrameEnd(LastTick, interval);
     OldJoyX = JoyX;
     OldJoyY = JoyY;
     OldJoyButton = JoyButton;
