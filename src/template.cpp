@@ -4,10 +4,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "../platform/Backend.h"
 #include "../platform/Clock.h"
+#include "../platform/FileRead.h"
 #include "../platform/FramePacer.h"
 #include "../platform/MCI.h"
 #include "SyokikaUnit.h"
@@ -35,11 +35,6 @@ const char* const WaveFiles[SoundEffectCount] = {
     "wave/slash01.wav", "wave/piko1.wav",   "wave/hit01.wav",   "wave/metal01.wav",
     "wave/laser03.wav", "wave/bom03.wav",   "wave/bom04.wav",   "wave/bse15.wav",
 };
-
-bool FileExists(const char* path) {
-    struct stat st;
-    return stat(path, &st) == 0;
-}
 
 void SendMusic(const char* command) { vplat::mciSendStringA(command, nullptr, 0, nullptr); }
 
@@ -107,7 +102,8 @@ void TForm1::DDDD1Init() {
     InitTitle();
     SetupTitle();
 
-    MusicPresent = FileExists("music.mid");
+    // A folder, pipe or device named music.mid counts as no tune.
+    MusicPresent = vplat::DataFilePresent("music.mid", vplat::FileKind::Tune, "no music");
     if (MusicPresent) {
         SendMusic("open music.mid alias FILE");
         SendMusic("play FILE notify");
