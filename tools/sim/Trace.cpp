@@ -83,13 +83,13 @@ void TraceWriter::Slots() {
 void TraceWriter::Enemies() {
     buf_ += '[';
     bool comma = false;
-    for (int i = 0; i < 30; ++i) {
-        if (!SlotRecords[560 + i].InUse) continue;
+    for (int i = 0; i < EnemySlots.Count(); ++i) {
+        if (!SlotRecords[EnemySlots.first + i].InUse) continue;
         const EnemyRecord& e = EnemyRecords[i];
         if (comma) buf_ += ',';
         comma = true;
         buf_ += '[';
-        const int64_t head[] = {560 + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
+        const int64_t head[] = {EnemySlots.first + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
                                 e.ShotDirStep, e.ItemValue, e.Banks, e.BankShape};
         for (size_t k = 0; k < sizeof head / sizeof head[0]; ++k) {
             if (k) buf_ += ',';
