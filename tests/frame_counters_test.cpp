@@ -18,7 +18,7 @@ TEST(FrameCounters, WrapFromTheLargestToTheSmallestValue) {
     none.frameLimit = 1000;
     vplat::InstallHeadlessBackend(none);
     const int32_t savedFrames = FrameCount;
-    int32_t savedAges[15];
+    int32_t savedAges[sizeof SoundAge / sizeof SoundAge[0]];
     std::memcpy(savedAges, SoundAge, sizeof savedAges);
 
     constexpr int32_t Max = std::numeric_limits<int32_t>::max();
