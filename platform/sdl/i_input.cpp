@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "../Bindings.h"
-#include "../FileRead.h"
-#include "../HostOptions.h"
+#include "Bindings.h"
+#include "FileRead.h"
+#include "HostOptions.h"
 #include "i_local.h"
 
 namespace vplat::sdl {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "Bindings.h"
 #include "HostOptions.h"
 #include "sdl/SdlBackend.h"
