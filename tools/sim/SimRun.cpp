@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../../platform/MCI.h"
+#include "InProcessGame.h"
 #include "PngWriter.h"
 #include "SimScript.h"
 #include "Trace.h"
@@ -144,23 +145,20 @@ int RunSim(int argc, char** argv) {
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
-    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
     TraceWriter trace(traceFile ? traceFile : stdout);
-    run.backend = &backend;
     run.trace = traceFile ? &trace : nullptr;
     run.shots = &o.shots;
     vplat::SetMciObserver(ObserveMci);
     FrameServicedHook = AfterFrame;
 
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
+    vplat::HeadlessBackend& backend = StartGame(script);
+    run.backend = &backend;
     if (run.trace) run.trace->WriteLine(nullptr, 0, run.mci, true);
     run.mci.clear();
     int ignored[32];
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
-    vplat::Application.DestroyMainForm();
+    StopGame();
 
     if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
         std::fprintf(stderr, "vantorel-sim: --trace %s: write failed\n", o.trace.c_str());
