@@ -1,3 +1,5 @@
+// The benchmarks' in-process game: its scratch folder, its (re)start through
+// the sim's own start-up, and scripted keys.
 #include "bench_game.h"
 
 #include <unistd.h>

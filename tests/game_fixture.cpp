@@ -1,3 +1,5 @@
+// The tests' kit: the one in-process game, its scratch folders, the new-game
+// set-ups, the keeper of the shared state, and runs of vantorel-sim.
 #include "game_fixture.h"
 
 #include <sys/stat.h>

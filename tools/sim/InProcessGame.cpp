@@ -1,3 +1,4 @@
+// The in-process game's start-up and shutdown, and the slot counts.
 #include "InProcessGame.h"
 
 #include "sprsystem.h"

@@ -1,3 +1,5 @@
+// vantorel-sim's run: the command line, the script, the start-up, the
+// trace and the screenshots after every frame, and the shutdown.
 #include "SimRun.h"
 
 #include <unistd.h>
