@@ -15,7 +15,7 @@ for f in cg.qda wave music.mid; do
   ln -s "$build/data/$f" "$scratch/$f"
 done
 # name:frame, one per picture; the script is docs/screenshots/NAME.txt.
-for shot in title:60 play:459 weapon-select:137 hyper:4302 barrier:5325; do
+for shot in title:60 play:459 weapon-select:137 hyper:4302 barrier:2324; do
   name=${shot%%:*}
   frame=${shot#*:}
   "$build/vantorel-sim" --data "$scratch" --input "$shots/$name.txt" --frames "$frame" \
