@@ -23,9 +23,10 @@ PictureScaler::Ycc PictureScaler::Lookup(uint32_t rgb) {
     if (e.rgb == rgb) return e;
     const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
     // Y' = 16 + 219 (0.2126 R + 0.7152 G + 0.0722 B) / 255, Cb and Cr likewise
-    // about 128 with 224 / 255 of their full swing.
+    // about 128 with 224 / 255 of their full swing; each row of weights sums
+    // to zero so that greys have no colour.
     const int y = (47 * r + 157 * g + 16 * b + 128) / 256 + 16;
-    const int cb = (-26 * r - 87 * g + 112 * b + 128 * 256 + 128) / 256;
+    const int cb = (-26 * r - 86 * g + 112 * b + 128 * 256 + 128) / 256;
     const int cr = (112 * r - 102 * g - 10 * b + 128 * 256 + 128) / 256;
     e = Ycc{static_cast<uint8_t>(y), static_cast<uint8_t>(cb), static_cast<uint8_t>(cr), rgb};
     return e;

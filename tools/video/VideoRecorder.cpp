@@ -188,7 +188,7 @@ bool VideoRecorder::Join(std::string& why) {
                                      "-i", picturesPath_,
                                      "-f", "s16le", "-ar", std::to_string(kMixRate), "-ac", "2",
                                      "-i", soundPath_, "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
-    if (H264Family(ext)) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
+    if (H264Family(ext)) args.insert(args.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
     if (ext == ".mp4" || ext == ".m4v" || ext == ".mov")
         args.insert(args.end(), {"-movflags", "+faststart"});
     args.push_back(joinedPath_);
