@@ -1,6 +1,7 @@
-// The headless back end: a clock that moves only when read, a picture that
-// is kept but never shown, silent channels that record what was started,
-// and the pad played from the input script.
+// The headless back end: a clock that moves only when read, a window that
+// shows nothing (the picture stays in the display's back buffer), silent
+// channels that record what was started, and the pad played from the input
+// script.
 #include "Headless.h"
 
 #include <cstdio>
