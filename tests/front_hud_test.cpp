@@ -35,22 +35,12 @@ class Hud : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        std::copy(std::begin(RankingTable), std::end(RankingTable), savedTable_);
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
         FillDefaultRanking();
         GameState = StatePlay;
         FrameCount = 1;
         JoyButton = OldJoyButton = 0;
     }
-    void TearDown() override {
-        std::copy(std::begin(savedTable_), std::end(savedTable_), RankingTable);
-        GameState = OldGameState = savedState_;
-        FrameCount = savedFrame_;
-        JoyButton = OldJoyButton = 0;
-    }
-    int32_t savedTable_[90];
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    KeptSharedState kept_;
 };
 
 TEST_F(Hud, LabelsAndNumbersOfANewGame) {

@@ -31,35 +31,14 @@ std::string TextAt(int x, int y, int last) {
     return text;
 }
 
-int InUseIn(int first, int last) {
-    int n = 0;
-    for (int s = first; s <= last; ++s) n += SlotRecords[s].InUse ? 1 : 0;
-    return n;
-}
-
-int VisibleIn(int first, int last) {
-    int n = 0;
-    for (int s = first; s <= last; ++s) n += Sprites->GetSlot(s).Visible ? 1 : 0;
-    return n;
-}
 
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        std::copy(std::begin(RankingTable), std::end(RankingTable), savedTable_);
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
         FillDefaultRanking();
         FrameCount = 1;
         JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
-    }
-    void TearDown() override {
-        std::copy(std::begin(savedTable_), std::end(savedTable_), RankingTable);
-        GameState = OldGameState = savedState_;
-        FrameCount = savedFrame_;
-        JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
     }
     void Pad(int32_t x, int32_t buttons) {
         OldJoyX = JoyX;
@@ -69,8 +48,7 @@ protected:
         JoyY = 0;
         JoyButton = buttons;
     }
-    int32_t savedTable_[90];
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    KeptSharedState kept_;
 };
 
 TEST_F(Screens, RankingScreenListsTheDefaultTable) {
@@ -90,7 +68,7 @@ TEST_F(Screens, RankingScreenListsTheDefaultTable) {
     EXPECT_EQ(TextAt(224, 440, 300), "ROTATE   RANK:1");
     EXPECT_EQ(TextY, 464);
     // 7 + (10 + 8 * 9 + 9) + (16 + 9 * 15) glyphs, the rest hidden.
-    EXPECT_EQ(VisibleIn(0, 300), 249);
+    EXPECT_EQ(VisibleSlots(RankingTextSlots), 249);
 }
 
 TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
@@ -146,7 +124,7 @@ TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
         EXPECT_EQ(Weapon, s.weapon);
         EXPECT_EQ(TextAt(136, 72, 89), "WEAPON SELECT");
         EXPECT_EQ(TextAt(s.nameX, 160, 89), s.name);
-        EXPECT_EQ(VisibleIn(0, 89), 13 + static_cast<int>(std::string(s.name).size()));
+        EXPECT_EQ(VisibleSlots(MenuTextSlots), 13 + static_cast<int>(std::string(s.name).size()));
     }
     EXPECT_EQ(PlayFrames, 9) << "the demonstration clock runs once per frame";
     EXPECT_EQ(GameState, StateWeaponSelect);
@@ -162,8 +140,8 @@ TEST_F(Screens, WeaponSelectDemonstrationSpawnsAnEnemyEveryFiftyFrames) {
     SetupWeaponSelect();
     const int32_t shipX = Sprites->GetSlot(ShipSlot).X;
     WeaponSelectProcess();
-    EXPECT_EQ(InUseIn(EnemySlots.first, EnemySlots.last), 1) << "the first enemy comes in the first frame";
-    EXPECT_GT(InUseIn(ShotSlots.first, ShotSlots.last), 0) << "with the first volley";
+    EXPECT_EQ(UsedSlots(EnemySlots), 1) << "the first enemy comes in the first frame";
+    EXPECT_GT(UsedSlots(ShotSlots), 0) << "with the first volley";
     EXPECT_GT(Sprites->GetSlot(ShipSlot).X, shipX) << "moving right first";
 }
 

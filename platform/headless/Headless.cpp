@@ -1,3 +1,6 @@
+// The headless back end: a clock that moves only when read, a picture that
+// is kept but never shown, silent channels that record what was started,
+// and the pad played from the input script.
 #include "Headless.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// vantorel-sim's run: the command line, the script, the start-up, the
+// trace and the screenshots after every frame, and the shutdown.
 #include "SimRun.h"
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "../../platform/FileRead.h"
 #include "../../platform/MCI.h"
+#include "InProcessGame.h"
 #include "PngWriter.h"
 #include "SimScript.h"
 #include "Trace.h"
@@ -159,24 +162,21 @@ int RunSim(int argc, char** argv) {
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
-    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
     TraceWriter trace(traceFile ? traceFile : stdout);
-    run.backend = &backend;
     run.trace = traceFile ? &trace : nullptr;
     run.traceName = o.trace;
     run.shots = &o.shots;
     vplat::SetMciObserver(ObserveMci);
     FrameServicedHook = AfterFrame;
 
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
+    vplat::HeadlessBackend& backend = StartGame(script);
+    run.backend = &backend;
     if (run.trace && !run.trace->WriteLine(nullptr, 0, run.mci, true)) TraceFailed();
     run.mci.clear();
     int ignored[32];
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
-    vplat::Application.DestroyMainForm();
+    StopGame();
 
     if (run.trace && !run.trace->Flush()) TraceFailed();
     if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && run.trace) {
