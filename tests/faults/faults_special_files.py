@@ -95,12 +95,6 @@ def game_folder(context, name, broken):
     return folder, target
 
 
-def own_lines(text):
-    """The game's own lines of standard error (SDL's and the X libraries'
-    notes about their drivers left out)."""
-    return [l for l in text.splitlines() if l.startswith("vantorel: ")]
-
-
 class Cases:
     def __init__(self, context):
         self.context = context
@@ -141,53 +135,9 @@ def run_sims(cases, failures):
                   % (label, took, len(errors), errors[0].split(": ", 1)[1]))
 
 
-def start_x(context):
-    """A private Xvfb; returns (process, display)."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "%dx%dx24" % SCREEN, "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        number = f.readline().strip()
-    check(number, "no X server could be started")
-    return server, ":" + number
-
-
-def window_of(pid, display):
-    done = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", "^Vantorel$"],
-                          env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL)
-    ids = done.stdout.split()
-    return ids[0].decode() if ids else None
-
-
-def place(window, display, number):
-    """Moves window `number` to its own place on the screen."""
-    x, y = number % COLUMNS * 640, number // COLUMNS * 480
-    subprocess.run(["xdotool", "windowmove", window, str(x), str(y)],
-                   env=dict(os.environ, DISPLAY=display), stderr=subprocess.DEVNULL)
-
-
-def title_lit(window, display, shot):
-    """Whether the title picture's region of the window is drawn."""
-    env = dict(os.environ, DISPLAY=display)
-    if subprocess.run(["import", "-window", window, shot], env=env,
-                      stderr=subprocess.DEVNULL).returncode != 0:
-        return False
-    done = subprocess.run(["convert", shot, "-sample", "640x480!", "-crop", "256x96+192+78",
-                           "+repage", "-format",
-                           "%[fx:maxima.r+maxima.g+maxima.b]", "info:"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    try:
-        return float(done.stdout or 0) > 0
-    except ValueError:
-        return False
-
-
 def run_games(cases, failures):
     context = cases.context
-    server, display = start_x(context)
+    server, display = faultlib.start_x(SCREEN)
     home = tempfile.mkdtemp(prefix="home.", dir=context.work)
     games = []
     try:
@@ -206,9 +156,9 @@ def run_games(cases, failures):
                     waiting.remove(g)
                     continue
                 if g[7] is None:
-                    g[7] = window_of(g[3].pid, display)
+                    g[7] = faultlib.window_of(g[3].pid, display)
                     if g[7]:
-                        place(g[7], display, games.index(g))
+                        faultlib.place(g[7], display, games.index(g), COLUMNS)
                         continue
                 window = g[7]
                 # The title is drawn once start-up is through; a sheet
@@ -216,7 +166,7 @@ def run_games(cases, failures):
                 # archive the window alone has to do.
                 intact_art = not g[0].startswith("cg.qda")
                 shot = g[1] + ".png"
-                if window and (not intact_art or title_lit(window, display, shot)):
+                if window and (not intact_art or faultlib.title_lit(window, display, shot)):
                     g[5] = time.monotonic() - g[4]
                     waiting.remove(g)
             time.sleep(0.1)
@@ -235,7 +185,7 @@ def run_games(cases, failures):
                 continue
             err.close()
             with open(folder + ".err") as f:
-                lines = own_lines(f.read())
+                lines = faultlib.own_lines(f.read())
             problems = []
             if status != 0:
                 problems.append("exit status %d" % status)
