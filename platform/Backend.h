@@ -20,10 +20,6 @@ enum Key : int {
     KeyCount
 };
 
-// Virtual-key codes delivered to the form's key-down handler.
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_F5 = 116;
-
 // Raw state of the first joystick as the back end reads it.
 struct JoystickState {
     int32_t axis[8];      // X, Y, Z, rotation X/Y/Z, two sliders: -32768..32767

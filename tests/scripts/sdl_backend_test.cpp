@@ -224,10 +224,10 @@ TEST_F(SdlBackendTest, HostEventsAreTranslated) {
         {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), Event::FocusLost, 0},
         {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), Event::FocusLost, 0},
         {"F12", key(SDLK_F12, 0), Event::Screenshot, 0},
-        {"F11", key(SDLK_F11, 0), Event::KeyDown, vplat::VK_F5},
-        {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), Event::KeyDown, vplat::VK_F5},
+        {"F11", key(SDLK_F11, 0), Event::KeyDown, 116},
+        {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), Event::KeyDown, 116},
         {"Enter", key(SDLK_RETURN, 0), Event::KeyDown, 13},
-        {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), Event::KeyDown, vplat::VK_F5},
+        {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), Event::KeyDown, 116},
     };
     for (const Case& c : cases) {
         SDL_Event e = c.event;

@@ -22,9 +22,13 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
         why = std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    if (std::fclose(f) != 0 || !written) {
-        why = "cannot write the picture";
+    errno = 0;
+    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0 &&
+                    !std::ferror(f);
+    const int error = errno;
+    if (std::fclose(f) != 0 || !ok) {
+        why = std::string("cannot write the picture") +
+              (error ? std::string(" (") + std::strerror(error) + ")" : std::string());
         return false;
     }
     return true;
