@@ -29,6 +29,7 @@ void TApplication::Run() {
         // the loop before the next frame.
         Event ev;
         while (video->PollEvent(ev)) Handle(ev);
+        TakePadPause();
         if (terminated_) break;
         if (paused_) {
             video->ShowPaused();
@@ -39,6 +40,12 @@ void TApplication::Run() {
         if (OnIdle) OnIdle(done);
     }
     SaveFrameTimes();
+}
+
+// The pad's pause button, read from the input component between frames.
+void TApplication::TakePadPause() {
+    Input* input = CurrentBackend().input;
+    if (input && input->TakePauseRequest()) SetPaused(!paused_);
 }
 
 void TApplication::Handle(const Event& ev) {

@@ -53,6 +53,7 @@ public:
 
 private:
     void Handle(const Event& ev);
+    void TakePadPause();
     void SetPaused(bool paused);
 
     TForm* mainForm_ = nullptr;

@@ -64,6 +64,17 @@ public:
     void SetPaused(bool paused) override { log += paused ? "hold " : "go "; }
 };
 
+// A pad whose pause button is found pressed at the n-th look.
+class FakeInput : public vplat::Input {
+public:
+    int pressAtRequest = -1, requests = 0;
+    void BeginPoll() override {}
+    bool ReadKeyboard(bool*) override { return false; }
+    bool JoystickPresent() override { return false; }
+    bool ReadJoystick(vplat::JoystickState&) override { return false; }
+    bool TakePauseRequest() override { return ++requests == pressAtRequest; }
+};
+
 class FakeClock : public vplat::Clock {
 public:
     uint32_t Milliseconds() override { return 0; }
@@ -105,6 +116,7 @@ protected:
         vplat::Backend b;
         b.clock = &clock_;
         b.video = &video;
+        b.input = &input;
         b.audio = &audio;
         b.music = &music;
         vplat::SetBackend(b);
@@ -130,6 +142,7 @@ protected:
         app.Run();
     }
     FakeVideo video;
+    FakeInput input;
     FakeAudio audio;
     FakeMusic music;
     FakeClock clock_;
@@ -168,6 +181,16 @@ TEST_F(PauseTest, WindowKeysWorkAndClosingEndsTheRunWhilePaused) {
     EXPECT_EQ(Frames::count, 2);
     EXPECT_EQ(keys, (std::vector<int>{vplat::VK_F5, 'Z'}));
     EXPECT_TRUE(app.Terminated());
+}
+
+TEST_F(PauseTest, ThePadsPauseButtonPausesAndResumes) {
+    // Asked once between frames: the third look comes after frame 2.
+    input.pressAtRequest = 3;
+    video.whilePaused = {Event{}, Event{}, Event{}, Of(Event::Pause)};
+    Run(4);
+    EXPECT_EQ(video.waits, 4);
+    EXPECT_EQ(audio.log, "hold go ");
+    EXPECT_EQ(Frames::count, 4);
 }
 
 TEST_F(PauseTest, FocusLossPauses) {

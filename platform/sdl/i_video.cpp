@@ -291,15 +291,6 @@ int VirtualKey(SDL_Keycode k) {
     }
 }
 
-// The pad button that pauses: the player's binding, else Start.
-bool IsPauseButton(Uint8 button) {
-    const std::vector<std::string>& names = Options().padButtons[PadPause];
-    if (names.empty()) return button == SDL_CONTROLLER_BUTTON_START;
-    for (const std::string& name : names)
-        if (SDL_GameControllerGetButtonFromString(name.c_str()) == button) return true;
-    return false;
-}
-
 // The host's keys first (pause, screenshot, F11 and Alt+Enter as F5), then
 // the form's.
 bool KeyEvent(const SDL_KeyboardEvent& key, Event& ev) {
@@ -330,9 +321,11 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
             return true;
         case SDL_KEYDOWN: return KeyEvent(e.key, ev);
         case SDL_CONTROLLERBUTTONDOWN:
-            if (!IsPauseButton(e.cbutton.button)) return false;
-            ev.type = Event::Pause;
-            ev.vk = 0;
+            // The input component knows the pad's bindings: Back is the Esc
+            // key, and a pause is asked for through Input::TakePauseRequest.
+            if (!HandlePadButton(e.cbutton)) return false;
+            ev.type = Event::KeyDown;
+            ev.vk = VK_ESCAPE;
             return true;
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED)
