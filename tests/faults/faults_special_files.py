@@ -175,7 +175,8 @@ def run_games(cases, failures):
             env = faultlib.sim_env(DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home)
             env.pop("XDG_DATA_HOME", None)
             err = open(folder + ".err", "w")
-            game = subprocess.Popen([os.path.join(context.bin_dir, "vantorel")], cwd=folder,
+            command = [os.path.join(context.bin_dir, "vantorel")] + faultlib.SIDE_BY_SIDE
+            game = subprocess.Popen(command, cwd=folder,
                                     env=env, stdout=subprocess.DEVNULL, stderr=err)
             games.append([label, folder, expected, game, time.monotonic(), None, err, None, case])
         deadline = time.monotonic() + WINDOW_SECONDS
