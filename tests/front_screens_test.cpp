@@ -31,35 +31,14 @@ std::string TextAt(int x, int y, int last) {
     return text;
 }
 
-int InUseIn(int first, int last) {
-    int n = 0;
-    for (int s = first; s <= last; ++s) n += SlotRecords[s].InUse ? 1 : 0;
-    return n;
-}
-
-int VisibleIn(int first, int last) {
-    int n = 0;
-    for (int s = first; s <= last; ++s) n += Sprites->GetSlot(s).Visible ? 1 : 0;
-    return n;
-}
 
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        std::copy(std::begin(RankingTable), std::end(RankingTable), savedTable_);
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
         FillDefaultRanking();
         FrameCount = 1;
         JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
-    }
-    void TearDown() override {
-        std::copy(std::begin(savedTable_), std::end(savedTable_), RankingTable);
-        GameState = OldGameState = savedState_;
-        FrameCount = savedFrame_;
-        JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
     }
     void Pad(int32_t x, int32_t buttons) {
         OldJoyX = JoyX;
@@ -69,12 +48,11 @@ protected:
         JoyY = 0;
         JoyButton = buttons;
     }
-    int32_t savedTable_[90];
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    KeptSharedState kept_;
 };
 
 TEST_F(Screens, RankingScreenListsTheDefaultTable) {
-    GameState = 2;
+    GameState = StateRanking;
     MenuCursorX = 0;
     InitRanking();
     RankingProcess();
@@ -90,11 +68,11 @@ TEST_F(Screens, RankingScreenListsTheDefaultTable) {
     EXPECT_EQ(TextAt(224, 440, 300), "ROTATE   RANK:1");
     EXPECT_EQ(TextY, 464);
     // 7 + (10 + 8 * 9 + 9) + (16 + 9 * 15) glyphs, the rest hidden.
-    EXPECT_EQ(VisibleIn(0, 300), 249);
+    EXPECT_EQ(VisibleSlots(RankingTextSlots), 249);
 }
 
 TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
-    GameState = 2;
+    GameState = StateRanking;
     RankingTable[60] = 55555;
     RankingTable[70] = 7;  // not a weapon
     Pad(1, 0);
@@ -119,13 +97,13 @@ TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
     ASSERT_EQ(MenuCursorX, 2);
     Pad(0, 1);
     RankingProcess();
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(MenuCursorX, 0);
     EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1") << "the leaving frame shows table 1";
 }
 
 TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
-    GameState = 9;
+    GameState = StateWeaponSelect;
     InitWeaponSelect();
     SetupWeaponSelect();
     struct Step {
@@ -146,25 +124,25 @@ TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
         EXPECT_EQ(Weapon, s.weapon);
         EXPECT_EQ(TextAt(136, 72, 89), "WEAPON SELECT");
         EXPECT_EQ(TextAt(s.nameX, 160, 89), s.name);
-        EXPECT_EQ(VisibleIn(0, 89), 13 + static_cast<int>(std::string(s.name).size()));
+        EXPECT_EQ(VisibleSlots(MenuTextSlots), 13 + static_cast<int>(std::string(s.name).size()));
     }
     EXPECT_EQ(PlayFrames, 9) << "the demonstration clock runs once per frame";
-    EXPECT_EQ(GameState, 9);
+    EXPECT_EQ(GameState, StateWeaponSelect);
     Pad(0, 1);
     WeaponSelectProcess();
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
     EXPECT_EQ(PlayFrames, 10) << "the confirming frame still runs the demonstration";
 }
 
 TEST_F(Screens, WeaponSelectDemonstrationSpawnsAnEnemyEveryFiftyFrames) {
-    GameState = 9;
+    GameState = StateWeaponSelect;
     InitWeaponSelect();
     SetupWeaponSelect();
-    const int32_t shipX = Sprites->GetSlot(411).X;
+    const int32_t shipX = Sprites->GetSlot(ShipSlot).X;
     WeaponSelectProcess();
-    EXPECT_EQ(InUseIn(560, 589), 1) << "the first enemy comes in the first frame";
-    EXPECT_GT(InUseIn(510, 559), 0) << "with the first volley";
-    EXPECT_GT(Sprites->GetSlot(411).X, shipX) << "moving right first";
+    EXPECT_EQ(UsedSlots(EnemySlots), 1) << "the first enemy comes in the first frame";
+    EXPECT_GT(UsedSlots(ShotSlots), 0) << "with the first volley";
+    EXPECT_GT(Sprites->GetSlot(ShipSlot).X, shipX) << "moving right first";
 }
 
 }  // namespace

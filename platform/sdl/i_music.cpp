@@ -9,25 +9,19 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include <SDL_mixer.h>
 
-#include "MidiLength.h"
+#include "../HostOptions.h"
+#include "../MidiLength.h"
+#include "../SoundFonts.h"
+#include "FileRead.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
 namespace {
-
-// Small and always there with the mixer's recommended packages; the big
-// fonts are only a fallback.
-constexpr const char* kSoundFonts[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/soundfonts/default.sf2",
-};
 
 bool soundFontSet = false;
 
@@ -57,14 +51,6 @@ void UnregisterTuneClock() {
     clockRegistered = false;
 }
 
-// The tune's length from its file; negative when it cannot be timed, and the
-// synthesiser's own answer is then the only one.
-double TuneSeconds(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return vplat::MidiFileSeconds(bytes.data(), bytes.size());
-}
-
 class SdlMusic final : public Music {
 public:
     bool Open(const char* path) override;
@@ -78,6 +64,7 @@ public:
             Mix_FreeMusic(tune_);
         }
         tune_ = nullptr;
+        tuneBytes_.clear();
         tuneStarted = false;
     }
 
@@ -90,6 +77,9 @@ private:
         return seconds_ >= 0 && double(tuneFrames.load()) >= seconds_ * mixerRate;
     }
     Mix_Music* tune_ = nullptr;
+    std::vector<uint8_t> tuneBytes_;  // what tune_ plays from
+    // The file's length; negative when it cannot be timed, and the
+    // synthesiser's own answer is then the only one.
     double seconds_ = -1.0;
     bool everPlayed_ = false;
     bool gaveUp_ = false;
@@ -103,9 +93,23 @@ bool SdlMusic::Open(const char* path) {
     Free();
     everPlayed_ = gaveUp_ = false;
     unheardStarts_ = 0;
-    tune_ = Mix_LoadMUS(path);
-    if (!tune_) std::fprintf(stderr, "vantorel: cannot load music %s: %s\n", path, Mix_GetError());
-    seconds_ = tune_ ? TuneSeconds(path) : -1.0;
+    // Read whole by the checked reader (a folder or a pipe here once
+    // crashed or hung the mixer); the mixer plays from our copy in memory,
+    // which must live as long as the tune.
+    FileContents file = ReadWholeFile(path, FileKind::Tune);
+    if (file.status != ReadStatus::Read) {
+        std::fprintf(stderr, "vantorel: cannot load music %s; no music\n", FailureText(file).c_str());
+        return false;
+    }
+    tuneBytes_ = std::move(file.bytes);
+    SDL_RWops* memory = SDL_RWFromConstMem(tuneBytes_.data(), int(tuneBytes_.size()));
+    tune_ = memory ? Mix_LoadMUS_RW(memory, 1) : nullptr;
+    if (!tune_) {
+        std::fprintf(stderr, "vantorel: cannot load music %s: %s\n", file.fullPath.c_str(),
+                     Mix_GetError());
+        tuneBytes_.clear();
+    }
+    seconds_ = tune_ ? MidiFileSeconds(tuneBytes_.data(), tuneBytes_.size()) : -1.0;
     return tune_ != nullptr;
 }
 
@@ -135,25 +139,19 @@ bool SdlMusic::Status(char* mode, size_t len) {
     return true;
 }
 
-bool Readable(const char* path) {
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool SetUpMusic() {
     soundFontSet = false;
     if (!AudioDeviceOpen()) return false;
-    for (const char* font : kSoundFonts) {
-        if (!Readable(font)) continue;
+    std::string why;
+    const std::string font = FindSoundFont(Options().soundFont, why);
+    if (!why.empty()) std::fprintf(stderr, "vantorel: %s\n", why.c_str());
+    if (!font.empty()) {
         // Named explicitly: otherwise FluidSynth takes whatever the system's
         // default is, and the tune sounds different from machine to machine.
         Mix_Init(MIX_INIT_MID);
-        soundFontSet = Mix_SetSoundFonts(font) != 0;
+        soundFontSet = Mix_SetSoundFonts(font.c_str()) != 0;
         if (soundFontSet) {
             RegisterTuneClock();
             return true;
