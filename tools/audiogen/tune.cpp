@@ -170,11 +170,17 @@ void WriteLine(MidiTrack& t, int channel, std::uint32_t start, const char* text,
 
 void WritePad(MidiTrack& t, std::uint32_t bar, const Chord& c, int velocity, bool last) {
   if (velocity == 0) return;
-  // Close voicing around middle C, whole bar; the very last chord holds to
-  // the end of the file and rings out from there.
-  const std::uint32_t length = last ? kBar : kBar - 30;
+  // Close voicing around middle C, whole bar.  The very last chord, fuller
+  // and louder, holds to the end of the file and rings out past it: that
+  // ring covers the poll's wait before the restart.
+  if (last) {
+    for (int interval : {0, ThirdOf(c), 7, 12}) {
+      t.Note(bar, kBar, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity + 24);
+    }
+    return;
+  }
   for (int interval : {0, ThirdOf(c), 7}) {
-    t.Note(bar, length, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity);
+    t.Note(bar, kBar - 30, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity);
   }
 }
 
@@ -189,7 +195,8 @@ void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, Arp arp, int barI
   // Climbs and turns back, so the pattern rolls rather than repeats.
   constexpr std::array<int, 16> shape{0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 3, 2, 1, 2, 3};
   const std::uint32_t step = sixteenths ? kSixteenth : kEighth;
-  const int count = feel == Feel::Coda ? 4 : sixteenths ? 16 : 8;  // the coda lets go
+  const bool letGo = feel == Feel::Coda && barInSection == 3;  // the last bar rings
+  const int count = letGo ? 4 : sixteenths ? 16 : 8;
   // Soft in the breakdown, rising through the build.
   const int level = feel == Feel::Breakdown ? -16 : feel == Feel::Build ? -14 + 3 * barInSection
                     : intro && barInSection < 2 ? -8 : 0;
@@ -316,8 +323,8 @@ void WriteDrums(MidiTrack& t, std::uint32_t bar, const Section& s, int barInSect
   if (barInSection == 0 && s.crash) Hit(t, bar, kCrash, 86);
   if (feel == Feel::Breakdown) return WriteBreakdownDrums(t, bar, barInSection);
   if (feel == Feel::Build) return WriteBuildDrums(t, bar, barInSection);
-  if (feel == Feel::Coda && lastBar) {  // one hit, then the crash rings
-    Hit(t, bar, kCrash, 100);
+  if (feel == Feel::Coda && lastBar) {  // one hit, then the crash rings to the end
+    t.Note(bar, kBar, kDrumCh, kCrash, 100);
     Hit(t, bar, kKick, 104);
     return;
   }
