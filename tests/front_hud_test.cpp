@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <string>
 
 #include "SyokikaUnit.h"
@@ -15,21 +14,8 @@
 
 namespace {
 
-// The visible HUD glyphs (slots 0..87) at y that run on without a gap
-// from x, 16 pixels apart.
-std::string TextAt(int x, int y) {
-    std::map<int, char> row;
-    for (int s = 0; s <= 87; ++s) {
-        const vplat::TDDDDSprReg& g = Sprites->GetSlot(s);
-        if (g.Visible && g.Y == y) row[g.X] = static_cast<char>(g.IShape + 32);
-    }
-    std::string text;
-    for (auto it = row.find(x); it != row.end(); it = row.find(x)) {
-        text += it->second;
-        x += 16;
-    }
-    return text;
-}
+// The HUD's text at (x, y).
+std::string TextAt(int x, int y) { return TextAt(x, y, HudTextSlots); }
 
 class Hud : public ::testing::Test {
 protected:

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <string>
 
 #include "SyokikaUnit.h"
@@ -14,22 +13,6 @@
 #include "template.h"
 
 namespace {
-
-// The visible glyphs of slots 0..last at y that run on without a gap from
-// x, 16 pixels apart.
-std::string TextAt(int x, int y, int last) {
-    std::map<int, char> row;
-    for (int s = 0; s <= last; ++s) {
-        const vplat::TDDDDSprReg& g = Sprites->GetSlot(s);
-        if (g.Visible && g.Y == y) row[g.X] = static_cast<char>(g.IShape + 32);
-    }
-    std::string text;
-    for (auto it = row.find(x); it != row.end(); it = row.find(x)) {
-        text += it->second;
-        x += 16;
-    }
-    return text;
-}
 
 
 class Screens : public ::testing::Test {
@@ -56,16 +39,16 @@ TEST_F(Screens, RankingScreenListsTheDefaultTable) {
     MenuCursorX = 0;
     InitRanking();
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1");
-    EXPECT_EQ(TextAt(160, 64, 300), "1st  10000");
-    EXPECT_EQ(TextAt(224, 80, 300), "ROTATE   RANK:10");
-    EXPECT_EQ(TextAt(160, 104, 300), "2nd  9000");
-    EXPECT_EQ(TextAt(224, 120, 300), "CURVE    RANK:9");
-    EXPECT_EQ(TextAt(160, 144, 300), "3rd  8000");
-    EXPECT_EQ(TextAt(224, 160, 300), "LOCK ON  RANK:8");
-    EXPECT_EQ(TextAt(160, 184, 300), "4th  7000");
-    EXPECT_EQ(TextAt(160, 424, 300), "10th 1000");
-    EXPECT_EQ(TextAt(224, 440, 300), "ROTATE   RANK:1");
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 1");
+    EXPECT_EQ(TextAt(160, 64, RankingTextSlots), "1st  10000");
+    EXPECT_EQ(TextAt(224, 80, RankingTextSlots), "ROTATE   RANK:10");
+    EXPECT_EQ(TextAt(160, 104, RankingTextSlots), "2nd  9000");
+    EXPECT_EQ(TextAt(224, 120, RankingTextSlots), "CURVE    RANK:9");
+    EXPECT_EQ(TextAt(160, 144, RankingTextSlots), "3rd  8000");
+    EXPECT_EQ(TextAt(224, 160, RankingTextSlots), "LOCK ON  RANK:8");
+    EXPECT_EQ(TextAt(160, 184, RankingTextSlots), "4th  7000");
+    EXPECT_EQ(TextAt(160, 424, RankingTextSlots), "10th 1000");
+    EXPECT_EQ(TextAt(224, 440, RankingTextSlots), "ROTATE   RANK:1");
     EXPECT_EQ(TextY, 464);
     // 7 + (10 + 8 * 9 + 9) + (16 + 9 * 15) glyphs, the rest hidden.
     EXPECT_EQ(VisibleSlots(RankingTextSlots), 249);
@@ -77,20 +60,20 @@ TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
     RankingTable[70] = 7;  // not a weapon
     Pad(1, 0);
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 2");
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 2");
     Pad(0, 0);
     RankingProcess();
     Pad(1, 0);
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 3");
-    EXPECT_EQ(TextAt(160, 64, 300), "1st  55555");
-    EXPECT_EQ(TextAt(224, 80, 300), "UNKNOWN  RANK:10");
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 3");
+    EXPECT_EQ(TextAt(160, 64, RankingTextSlots), "1st  55555");
+    EXPECT_EQ(TextAt(224, 80, RankingTextSlots), "UNKNOWN  RANK:10");
     EXPECT_EQ(RankingTable[70], 7);
     Pad(0, 0);
     RankingProcess();
     Pad(1, 0);
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1") << "wraps from stage 3 to stage 1";
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 1") << "wraps from stage 3 to stage 1";
 
     Pad(-1, 0);
     RankingProcess();
@@ -99,7 +82,7 @@ TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
     RankingProcess();
     EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(MenuCursorX, 0);
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1") << "the leaving frame shows table 1";
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 1") << "the leaving frame shows table 1";
 }
 
 TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
@@ -122,8 +105,8 @@ TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
         Pad(s.x, 0);
         WeaponSelectProcess();
         EXPECT_EQ(Weapon, s.weapon);
-        EXPECT_EQ(TextAt(136, 72, 89), "WEAPON SELECT");
-        EXPECT_EQ(TextAt(s.nameX, 160, 89), s.name);
+        EXPECT_EQ(TextAt(136, 72, MenuTextSlots), "WEAPON SELECT");
+        EXPECT_EQ(TextAt(s.nameX, 160, MenuTextSlots), s.name);
         EXPECT_EQ(VisibleSlots(MenuTextSlots), 13 + static_cast<int>(std::string(s.name).size()));
     }
     EXPECT_EQ(PlayFrames, 9) << "the demonstration clock runs once per frame";

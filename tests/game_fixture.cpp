@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "SyokikaUnit.h"
@@ -94,6 +95,20 @@ KeptSharedState::~KeptSharedState() {
     std::memcpy(RankingTable, ranking_, sizeof ranking_);
     JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
     MenuCursorX = MenuCursorY = MenuDecision = 0;
+}
+
+std::string TextAt(int32_t x, int32_t y, SlotRange text) {
+    std::map<int32_t, char> row;
+    for (int32_t s = text.first; s <= text.last; ++s) {
+        const vplat::TDDDDSprReg& g = Reg(s);
+        if (g.Visible && g.Y == y) row[g.X] = static_cast<char>(g.IShape + 32);
+    }
+    std::string shown;
+    for (auto it = row.find(x); it != row.end(); it = row.find(x)) {
+        shown += it->second;
+        x += 16;
+    }
+    return shown;
 }
 
 int RunSimProcess(const std::string& args, const std::string& workdir,

@@ -51,6 +51,10 @@ private:
 using sim::UsedSlots;
 using sim::VisibleSlots;
 
+// The sprite text shown by the slots of `text` at y that runs on without a
+// gap from x, 16 pixels per glyph (the font's shapes start at character 32).
+std::string TextAt(int32_t x, int32_t y, SlotRange text);
+
 // A fresh, empty scratch folder for a test that needs its own files.
 std::string MakeScratchDir(const std::string& tag);
 

@@ -19,6 +19,7 @@
 #include "PngWriter.h"
 #include "SimScript.h"
 #include "Trace.h"
+#include "VideoRecorder.h"
 #include "template.h"
 
 namespace sim {
@@ -34,6 +35,8 @@ struct Options {
     std::string data, input, trace;
     int64_t frames = -1;
     std::vector<Shot> shots;
+    std::string video;
+    int64_t videoScale = 2;
 };
 
 // State the per-frame hook needs.
@@ -42,6 +45,7 @@ struct RunState {
     TraceWriter* trace = nullptr;
     std::vector<std::string> mci;
     const std::vector<Shot>* shots = nullptr;
+    video::VideoRecorder* video = nullptr;
     std::string traceName;
     bool failed = false;
 };
@@ -69,13 +73,19 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
-                           opt == "--trace" || opt == "--shot";
+                           opt == "--trace" || opt == "--shot" || opt == "--video" ||
+                           opt == "--video-scale";
         if (!takes) return "unknown option " + opt;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
         if (opt == "--data") o.data = val;
         else if (opt == "--input") o.input = val;
         else if (opt == "--trace") o.trace = val;
+        else if (opt == "--video") o.video = val;
+        else if (opt == "--video-scale") {
+            if (!ParseCount(val, o.videoScale) || o.videoScale < 1 || o.videoScale > 4)
+                return "--video-scale takes 1, 2, 3 or 4, not " + val;
+        }
         else if (opt == "--frames") {
             if (!ParseCount(val, o.frames)) return "--frames needs a whole number, not " + val;
         } else {
@@ -126,13 +136,28 @@ void TraceFailed() {
 }
 
 void AfterFrame() {
-    if (run.trace) {
-        int channels[32];
-        const int n = run.backend->TakeStartedChannels(channels);
-        if (!run.trace->WriteLine(channels, n, run.mci, false)) TraceFailed();
-    }
+    int channels[32];
+    const int n = run.backend->TakeStartedChannels(channels);
+    if (run.trace && !run.trace->WriteLine(channels, n, run.mci, false)) TraceFailed();
     run.mci.clear();
     TakeShots();
+    if (run.video && !run.failed) {
+        video::StartedChannels started = 0;
+        for (int i = 0; i < n; ++i)
+            if (channels[i] < video::kChannels) started |= video::StartedChannels{1} << channels[i];
+        if (!run.video->Frame(FrameCount, Form1->DDDD1->Back(), started)) {
+            std::fprintf(stderr, "vantorel-sim: --video: the encoder stopped taking pictures\n");
+            run.failed = true;
+        }
+    }
+}
+
+// The files the run's sound came from, as the game found them.
+video::SoundSources SoundSourcesOf(const vplat::HeadlessBackend& backend) {
+    video::SoundSources s;
+    for (int c = 0; c < video::kChannels; ++c) s.channelWaves[c] = backend.WaveOnChannel(c);
+    if (MusicPresent) s.tune = "music.mid";
+    return s;
 }
 
 }  // namespace
@@ -162,6 +187,21 @@ int RunSim(int argc, char** argv) {
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
+    video::VideoRecorder recorder;
+    if (!o.video.empty()) {
+        video::VideoOptions vo;
+        // Taken from the current folder, which --data changes.
+        vo.path = vplat::FullPath(o.video);
+        vo.scale = static_cast<int>(o.videoScale);
+        vo.totalFrames = o.frames >= 0 ? o.frames : script.totalPolls;
+        std::string why;
+        if (!recorder.Begin(vo, why)) {
+            std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
+            return 1;
+        }
+        run.video = &recorder;
+    }
+
     TraceWriter trace(traceFile ? traceFile : stdout);
     run.trace = traceFile ? &trace : nullptr;
     run.traceName = o.trace;
@@ -177,6 +217,17 @@ int RunSim(int argc, char** argv) {
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
     StopGame();
+
+    if (run.video) {
+        std::string why;
+        if (run.failed || !recorder.Finish(SoundSourcesOf(backend), why)) {
+            if (!why.empty())
+                std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
+            recorder.Abandon();
+            run.failed = true;
+        }
+        run.video = nullptr;
+    }
 
     if (run.trace && !run.trace->Flush()) TraceFailed();
     if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && run.trace) {
