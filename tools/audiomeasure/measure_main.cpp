@@ -125,6 +125,15 @@ double PilePeak(const Capture& loudestStretch, const std::vector<Effect>& effect
     return worst;
 }
 
+// The softest 10 ms of a stretch, by its peak.
+double QuietestPeak(const Capture& c) {
+    const size_t block = kRate / 100;
+    double quietest = 1.0;
+    for (size_t at = 0; at + block <= c.left.size(); at += block)
+        quietest = std::min(quietest, PeakOf(c.Slice(double(at) / kRate, double(at + block) / kRate)));
+    return quietest;
+}
+
 double TuneSeconds(const std::string& midiPath) {
     std::ifstream midi(midiPath, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(midi), {}};
@@ -169,12 +178,20 @@ int Report(const std::string& effectsPath, const std::string& timesPath, const s
     for (size_t i = 0; i < shortTerm.size(); i += 100) std::printf(" %.0f", shortTerm[i]);
     std::printf("\n\n");
 
-    const Stretch seam = LongestSilence(game, start + tuneSeconds - 5, start + tuneSeconds + 5);
+    const double end = start + tuneSeconds;
+    const Stretch seam = LongestSilence(game, end - 5, end + 5);
     const Stretch anywhere = LongestSilence(game, start, game.Seconds());
+    auto at = [](const Stretch& st) {
+        char text[32] = "-";
+        if (st.seconds > 0) std::snprintf(text, sizeof text, "%.2f s", st.from);
+        return std::string(text);
+    };
     std::printf("| silence (below -60 dBFS) | longest | at |\n|---|---|---|\n");
-    std::printf("| at the loop seam (file end ± 5 s) | %.0f ms | %.2f s |\n", seam.seconds * 1000, seam.from);
-    std::printf("| anywhere after the first sound (%.0f s captured) | %.0f ms | %.2f s |\n\n",
-                game.Seconds(), anywhere.seconds * 1000, anywhere.from);
+    std::printf("| at the loop seam (file end ± 5 s) | %.0f ms | %s |\n", seam.seconds * 1000, at(seam).c_str());
+    std::printf("| anywhere after the first sound (%.0f s captured) | %.0f ms | %s |\n\n",
+                game.Seconds(), anywhere.seconds * 1000, at(anywhere).c_str());
+    std::printf("Quietest 10 ms from the file's end to 1.5 s after it (the poll's wait, the "
+                "restart): peak %.1f dBFS.\n\n", Dbfs(QuietestPeak(game.Slice(end, end + 1.5))));
 
     std::printf("| effects started together on the loudest 3 s of the tune | largest sum dBFS |\n|---|---|\n");
     for (const Pile& pile : kPiles) {
