@@ -716,6 +716,53 @@ TEST_F(SdlBackendTest, TunePlaysFromItsStartAndReportsItsMode) {
     std::remove(tune.c_str());
 }
 
+// Seconds from Play until the poll first hears "stopped", polling every
+// 10 ms; a pause of `pauseMs` is held from `pauseAtMs` on.
+double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0) {
+    const Uint32 t0 = SDL_GetTicks();
+    char mode[16] = "";
+    bool paused = false;
+    while (SDL_GetTicks() - t0 < 6000) {
+        const Uint32 now = SDL_GetTicks() - t0;
+        if (pauseMs && !paused && now >= pauseAtMs) {
+            Mix_PauseMusic();
+            SDL_Delay(pauseMs);
+            Mix_ResumeMusic();
+            paused = true;
+        }
+        if (!b.music->Status(mode, sizeof mode)) return -1.0;
+        if (std::strcmp(mode, "stopped") == 0) return (SDL_GetTicks() - t0) / 1000.0;
+        SDL_Delay(10);
+    }
+    return -1.0;
+}
+
+// The synthesiser rings on for seconds after a tune's last event; the poll
+// must hear "stopped" when the file's two seconds have played, later by
+// exactly the time paused, and the sound must still be there to hear.
+TEST_F(SdlBackendTest, TuneStopsWithItsLastEventNotItsTail) {
+    const std::string tune = WriteTune(TempPath("tune.mid"));
+    const std::string capture = TempPath("tail.raw");
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    Start("dummy", "disk");
+    ASSERT_TRUE(b_.music->Open(tune.c_str())) << Mix_GetError();
+    ASSERT_TRUE(b_.music->Play());
+    const double plain = SecondsUntilStopped(b_);
+    EXPECT_GE(plain, 1.9);
+    EXPECT_LE(plain, 2.3);
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the tail was cut, or the test timed nothing";
+
+    ASSERT_TRUE(b_.music->Rewind());
+    ASSERT_TRUE(b_.music->Play());
+    const double withPause = SecondsUntilStopped(b_, 500, 700);
+    EXPECT_GE(withPause, 1.9 + 0.7);
+    EXPECT_LE(withPause, 2.3 + 0.7);
+    vplat::ShutdownSdlBackend();
+    started_ = false;
+    std::remove(capture.c_str());
+    std::remove(tune.c_str());
+}
+
 TEST_F(SdlBackendTest, MissingTuneFailsWithOneLine) {
     Start();
     ::testing::internal::CaptureStderr();
