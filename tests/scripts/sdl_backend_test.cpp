@@ -504,6 +504,24 @@ TEST_F(SdlJoystickTest, PadMappingsFileIsRead) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     rmdir(folder.c_str());
 }
+// Every default binding names a key or button SDL knows, under the names
+// the settings file shows; SDL reads names without regard to case.
+TEST(SdlBindingNames, DefaultsAreSdlNames) {
+    for (int a = 0; a < vplat::KeyActionCount; ++a)
+        for (const std::string& name : vplat::DefaultKeys(vplat::KeyAction(a))) {
+            EXPECT_TRUE(vplat::IsSdlKeyName(name)) << name;
+            EXPECT_STREQ(SDL_GetScancodeName(SDL_GetScancodeFromName(name.c_str())), name.c_str());
+        }
+    for (int a = 0; a < vplat::PadActionCount; ++a)
+        for (const std::string& name : vplat::DefaultPadButtons(vplat::PadAction(a)))
+            EXPECT_TRUE(vplat::IsSdlPadButtonName(name)) << name;
+    EXPECT_TRUE(vplat::IsSdlKeyName("k"));
+    EXPECT_TRUE(vplat::IsSdlKeyName("Left Shift"));
+    EXPECT_FALSE(vplat::IsSdlKeyName("Kay"));
+    EXPECT_FALSE(vplat::IsSdlKeyName(""));
+    EXPECT_FALSE(vplat::IsSdlPadButtonName("select"));
+}
+
 TEST_F(SdlBackendTest, KeyboardIsReadWithAllKeysUpAtFirst) {
     Start();
     ASSERT_TRUE(OpenWindow());
