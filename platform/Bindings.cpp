@@ -8,13 +8,13 @@ namespace vplat {
 
 namespace {
 
-const char* const kKeyActionNames[KeyActionCount] = {"up",   "down", "left", "right",
+const char* const KeyActionNames[KeyActionCount] = {"up",   "down", "left", "right",
                                                      "shoot", "bomb", "slow", "button3"};
-const char* const kPadActionNames[PadActionCount] = {"shoot", "bomb", "slow", "button3", "pause", "back"};
+const char* const PadActionNames[PadActionCount] = {"shoot", "bomb", "slow", "button3", "pause", "back"};
 
 // The keypad's 7, 9, 1 and 3 are the diagonals: each counts for both of its
 // directions.
-const std::vector<std::string> kDefaultKeys[KeyActionCount] = {
+const std::vector<std::string> DefaultKeyTable[KeyActionCount] = {
     {"Up", "Keypad 8", "Keypad 7", "Keypad 9"},
     {"Down", "Keypad 2", "Keypad 1", "Keypad 3"},
     {"Left", "Keypad 4", "Keypad 7", "Keypad 1"},
@@ -25,24 +25,24 @@ const std::vector<std::string> kDefaultKeys[KeyActionCount] = {
     {"A"},
 };
 
-const std::vector<std::string> kDefaultPadButtons[PadActionCount] = {
+const std::vector<std::string> DefaultPadButtonTable[PadActionCount] = {
     {"a"}, {"b"}, {"x", "leftshoulder", "rightshoulder"}, {"y"}, {"start"}, {"back"},
 };
 
 }  // namespace
 
-const char* KeyActionName(KeyAction action) { return kKeyActionNames[action]; }
-const char* PadActionName(PadAction action) { return kPadActionNames[action]; }
+const char* KeyActionName(KeyAction action) { return KeyActionNames[action]; }
+const char* PadActionName(PadAction action) { return PadActionNames[action]; }
 
-const std::vector<std::string>& DefaultKeys(KeyAction action) { return kDefaultKeys[action]; }
-const std::vector<std::string>& DefaultPadButtons(PadAction action) { return kDefaultPadButtons[action]; }
+const std::vector<std::string>& DefaultKeys(KeyAction action) { return DefaultKeyTable[action]; }
+const std::vector<std::string>& DefaultPadButtons(PadAction action) { return DefaultPadButtonTable[action]; }
 
 const std::vector<std::string>& BoundKeys(const HostOptions& options, KeyAction action) {
-    return options.keys[action].empty() ? kDefaultKeys[action] : options.keys[action];
+    return options.keys[action].empty() ? DefaultKeyTable[action] : options.keys[action];
 }
 
 const std::vector<std::string>& BoundPadButtons(const HostOptions& options, PadAction action) {
-    return options.padButtons[action].empty() ? kDefaultPadButtons[action] : options.padButtons[action];
+    return options.padButtons[action].empty() ? DefaultPadButtonTable[action] : options.padButtons[action];
 }
 
 }  // namespace vplat

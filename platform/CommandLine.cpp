@@ -51,7 +51,7 @@ bool FileName(std::string_view value, std::string& field) {
 }
 
 // One row per option, in the order --help lists them.
-const OptionRow kOptions[] = {
+const OptionRow OptionRows[] = {
     {"help", 'h', nullptr, "show this help and exit",
      [](std::string_view, Targets& to) { to.launch.help = true; return true; }, nullptr},
     {"version", 'V', nullptr, "show the version and exit",
@@ -89,17 +89,17 @@ const OptionRow kOptions[] = {
      [](std::string_view v, Targets& to) { return FileName(v, to.host.frameTimesPath); }, "a file name"},
 };
 
-constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];
+constexpr int OptionRowCount = sizeof OptionRows / sizeof OptionRows[0];
 
 int FindLong(std::string_view name) {
-    for (int row = 0; row < kOptionCount; ++row)
-        if (name == kOptions[row].name) return row;
+    for (int row = 0; row < OptionRowCount; ++row)
+        if (name == OptionRows[row].name) return row;
     return -1;
 }
 
 int FindShort(char letter) {
-    for (int row = 0; row < kOptionCount; ++row)
-        if (kOptions[row].shortName != 0 && kOptions[row].shortName == letter) return row;
+    for (int row = 0; row < OptionRowCount; ++row)
+        if (OptionRows[row].shortName != 0 && OptionRows[row].shortName == letter) return row;
     return -1;
 }
 
@@ -125,7 +125,7 @@ std::string ParseOne(int argc, const char* const* argv, int* at, Targets& to, Co
     }
     if (row < 0) return "unknown option '" + std::string(word) + "'";
 
-    const OptionRow& option = kOptions[row];
+    const OptionRow& option = OptionRows[row];
     if (option.argument == nullptr && value) return Spelled(option) + " takes no value";
     if (option.argument != nullptr && !value) {
         if (*at + 1 >= argc) return Spelled(option) + " needs " + option.argument + ": " + option.expected;
@@ -151,7 +151,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 void ApplyCommandLine(const CommandLine& commandLine, HostOptions& options) {
     LaunchRequest scratch;
     Targets to{options, scratch};
-    for (const CommandLine::Given& given : commandLine.given) kOptions[given.row].store(given.value, to);
+    for (const CommandLine::Given& given : commandLine.given) OptionRows[given.row].store(given.value, to);
 }
 
 std::string UsageText() {
@@ -160,15 +160,15 @@ std::string UsageText() {
         "Plays vantorel, a 2D shooter, in a window.\n"
         "\n"
         "Options:\n";
-    for (const OptionRow& option : kOptions) {
+    for (const OptionRow& option : OptionRows) {
         std::string left = "  ";
         left += option.shortName ? std::string("-") + option.shortName + ", " : std::string("    ");
         left += Spelled(option);
         if (option.argument) left += std::string(" ") + option.argument;
         // A long option name puts its help on a line of its own.
-        constexpr std::size_t kHelpColumn = 30;
-        if (left.size() >= kHelpColumn) left += "\n";
-        left.resize(left.size() < kHelpColumn ? kHelpColumn : left.size() + kHelpColumn, ' ');
+        constexpr std::size_t HelpColumn = 30;
+        if (left.size() >= HelpColumn) left += "\n";
+        left.resize(left.size() < HelpColumn ? HelpColumn : left.size() + HelpColumn, ' ');
         text += left + option.help + "\n";
     }
     text +=
@@ -183,7 +183,7 @@ std::string VersionText() { return "vantorel " VANTOREL_VERSION "\n"; }
 std::optional<int> AnswerWithoutPlaying(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
     if (!commandLine.error.empty()) {
         std::fprintf(err, "vantorel: %s\n%s", commandLine.error.c_str(), UsageText().c_str());
-        return kUsageExitStatus;
+        return UsageExitStatus;
     }
     if (commandLine.launch.help) {
         std::fputs(UsageText().c_str(), out);

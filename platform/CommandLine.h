@@ -53,6 +53,6 @@ std::string VersionText();
 std::optional<int> AnswerWithoutPlaying(const CommandLine& commandLine, std::FILE* out, std::FILE* err);
 
 // Exit status of a bad command line.
-inline constexpr int kUsageExitStatus = 2;
+inline constexpr int UsageExitStatus = 2;
 
 }  // namespace vplat

@@ -18,11 +18,11 @@ namespace vplat {
 
 // How long before the interval's end the sleep stops and the polling
 // starts: it covers the system's wake-up latency (docs/performance.md).
-constexpr uint32_t kWakeMarginUs = 400;
+constexpr uint32_t WakeMarginUs = 400;
 
 // The wait itself, on a given clock; returns the reading that ended it.
 uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,
-                  uint32_t marginUs = kWakeMarginUs);
+                  uint32_t marginUs = WakeMarginUs);
 
 // The game's frame wait on the back end's clock with the player's pacing.
 // After RestartFrameClock the next wait is measured from that moment instead

@@ -20,8 +20,8 @@ struct Entry {
 
 // An hour of frames is reserved up front, so that a frame normally never
 // allocates; a longer run grows the table now and then.
-constexpr size_t kReservedFrames = 50 * 60 * 60;
-constexpr int kNamesTried = 1000;
+constexpr size_t ReservedFrames = 50 * 60 * 60;
+constexpr int NamesTried = 1000;
 
 std::vector<Entry> entries;
 uint32_t waits = 0;
@@ -32,7 +32,7 @@ bool reserved = false;
 void RecordFrameTime(Clock& clock, uint32_t reading) {
     if (Options().frameTimesPath.empty()) return;
     if (!reserved) {
-        entries.reserve(kReservedFrames);
+        entries.reserve(ReservedFrames);
         reserved = true;
     }
     uint64_t us = 0;
@@ -51,7 +51,7 @@ void SaveFrameTimes() {
         text += line;
     }
     char why[512] = "";
-    for (int n = 0; n < kNamesTried; ++n) {
+    for (int n = 0; n < NamesTried; ++n) {
         const std::string name = n == 0 ? path : path + "." + std::to_string(n);
         switch (CreateNewFile(name.c_str(), text.data(), text.size(), why, sizeof why)) {
             case NewFile::Written:
@@ -65,7 +65,7 @@ void SaveFrameTimes() {
         }
     }
     std::fprintf(stderr, "vantorel: the frame times are lost: %s and %d names after it are taken\n",
-                 path.c_str(), kNamesTried - 1);
+                 path.c_str(), NamesTried - 1);
 }
 
 }  // namespace vplat

@@ -11,8 +11,8 @@ struct NamedValue {
     Enum value;
 };
 
-constexpr NamedValue<Pacing> kPacings[] = {{"sleep", Pacing::Sleep}, {"spin", Pacing::Spin}};
-constexpr NamedValue<Scaling> kScalings[] = {{"sharp", Scaling::Sharp},
+constexpr NamedValue<Pacing> Pacings[] = {{"sleep", Pacing::Sleep}, {"spin", Pacing::Spin}};
+constexpr NamedValue<Scaling> Scalings[] = {{"sharp", Scaling::Sharp},
                                                 {"integer", Scaling::Integer},
                                                 {"nearest", Scaling::Nearest},
                                                 {"smooth", Scaling::Smooth}};
@@ -44,18 +44,18 @@ std::optional<int> ParseWholeNumber(std::string_view word, int largest) {
     return value;
 }
 
-std::optional<Pacing> ParsePacing(std::string_view word) { return Find(kPacings, word); }
+std::optional<Pacing> ParsePacing(std::string_view word) { return Find(Pacings, word); }
 
-std::optional<Scaling> ParseScaling(std::string_view word) { return Find(kScalings, word); }
+std::optional<Scaling> ParseScaling(std::string_view word) { return Find(Scalings, word); }
 
 std::optional<int> ParseWindowScale(std::string_view word, bool allowAuto) {
     if (allowAuto && word == "auto") return 0;
-    auto scale = ParseWholeNumber(word, kLargestWindowScale);
+    auto scale = ParseWholeNumber(word, LargestWindowScale);
     if (!scale || *scale == 0) return std::nullopt;
     return scale;
 }
 
-std::optional<int> ParseVolume(std::string_view word) { return ParseWholeNumber(word, kLargestVolume); }
+std::optional<int> ParseVolume(std::string_view word) { return ParseWholeNumber(word, LargestVolume); }
 
 std::optional<bool> ParseSwitch(std::string_view word) {
     for (const char* yes : {"yes", "on", "true", "1"})
@@ -65,8 +65,8 @@ std::optional<bool> ParseSwitch(std::string_view word) {
     return std::nullopt;
 }
 
-const char* PacingName(Pacing pacing) { return NameOf(kPacings, pacing); }
-const char* ScalingName(Scaling scaling) { return NameOf(kScalings, scaling); }
+const char* PacingName(Pacing pacing) { return NameOf(Pacings, pacing); }
+const char* ScalingName(Scaling scaling) { return NameOf(Scalings, scaling); }
 std::string WindowScaleName(int scale) { return scale == 0 ? "auto" : std::to_string(scale); }
 
 }  // namespace vplat

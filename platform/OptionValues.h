@@ -13,14 +13,14 @@ namespace vplat {
 
 // Window scales a player may ask for; 0 (in the settings file, "auto")
 // means the largest whole multiple that fits the desktop.
-inline constexpr int kLargestWindowScale = 8;
-inline constexpr int kLargestVolume = 100;
+inline constexpr int LargestWindowScale = 8;
+inline constexpr int LargestVolume = 100;
 
 std::optional<Pacing> ParsePacing(std::string_view word);
 std::optional<Scaling> ParseScaling(std::string_view word);
-// "auto" or a whole number from 1 to kLargestWindowScale.
+// "auto" or a whole number from 1 to LargestWindowScale.
 std::optional<int> ParseWindowScale(std::string_view word, bool allowAuto);
-// A whole number from 0 to kLargestVolume.
+// A whole number from 0 to LargestVolume.
 std::optional<int> ParseVolume(std::string_view word);
 // yes/no, on/off, true/false, 1/0.
 std::optional<bool> ParseSwitch(std::string_view word);

@@ -13,7 +13,7 @@ struct Glyph {
 };
 
 // Only the letters the sign uses.
-constexpr Glyph kFont[] = {
+constexpr Glyph SignFont[] = {
     {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
     {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
     {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
@@ -27,11 +27,11 @@ constexpr Glyph kFont[] = {
     {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
 };
 
-constexpr int kGlyphW = 5, kGlyphH = 7, kAdvance = 6;
-constexpr uint32_t kText = 0xFFFFFF, kSubText = 0xC8C8C8, kPanel = 0x101018, kEdge = 0x8080A0;
+constexpr int GlyphWidth = 5, GlyphHeight = 7, GlyphAdvance = 6;
+constexpr uint32_t TextColour = 0xFFFFFF, SubTextColour = 0xC8C8C8, PanelColour = 0x101018, EdgeColour = 0x8080A0;
 
 const Glyph* Find(char c) {
-    for (const Glyph& g : kFont)
+    for (const Glyph& g : SignFont)
         if (g.c == c) return &g;
     return nullptr;
 }
@@ -47,17 +47,17 @@ struct Canvas {
 };
 
 int TextWidth(const char* text, int scale) {
-    return (int(std::strlen(text)) * kAdvance - 1) * scale;
+    return (int(std::strlen(text)) * GlyphAdvance - 1) * scale;
 }
 
 // Draws `text` centred on column cx with its top at y.
 void Text(Canvas& c, const char* text, int cx, int y, int scale, uint32_t colour) {
     int x = cx - TextWidth(text, scale) / 2;
-    for (const char* p = text; *p; ++p, x += kAdvance * scale) {
+    for (const char* p = text; *p; ++p, x += GlyphAdvance * scale) {
         const Glyph* g = Find(*p);
         if (!g) continue;  // a space
-        for (int row = 0; row < kGlyphH; ++row)
-            for (int col = 0; col < kGlyphW; ++col)
+        for (int row = 0; row < GlyphHeight; ++row)
+            for (int col = 0; col < GlyphWidth; ++col)
                 if (g->rows[row][col] == '#') c.Fill(x + col * scale, y + row * scale, scale, scale, colour);
     }
 }
@@ -74,10 +74,10 @@ void DrawPausedPicture(const uint32_t* picture, uint32_t* out, int width, int he
     Canvas c{out, width, height};
     const int panelW = 320, panelH = 120;
     const int px = (width - panelW) / 2, py = (height - panelH) / 2;
-    c.Fill(px - 2, py - 2, panelW + 4, panelH + 4, kEdge);
-    c.Fill(px, py, panelW, panelH, kPanel);
-    Text(c, "PAUSED", width / 2, py + 18, 8, kText);
-    Text(c, "P OR ESC TO RESUME", width / 2, py + 88, 2, kSubText);
+    c.Fill(px - 2, py - 2, panelW + 4, panelH + 4, EdgeColour);
+    c.Fill(px, py, panelW, panelH, PanelColour);
+    Text(c, "PAUSED", width / 2, py + 18, 8, TextColour);
+    Text(c, "P OR ESC TO RESUME", width / 2, py + 88, 2, SubTextColour);
 }
 
 }  // namespace vplat

@@ -28,7 +28,7 @@ bool Assign(std::optional<T> parsed, T& field) {
 
 std::string YesNo(bool on) { return on ? "yes" : "no"; }
 
-const SettingRow kSettings[] = {
+const SettingRow SettingRows[] = {
     {"scale", "Window size as a multiple of 640 x 480: auto (the largest that fits) or 1 to 8",
      "auto or a whole number from 1 to 8",
      [](std::string_view v, HostOptions& to) { return Assign(ParseWindowScale(v, true), to.windowScale); },
@@ -63,12 +63,12 @@ const SettingRow kSettings[] = {
      [](const HostOptions& o) { return o.soundFont; }},
 };
 
-const char* const kKeyComments[KeyActionCount] = {
+const char* const KeyComments[KeyActionCount] = {
     "Move up", "Move down", "Move left", "Move right",
     "Shoot (hold); choose in menus", "Bomb; also cancels in menus", "Slow movement (hold)",
     "The fourth button (the game does not use it)",
 };
-const char* const kPadComments[PadActionCount] = {
+const char* const PadComments[PadActionCount] = {
     "Shoot (hold); choose in menus", "Bomb; also cancels in menus", "Slow movement (hold)",
     "The fourth button (the game does not use it)", "Pause and resume", "The same as the Esc key",
 };
@@ -83,11 +83,11 @@ std::string_view Trimmed(std::string_view s) {
 // A player's text inside a complaint: control bytes shown as '?', and cut
 // short, so one bad line stays one readable line.
 std::string Quoted(std::string_view s) {
-    constexpr std::size_t kLongest = 60;
+    constexpr std::size_t LongestLine = 60;
     std::string out = "'";
-    for (std::size_t i = 0; i < s.size() && i < kLongest; ++i)
+    for (std::size_t i = 0; i < s.size() && i < LongestLine; ++i)
         out += static_cast<unsigned char>(s[i]) < 0x20 || s[i] == 0x7f ? '?' : s[i];
-    if (s.size() > kLongest) out += "...";
+    if (s.size() > LongestLine) out += "...";
     return out + "'";
 }
 
@@ -118,7 +118,7 @@ std::string StoreBinding(std::string_view value, bool (*known)(const std::string
 // Stores one `name = value`; "" when it was good, else what is wrong.
 std::string StoreSetting(std::string_view name, std::string_view value, const BindingNames& names,
                          HostOptions& options) {
-    for (const SettingRow& row : kSettings)
+    for (const SettingRow& row : SettingRows)
         if (name == row.name)
             return row.store(value, options) ? "" : std::string(row.name) + ": " + Quoted(value) + " is not " + row.expected;
     for (int a = 0; a < KeyActionCount; ++a)
@@ -164,19 +164,19 @@ std::string SettingsText(const HostOptions& options) {
     std::string text =
         "# vantorel settings, read at start-up.  Lines are 'name = value'; lines\n"
         "# starting with '#' are comments.  Options on the command line win.\n";
-    for (const SettingRow& row : kSettings)
+    for (const SettingRow& row : SettingRows)
         text += std::string("\n# ") + row.comment + "\n" + line(row.name, row.show(options));
     text +=
         "\n# Keys go by SDL scancode name, several separated by commas.  A scancode\n"
         "# is a key's position: Z is the key left of X whatever its label.\n";
     for (int a = 0; a < KeyActionCount; ++a)
-        text += std::string("# ") + kKeyComments[a] + "\n" +
+        text += std::string("# ") + KeyComments[a] + "\n" +
                 line(std::string("key-") + KeyActionName(KeyAction(a)), JoinedNames(BoundKeys(options, KeyAction(a))));
     text +=
         "\n# Gamepad buttons go by SDL game-controller name: a b x y back guide start\n"
         "# leftstick rightstick leftshoulder rightshoulder dpup dpdown dpleft dpright.\n";
     for (int a = 0; a < PadActionCount; ++a)
-        text += std::string("# ") + kPadComments[a] + "\n" +
+        text += std::string("# ") + PadComments[a] + "\n" +
                 line(std::string("pad-") + PadActionName(PadAction(a)),
                      JoinedNames(BoundPadButtons(options, PadAction(a))));
     return text;

@@ -16,7 +16,7 @@ namespace {
 // Small and always there with the mixer's recommended Debian packages
 // first, so the tune sounds the same on most machines; the large General
 // MIDI fonts of the distributions after.
-constexpr const char* kStandardPlaces[] = {
+constexpr const char* StandardPlaces[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",       // Debian, Ubuntu
     "/usr/share/sounds/sf2/default-GM.sf2",     // Debian's default link
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",     // Debian, Ubuntu
@@ -42,7 +42,7 @@ std::string Unusable(const std::string& path) {
 std::vector<std::string> SoundFontCandidates(const std::string& chosen) {
     std::vector<std::string> out;
     if (!chosen.empty()) out.push_back(chosen);
-    for (const char* p : kStandardPlaces) out.emplace_back(p);
+    for (const char* p : StandardPlaces) out.emplace_back(p);
     return out;
 }
 

@@ -18,17 +18,17 @@
 #include <string>
 #include <vector>
 
-#include "bands.h"
-#include "capture.h"
-#include "loudness.h"
+#include "Bands.h"
+#include "Capture.h"
+#include "Loudness.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-const fs::path kDataDir = VANTOREL_DATA_DIR;
-const fs::path kToolDir = fs::path(VANTOREL_BIN_DIR) / "tools" / "audiogen";
+const fs::path DataDir = VANTOREL_DATA_DIR;
+const fs::path ToolDir = fs::path(VANTOREL_BIN_DIR) / "tools" / "audiogen";
 
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,7 +83,7 @@ struct EffectCase {
   double maxPeakDb;
 };
 
-constexpr EffectCase kEffects[] = {
+constexpr EffectCase EffectCases[] = {
     {"click05.wav", 0.25, -14, -8},  {"click06.wav", 0.4, -14, -8},
     {"guard01.wav", 0.08, -14, -8},  {"metal04.wav", 2.5, -12, -7},
     {"slash01.wav", 1.0, -13, -7},   {"piko1.wav", 0.2, -14, -8},
@@ -93,7 +93,7 @@ constexpr EffectCase kEffects[] = {
 };
 
 std::vector<std::int16_t> EffectSamples(const char* file) {
-  const std::optional<Pcm> pcm = ParseCanonicalWav(ReadBytes(kDataDir / "wave" / file));
+  const std::optional<Pcm> pcm = ParseCanonicalWav(ReadBytes(DataDir / "wave" / file));
   return pcm ? pcm->samples : std::vector<std::int16_t>{};
 }
 
@@ -112,9 +112,9 @@ double RmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t n
 }
 
 TEST(AudioDataEffects, EveryEffectIsCleanShortMonoPcm) {
-  for (const EffectCase& c : kEffects) {
+  for (const EffectCase& c : EffectCases) {
     SCOPED_TRACE(c.file);
-    const std::optional<Pcm> pcm = ParseCanonicalWav(ReadBytes(kDataDir / "wave" / c.file));
+    const std::optional<Pcm> pcm = ParseCanonicalWav(ReadBytes(DataDir / "wave" / c.file));
     ASSERT_TRUE(pcm.has_value()) << "not a canonical 44-byte-header PCM RIFF WAVE file";
     EXPECT_EQ(pcm->channels, 1);
     EXPECT_EQ(pcm->rate, 44100);
@@ -157,7 +157,7 @@ TEST(AudioDataEffects, EveryEffectIsCleanShortMonoPcm) {
 // each lie within 10 LU of one another.
 TEST(AudioDataEffects, EveryEffectIsAudibleOnSmallSpeakersAndWithinOneLoudnessRange) {
   double loudest = -100.0, softest = 0.0;
-  for (const EffectCase& c : kEffects) {
+  for (const EffectCase& c : EffectCases) {
     SCOPED_TRACE(c.file);
     const std::vector<std::int16_t> s = EffectSamples(c.file);
     ASSERT_FALSE(s.empty());
@@ -189,16 +189,16 @@ TEST(AudioDataEffects, GrazeIsABrightPitchedTick) {
 // No tail is cut short: each sound has died away by itself, 30 dB under
 // its loudest moment, before its last 10 ms of fade.
 TEST(AudioDataEffects, EveryEffectDiesAwayBeforeItsEnd) {
-  constexpr std::size_t kTen = 441;  // 10 ms
-  for (const EffectCase& c : kEffects) {
+  constexpr std::size_t TenMsSamples = 441;  // 10 ms
+  for (const EffectCase& c : EffectCases) {
     SCOPED_TRACE(c.file);
     const std::vector<std::int16_t> s = EffectSamples(c.file);
-    ASSERT_GT(s.size(), 3 * kTen);
+    ASSERT_GT(s.size(), 3 * TenMsSamples);
     double loudest = -200.0;
-    for (std::size_t at = 0; at + kTen <= s.size(); at += kTen / 2) {
-      loudest = std::max(loudest, RmsDb(s, at, kTen));
+    for (std::size_t at = 0; at + TenMsSamples <= s.size(); at += TenMsSamples / 2) {
+      loudest = std::max(loudest, RmsDb(s, at, TenMsSamples));
     }
-    EXPECT_LE(RmsDb(s, s.size() - 2 * kTen, kTen), loudest - 30.0);
+    EXPECT_LE(RmsDb(s, s.size() - 2 * TenMsSamples, TenMsSamples), loudest - 30.0);
   }
 }
 
@@ -409,7 +409,7 @@ TEST(AudioDataMusic, ReaderHandlesRunningStatusAndTempoChanges) {
 
 TEST(AudioDataMusic, TuneIsALoopableGeneralMidiFileOfTheRightLength) {
   Smf smf;
-  ASSERT_NO_THROW(smf = SmfReader(ReadBytes(kDataDir / "music.mid")).Read());
+  ASSERT_NO_THROW(smf = SmfReader(ReadBytes(DataDir / "music.mid")).Read());
   EXPECT_EQ(smf.format, 1);
   ASSERT_GE(smf.tracks.size(), 6u)
       << "a tempo track, lead, second voice, chords, bass and drums";
@@ -463,7 +463,7 @@ class AudioGenerators : public ::testing::Test {
 
   static int Run(const std::string& tool, const fs::path& arg) {
     const std::string cmd =
-        "'" + (kToolDir / tool).string() + "' '" + arg.string() + "' 2>/dev/null";
+        "'" + (ToolDir / tool).string() + "' '" + arg.string() + "' 2>/dev/null";
     return std::system(cmd.c_str());
   }
 
@@ -476,13 +476,13 @@ TEST_F(AudioGenerators, TwoRunsWriteTheSameBytesAsTheBuild) {
     ASSERT_EQ(Run("vantorel-midigen", dir_ / run / "music.mid"), 0);
   }
   std::vector<fs::path> files{"music.mid"};
-  for (const EffectCase& c : kEffects) files.push_back(fs::path("wave") / c.file);
+  for (const EffectCase& c : EffectCases) files.push_back(fs::path("wave") / c.file);
   for (const fs::path& f : files) {
     SCOPED_TRACE(f.string());
     const Bytes a = ReadBytes(dir_ / "a" / f);
     ASSERT_FALSE(a.empty());
     EXPECT_TRUE(a == ReadBytes(dir_ / "b" / f)) << "differs between two runs";
-    EXPECT_TRUE(a == ReadBytes(kDataDir / f)) << "differs from the build's copy";
+    EXPECT_TRUE(a == ReadBytes(DataDir / f)) << "differs from the build's copy";
   }
 }
 

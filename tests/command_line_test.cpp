@@ -159,7 +159,7 @@ TEST(CommandLine, AnswersWithoutPlaying) {
     EXPECT_EQ(err, "");
     EXPECT_EQ(answer({"--version"}, out, err), 0);
     EXPECT_EQ(out, vplat::VersionText());
-    EXPECT_EQ(answer({"--nonsense"}, out, err), vplat::kUsageExitStatus);
+    EXPECT_EQ(answer({"--nonsense"}, out, err), vplat::UsageExitStatus);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "vantorel: unknown option '--nonsense'\n" + vplat::UsageText());
     EXPECT_EQ(answer({"--scale", "2"}, out, err), std::nullopt);

@@ -60,7 +60,7 @@ struct Case {
     uint32_t expected;   // reading that ends the wait
 };
 
-const Case kCases[] = {
+const Case PacingCases[] = {
     {"interval ends mid-millisecond", 1'000'437, 1000, 20, 1020},
     {"interval ends just after a step", 1'019'001, 1000, 20, 1020},
     {"interval ends one read away", 1'019'999, 1000, 20, 1020},
@@ -72,9 +72,9 @@ const Case kCases[] = {
 };
 
 TEST(FramePacer, SleepEndsOnTheSameReadingAsTheSpin) {
-    for (const Case& c : kCases) {
+    for (const Case& c : PacingCases) {
         // Wake-ups from on time to just inside the margin.
-        for (uint64_t latency : {uint64_t(0), uint64_t(250), uint64_t(vplat::kWakeMarginUs - 10)}) {
+        for (uint64_t latency : {uint64_t(0), uint64_t(250), uint64_t(vplat::WakeMarginUs - 10)}) {
             FineClock spin, sleep;
             spin.us = sleep.us = c.startUs;
             sleep.latencyUs = latency;
@@ -94,14 +94,14 @@ TEST(FramePacer, SleepStopsAMarginBeforeTheEndAndMostOfTheWaitIsSlept) {
     clock.us = 1'000'437;
     EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
     ASSERT_EQ(clock.sleeps.size(), 1u);
-    EXPECT_EQ(clock.sleeps[0], 1'020'000u - vplat::kWakeMarginUs);
+    EXPECT_EQ(clock.sleeps[0], 1'020'000u - vplat::WakeMarginUs);
     // What is left after the sleep is read in at most margin / cost reads.
-    EXPECT_LE(clock.reads, int(vplat::kWakeMarginUs / clock.readCostUs) + 3);
+    EXPECT_LE(clock.reads, int(vplat::WakeMarginUs / clock.readCostUs) + 3);
 }
 
 TEST(FramePacer, NoSleepWhenTheEndIsWithinTheMargin) {
     FineClock clock;
-    clock.us = 1'019'000 + 1000 - vplat::kWakeMarginUs / 2;
+    clock.us = 1'019'000 + 1000 - vplat::WakeMarginUs / 2;
     EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
     EXPECT_TRUE(clock.sleeps.empty());
 }
@@ -110,7 +110,7 @@ TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
     // The system woke us 2 ms late: the frame ends then, with no extra wait.
     FineClock clock;
     clock.us = 1'000'437;
-    clock.latencyUs = 2000 + vplat::kWakeMarginUs;
+    clock.latencyUs = 2000 + vplat::WakeMarginUs;
     EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1022u);
     EXPECT_EQ(clock.reads, 2);
 }

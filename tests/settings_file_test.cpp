@@ -36,7 +36,7 @@ bool FakeButton(const std::string& name) {
             if (name == known) return true;
     return false;
 }
-const vplat::BindingNames kNames{FakeKey, FakeButton};
+const vplat::BindingNames FakeNames{FakeKey, FakeButton};
 
 struct Read {
     HostOptions options;
@@ -45,7 +45,7 @@ struct Read {
 
 Read ReadText(const std::string& text, HostOptions start = {}) {
     Read r{std::move(start), {}};
-    vplat::ReadSettingsText(text, "/cfg/vantorel.ini", kNames, r.options, r.complaints);
+    vplat::ReadSettingsText(text, "/cfg/vantorel.ini", FakeNames, r.options, r.complaints);
     return r;
 }
 
@@ -228,7 +228,7 @@ protected:
     // LoadSettings with its stderr.
     std::string Load(const fs::path& p, bool named, HostOptions& o) {
         ::testing::internal::CaptureStderr();
-        vplat::LoadSettings(p.string(), named, kNames, o);
+        vplat::LoadSettings(p.string(), named, FakeNames, o);
         return ::testing::internal::GetCapturedStderr();
     }
     int WriteSettings(const fs::path& p, const HostOptions& o, std::string& out, std::string& err) {

@@ -89,8 +89,8 @@ TEST(VideoSoundtrack, AFrameSoundStartsWithItsPicture) {
     std::vector<video::StartedChannels> started(5, 0);
     started[2] = 1u << 3;  // frame 3's audio service starts channel 3
     const auto pcm = t.Render(started, 1, 5);
-    ASSERT_EQ(pcm.size(), 5u * video::kSamplesPerFrame * 2);
-    const size_t at = 2 * video::kSamplesPerFrame;  // the first sample of frame 3's picture
+    ASSERT_EQ(pcm.size(), 5u * video::SamplesPerFrame * 2);
+    const size_t at = 2 * video::SamplesPerFrame;  // the first sample of frame 3's picture
     EXPECT_EQ(LeftAt(pcm, at - 1), 0);
     EXPECT_EQ(LeftAt(pcm, at), 1000);
     EXPECT_EQ(LeftAt(pcm, at + 99), 1000);
@@ -106,7 +106,7 @@ TEST(VideoSoundtrack, ARestartCutsTheChannelAndChannelsAddUpToTheClip) {
     started[0] = 1u << 0;
     started[1] = (1u << 0) | (1u << 1) | (1u << 2);  // channel 0 again, 1 and 2 join it
     const auto pcm = t.Render(started, 1, 4);
-    const size_t f2 = video::kSamplesPerFrame;
+    const size_t f2 = video::SamplesPerFrame;
     EXPECT_EQ(LeftAt(pcm, f2 - 1), 20000);
     EXPECT_EQ(LeftAt(pcm, f2), 32767);  // 20000 + 20000 - 5, clipped
     // Restarted, channel 0 lasts 2000 frames from frame 2 on, not from frame 1.
@@ -116,19 +116,19 @@ TEST(VideoSoundtrack, ARestartCutsTheChannelAndChannelsAddUpToTheClip) {
 
 TEST(VideoSoundtrack, KeepsOnlyTheAskedFramesButMixesFromTheStart) {
     video::Soundtrack t;
-    t.SetClip(5, Flat(3 * video::kSamplesPerFrame, 77));
+    t.SetClip(5, Flat(3 * video::SamplesPerFrame, 77));
     std::vector<video::StartedChannels> started(6, 0);
     started[0] = 1u << 5;
     const auto pcm = t.Render(started, 3, 6);  // frames 3..6
-    ASSERT_EQ(pcm.size(), 4u * video::kSamplesPerFrame * 2);
+    ASSERT_EQ(pcm.size(), 4u * video::SamplesPerFrame * 2);
     EXPECT_EQ(LeftAt(pcm, 0), 77);  // still sounding from frame 1
-    EXPECT_EQ(LeftAt(pcm, video::kSamplesPerFrame), 0);
+    EXPECT_EQ(LeftAt(pcm, video::SamplesPerFrame), 0);
 }
 
 TEST(VideoPicture, EvenScalesGiveOneColourSamplePerGamePixel) {
-    std::vector<uint32_t> pixels(video::kWidth * video::kHeight, 0x000000);
+    std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight, 0x000000);
     pixels[1] = 0xFFFFFF;            // (1, 0) white
-    pixels[video::kWidth] = 0xFF0000;  // (0, 1) red
+    pixels[video::PictureWidth] = 0xFF0000;  // (0, 1) red
     video::PictureScaler s;
     s.SetScale(2);
     const auto& out = s.Convert(pixels.data());
@@ -150,7 +150,7 @@ TEST(VideoPicture, EvenScalesGiveOneColourSamplePerGamePixel) {
 }
 
 TEST(VideoPicture, OddScalesAverageTheColourTheyStraddle) {
-    std::vector<uint32_t> pixels(video::kWidth * video::kHeight, 0x000000);
+    std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight, 0x000000);
     pixels[0] = 0xFF0000;
     video::PictureScaler s;
     s.SetScale(1);

@@ -144,7 +144,7 @@ void AfterFrame() {
     if (run.video && !run.failed) {
         video::StartedChannels started = 0;
         for (int i = 0; i < n; ++i)
-            if (channels[i] < video::kChannels) started |= video::StartedChannels{1} << channels[i];
+            if (channels[i] < video::ChannelCount) started |= video::StartedChannels{1} << channels[i];
         if (!run.video->Frame(FrameCount, Form1->DDDD1->Back(), started)) {
             std::fprintf(stderr, "vantorel-sim: --video: the encoder stopped taking pictures\n");
             run.failed = true;
@@ -155,7 +155,7 @@ void AfterFrame() {
 // The files the run's sound came from, as the game found them.
 video::SoundSources SoundSourcesOf(const vplat::HeadlessBackend& backend) {
     video::SoundSources s;
-    for (int c = 0; c < video::kChannels; ++c) s.channelWaves[c] = backend.WaveOnChannel(c);
+    for (int c = 0; c < video::ChannelCount; ++c) s.channelWaves[c] = backend.WaveOnChannel(c);
     if (MusicPresent) s.tune = "music.mid";
     return s;
 }

@@ -6,20 +6,20 @@ namespace video {
 
 namespace {
 
-constexpr size_t kCacheSize = 4096;
+constexpr size_t CacheSize = 4096;
 
 
 }  // namespace
 
 void PictureScaler::SetScale(int scale) {
     scale_ = scale;
-    const size_t w = static_cast<size_t>(kWidth) * scale, h = static_cast<size_t>(kHeight) * scale;
+    const size_t w = static_cast<size_t>(PictureWidth) * scale, h = static_cast<size_t>(PictureHeight) * scale;
     out_.assign(w * h + 2 * ((w + 1) / 2) * ((h + 1) / 2), 0);
-    cache_.assign(kCacheSize, Ycc{0, 0, 0, 0xFFFFFFFFu});
+    cache_.assign(CacheSize, Ycc{0, 0, 0, 0xFFFFFFFFu});
 }
 
 PictureScaler::Ycc PictureScaler::Lookup(uint32_t rgb) {
-    Ycc& e = cache_[(rgb ^ (rgb >> 11) ^ (rgb >> 19)) % kCacheSize];
+    Ycc& e = cache_[(rgb ^ (rgb >> 11) ^ (rgb >> 19)) % CacheSize];
     if (e.rgb == rgb) return e;
     const int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
     // Y' = 16 + 219 (0.2126 R + 0.7152 G + 0.0722 B) / 255, Cb and Cr likewise
@@ -38,13 +38,13 @@ template <int S>
 void PictureScaler::EvenRows(const uint32_t* pixels, uint8_t* yPlane, uint8_t* cbPlane,
                              uint8_t* crPlane, size_t w, size_t cw) {
     constexpr int C = S / 2;
-    for (int gy = 0; gy < kHeight; ++gy) {
+    for (int gy = 0; gy < PictureHeight; ++gy) {
         uint8_t* yRow = yPlane + static_cast<size_t>(gy) * S * w;
         uint8_t* cbRow = cbPlane + static_cast<size_t>(gy) * C * cw;
         uint8_t* crRow = crPlane + static_cast<size_t>(gy) * C * cw;
-        const uint32_t* src = pixels + gy * kWidth;
+        const uint32_t* src = pixels + gy * PictureWidth;
         Ycc v = Lookup(src[0]);
-        for (int gx = 0; gx < kWidth; ++gx) {
+        for (int gx = 0; gx < PictureWidth; ++gx) {
             // Runs of one colour (the black of space, mostly) are the rule.
             if (src[gx] != v.rgb) v = Lookup(src[gx]);
             for (int i = 0; i < S; ++i) yRow[gx * S + i] = v.y;
@@ -63,7 +63,7 @@ void PictureScaler::EvenRows(const uint32_t* pixels, uint8_t* yPlane, uint8_t* c
 
 const std::vector<uint8_t>& PictureScaler::Convert(const uint32_t* pixels) {
     const int s = scale_;
-    const size_t w = static_cast<size_t>(kWidth) * s, h = static_cast<size_t>(kHeight) * s;
+    const size_t w = static_cast<size_t>(PictureWidth) * s, h = static_cast<size_t>(PictureHeight) * s;
     const size_t cw = (w + 1) / 2, ch = (h + 1) / 2;
     uint8_t* yPlane = out_.data();
     uint8_t* cbPlane = yPlane + w * h;
@@ -80,7 +80,7 @@ const std::vector<uint8_t>& PictureScaler::Convert(const uint32_t* pixels) {
     // (up to) four output pixels it covers.
     for (size_t y = 0; y < h; ++y)
         for (size_t x = 0; x < w; ++x)
-            yPlane[y * w + x] = Lookup(pixels[(y / s) * kWidth + x / s]).y;
+            yPlane[y * w + x] = Lookup(pixels[(y / s) * PictureWidth + x / s]).y;
     for (size_t cy = 0; cy < ch; ++cy)
         for (size_t cx = 0; cx < cw; ++cx) {
             int sumB = 0, sumR = 0, n = 0;
@@ -88,7 +88,7 @@ const std::vector<uint8_t>& PictureScaler::Convert(const uint32_t* pixels) {
                 for (size_t dx = 0; dx < 2; ++dx) {
                     const size_t x = cx * 2 + dx, y = cy * 2 + dy;
                     if (x >= w || y >= h) continue;
-                    const Ycc v = Lookup(pixels[(y / s) * kWidth + x / s]);
+                    const Ycc v = Lookup(pixels[(y / s) * PictureWidth + x / s]);
                     sumB += v.cb;
                     sumR += v.cr;
                     ++n;

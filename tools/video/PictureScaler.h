@@ -10,7 +10,7 @@
 
 namespace video {
 
-constexpr int kWidth = 640, kHeight = 480;
+constexpr int PictureWidth = 640, PictureHeight = 480;
 
 class PictureScaler {
 public:

@@ -13,10 +13,10 @@
 
 namespace video {
 
-constexpr int kFramesPerSecond = 50;
-constexpr int kSamplesPerFrame = kMixRate / kFramesPerSecond;  // 882
-constexpr int kChannels = 15;
-constexpr int kMusicPollFrames = 50;
+constexpr int FramesPerSecond = 50;
+constexpr int SamplesPerFrame = MixRate / FramesPerSecond;  // 882
+constexpr int ChannelCount = 15;
+constexpr int MusicPollFrames = 50;
 
 // What one frame's audio service did: a bit per channel started.
 using StartedChannels = uint32_t;
@@ -41,8 +41,8 @@ private:
     void Service(StartedChannels started, int64_t frame);
     void Mix(int32_t* mix);
 
-    WaveClip clips_[kChannels];
-    Voice voices_[kChannels];
+    WaveClip clips_[ChannelCount];
+    Voice voices_[ChannelCount];
     Tune* tune_ = nullptr;
 };
 

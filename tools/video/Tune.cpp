@@ -11,8 +11,8 @@ namespace video {
 namespace {
 
 // The sound device's mixer plays the tune at this gain at full music volume.
-constexpr float kGain = 1.2f;
-constexpr int kBlock = 882;
+constexpr float TuneGain = 1.2f;
+constexpr int BlockFrames = 882;
 
 void Quiet(int, const char*, void*) {}
 
@@ -36,7 +36,7 @@ bool Tune::Open(const std::string& midi, const std::string& soundFont, std::stri
         why = "the synthesiser cannot start";
         return false;
     }
-    fluid_settings_setnum(settings_, "synth.sample-rate", kMixRate);
+    fluid_settings_setnum(settings_, "synth.sample-rate", MixRate);
     fluid_settings_setstr(settings_, "player.timing-source", "sample");
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
     synth_ = new_fluid_synth(settings_);
@@ -44,7 +44,7 @@ bool Tune::Open(const std::string& midi, const std::string& soundFont, std::stri
         why = "soundfont " + soundFont + " cannot be loaded";
         return false;
     }
-    fluid_synth_set_gain(synth_, kGain);
+    fluid_synth_set_gain(synth_, TuneGain);
     midi_ = midi;
     fluid_player_t* probe = new_fluid_player(synth_);
     const bool ok = probe && fluid_player_add_mem(probe, midi_.data(), midi_.size()) == FLUID_OK;
@@ -71,9 +71,9 @@ bool Tune::Playing() const {
 
 void Tune::AddTo(int32_t* mix, int frames) {
     if (!synth_) return;
-    int16_t block[kBlock * 2];
+    int16_t block[BlockFrames * 2];
     while (frames > 0) {
-        const int n = frames < kBlock ? frames : kBlock;
+        const int n = frames < BlockFrames ? frames : BlockFrames;
         fluid_synth_write_s16(synth_, n, block, 0, 2, block, 1, 2);
         for (int i = 0; i < n * 2; ++i) mix[i] += block[i];
         mix += n * 2;

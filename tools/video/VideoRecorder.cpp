@@ -19,8 +19,8 @@ namespace video {
 
 namespace {
 
-constexpr size_t kMaxWaveBytes = 16u << 20;
-constexpr size_t kMaxTuneBytes = 4u << 20;
+constexpr size_t MaxWaveBytes = 16u << 20;
+constexpr size_t MaxTuneBytes = 4u << 20;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
@@ -102,11 +102,11 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
     // The pictures go to ffmpeg already scaled and in the encoder's own
     // colour form (see PictureScaler), so ffmpeg only encodes.  The fastest
     // x264 preset keeps rendering well ahead of real time on one core.
-    const std::string size = std::to_string(kWidth * o_.scale) + "x" +
-                             std::to_string(kHeight * o_.scale);
+    const std::string size = std::to_string(PictureWidth * o_.scale) + "x" +
+                             std::to_string(PictureHeight * o_.scale);
     std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
                                      "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size,
-                                     "-r", std::to_string(kFramesPerSecond),
+                                     "-r", std::to_string(FramesPerSecond),
                                      "-colorspace", "bt709", "-color_primaries", "bt709",
                                      "-color_trc", "bt709", "-color_range", "tv",
                                      "-i", "pipe:0", "-an", "-threads", std::to_string(UsableCores())};
@@ -151,17 +151,17 @@ void VideoRecorder::Progress(int64_t frame, bool done) {
 
 bool VideoRecorder::MixSound(const SoundSources& sources, std::string& why) {
     Soundtrack track;
-    for (int c = 0; c < kChannels; ++c) {
+    for (int c = 0; c < ChannelCount; ++c) {
         if (sources.channelWaves[c].empty()) continue;
         std::string bytes, bad;
         WaveClip clip;
-        if (ReadSmallFile(sources.channelWaves[c], kMaxWaveBytes, bytes) &&
+        if (ReadSmallFile(sources.channelWaves[c], MaxWaveBytes, bytes) &&
             DecodeWave(bytes, clip, bad))
             track.SetClip(c, std::move(clip));
     }
     Tune tune;
     std::string midi;
-    if (!sources.tune.empty() && ReadSmallFile(sources.tune, kMaxTuneBytes, midi)) {
+    if (!sources.tune.empty() && ReadSmallFile(sources.tune, MaxTuneBytes, midi)) {
         std::string fontWhy, tuneWhy;
         const std::string font = vplat::FindSoundFont(vplat::Options().soundFont, fontWhy);
         if (font.empty())
@@ -186,7 +186,7 @@ bool VideoRecorder::Join(std::string& why) {
     if (!MakeTemp(o_.path, "joined", ext, joinedPath_, why)) return false;
     std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
                                      "-i", picturesPath_,
-                                     "-f", "s16le", "-ar", std::to_string(kMixRate), "-ac", "2",
+                                     "-f", "s16le", "-ar", std::to_string(MixRate), "-ac", "2",
                                      "-i", soundPath_, "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
     if (H264Family(ext)) args.insert(args.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
     if (ext == ".mp4" || ext == ".m4v" || ext == ".mov")

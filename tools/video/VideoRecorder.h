@@ -26,7 +26,7 @@ struct VideoOptions {
 // Where the sound comes from: the clip file each channel plays ("" for
 // none), and the tune's file ("" for none).
 struct SoundSources {
-    std::string channelWaves[kChannels];
+    std::string channelWaves[ChannelCount];
     std::string tune;
 };
 

@@ -21,20 +21,20 @@ int16_t SampleAt(const unsigned char* data, size_t index, int bits) {
 }
 
 void Convert(const unsigned char* data, size_t frames, const Format& f, WaveClip& out) {
-    // Each output frame takes the source position rate/kMixRate further on,
+    // Each output frame takes the source position rate/MixRate further on,
     // between two source frames linearly.
-    const size_t outFrames = static_cast<size_t>(static_cast<uint64_t>(frames) * kMixRate / f.rate);
+    const size_t outFrames = static_cast<size_t>(static_cast<uint64_t>(frames) * MixRate / f.rate);
     out.samples.assign(outFrames * 2, 0);
     for (size_t i = 0; i < outFrames; ++i) {
         const uint64_t num = static_cast<uint64_t>(i) * f.rate;
-        const size_t src = static_cast<size_t>(num / kMixRate);
-        const int64_t frac = static_cast<int64_t>(num % kMixRate);
+        const size_t src = static_cast<size_t>(num / MixRate);
+        const int64_t frac = static_cast<int64_t>(num % MixRate);
         const size_t next = src + 1 < frames ? src + 1 : src;
         for (int c = 0; c < 2; ++c) {
             const int ch = f.channels == 1 ? 0 : c;
             const int64_t a = SampleAt(data, src * f.channels + ch, f.bits);
             const int64_t b = SampleAt(data, next * f.channels + ch, f.bits);
-            out.samples[i * 2 + c] = static_cast<int16_t>(a + (b - a) * frac / kMixRate);
+            out.samples[i * 2 + c] = static_cast<int16_t>(a + (b - a) * frac / MixRate);
         }
     }
 }

@@ -8,7 +8,7 @@
 
 namespace video {
 
-constexpr int kMixRate = 44100;
+constexpr int MixRate = 44100;
 
 struct WaveClip {
     std::vector<int16_t> samples;  // interleaved left, right

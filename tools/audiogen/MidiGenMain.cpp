@@ -6,8 +6,8 @@
 #include <exception>
 #include <string>
 
-#include "tune.h"
-#include "file_output.h"
+#include "Tune.h"
+#include "FileOutput.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

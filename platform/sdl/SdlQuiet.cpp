@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "i_local.h"
+#include "SdlLocal.h"
 
 namespace vplat::sdl {
 

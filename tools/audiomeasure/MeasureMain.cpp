@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "MidiLength.h"
-#include "bands.h"
-#include "capture.h"
-#include "loudness.h"
-#include "silence.h"
+#include "Bands.h"
+#include "Capture.h"
+#include "Loudness.h"
+#include "Silence.h"
 
 namespace audiomeasure {
 

@@ -1,10 +1,10 @@
-#include "bands.h"
+#include "Bands.h"
 
 #include <cmath>
 #include <complex>
 #include <numbers>
 
-#include "capture.h"
+#include "Capture.h"
 
 namespace audiomeasure {
 

@@ -1,5 +1,5 @@
 // Writing 16-bit mono PCM as a RIFF WAVE file.
-#include "wav_writer.h"
+#include "WavWriter.h"
 
 namespace audiogen {
 

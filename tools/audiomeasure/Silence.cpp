@@ -1,4 +1,4 @@
-#include "silence.h"
+#include "Silence.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "../MidiLength.h"
 #include "../SoundFonts.h"
 #include "FileRead.h"
-#include "i_local.h"
+#include "SdlLocal.h"
 
 namespace vplat::sdl {
 namespace {
@@ -77,7 +77,7 @@ private:
     // A damaged file may load and still be refused by the synthesiser each
     // time it starts (saying so on stderr every time); a tune never seen
     // playing after a few starts is given up, with one line.
-    static constexpr int kStartsBeforeGivingUp = 3;
+    static constexpr int StartsBeforeGivingUp = 3;
     bool PastLastEvent() const {
         return seconds_ >= 0 && double(tuneFrames.load()) >= seconds_ * mixerRate;
     }
@@ -120,7 +120,7 @@ bool SdlMusic::Open(const char* path) {
 
 bool SdlMusic::Play() {
     if (!tune_ || gaveUp_) return false;
-    if (!everPlayed_ && unheardStarts_ == kStartsBeforeGivingUp) {
+    if (!everPlayed_ && unheardStarts_ == StartsBeforeGivingUp) {
         gaveUp_ = true;
         std::fprintf(stderr, "vantorel: the music cannot be played; going on without it\n");
         return false;

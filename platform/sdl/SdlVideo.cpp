@@ -11,7 +11,7 @@
 #include "PauseSign.h"
 #include "PictureLayout.h"
 #include "PngFile.h"
-#include "i_local.h"
+#include "SdlLocal.h"
 
 namespace vplat::sdl {
 namespace {

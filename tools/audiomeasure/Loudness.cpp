@@ -1,4 +1,4 @@
-#include "loudness.h"
+#include "Loudness.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SdlBackend.h"
-#include "i_local.h"
+#include "SdlLocal.h"
 
 namespace vplat {
 namespace sdl {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "capture.h"
+#include "Capture.h"
 
 namespace audiomeasure {
 

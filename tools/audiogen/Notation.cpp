@@ -1,5 +1,5 @@
 // Reading the notation: chord symbols and melody lines into notes.
-#include "notation.h"
+#include "Notation.h"
 
 #include <sstream>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // The recipes of the twelve sound effects.
-#include "effects.h"
+#include "Effects.h"
 
 #include <array>
 #include <cmath>

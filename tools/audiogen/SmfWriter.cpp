@@ -1,5 +1,5 @@
 // Encoding tracks of timed events as a Standard MIDI File.
-#include "smf_writer.h"
+#include "SmfWriter.h"
 
 #include <algorithm>
 #include <cstring>

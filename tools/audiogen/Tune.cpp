@@ -1,14 +1,14 @@
 // The tune: its sections in the notation, and the lead, pad, arpeggio, bass
 // and drum tracks written from them.
-#include "tune.h"
+#include "Tune.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
 
-#include "notation.h"
-#include "smf_writer.h"
+#include "Notation.h"
+#include "SmfWriter.h"
 
 namespace audiogen {
 

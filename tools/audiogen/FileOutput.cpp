@@ -1,5 +1,5 @@
 // Writing a generated file whole.
-#include "file_output.h"
+#include "FileOutput.h"
 
 #include <cstdio>
 

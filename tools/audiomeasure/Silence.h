@@ -1,7 +1,7 @@
 // Stretches of silence in a capture: what a listener hears as a hole.
 #pragma once
 
-#include "capture.h"
+#include "Capture.h"
 
 namespace audiomeasure {
 

@@ -13,16 +13,16 @@
 #include "Bindings.h"
 #include "FileRead.h"
 #include "HostOptions.h"
-#include "i_local.h"
+#include "SdlLocal.h"
 
 namespace vplat::sdl {
 namespace {
 
-constexpr int32_t kFull = 32767;
-constexpr uint8_t kDown = 128;
+constexpr int32_t AxisFull = 32767;
+constexpr uint8_t ButtonDown = 128;
 
 // The game's key each keyboard action reads as.
-constexpr Key kActionKey[KeyActionCount] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyZ, KeyX, KeyC, KeyA};
+constexpr Key ActionKey[KeyActionCount] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyZ, KeyX, KeyC, KeyA};
 
 // Resolved once at start-up from the names in force, so that a poll only
 // looks codes up.  Names that SDL does not know were refused with the
@@ -33,8 +33,8 @@ bool pauseRequested = false;
 
 // A pressed d-pad direction wins over the stick on its axis.
 void MergeDpad(JoystickState& st, bool left, bool right, bool up, bool down) {
-    if (left != right) st.axis[0] = left ? -kFull : kFull;
-    if (up != down) st.axis[1] = up ? -kFull : kFull;
+    if (left != right) st.axis[0] = left ? -AxisFull : AxisFull;
+    if (up != down) st.axis[1] = up ? -AxisFull : AxisFull;
 }
 
 class SdlInput final : public Input {
@@ -92,7 +92,7 @@ bool SdlInput::ReadKeyboard(bool* down) {
     for (int k = 0; k < KeyCount; ++k) down[k] = false;
     for (int a = 0; a < KeyActionCount; ++a)
         for (SDL_Scancode scan : boundKeys[a])
-            if (scan < count && keys[scan]) down[kActionKey[a]] = true;
+            if (scan < count && keys[scan]) down[ActionKey[a]] = true;
     return true;
 }
 
@@ -141,7 +141,7 @@ void SdlInput::ReadController(JoystickState& st) const {
     const PadAction gameButtons[4] = {PadShoot, PadBomb, PadSlow, PadButton3};
     for (int i = 0; i < 4; ++i)
         for (SDL_GameControllerButton b : boundButtons[gameButtons[i]])
-            if (held(b)) st.button[i] = kDown;
+            if (held(b)) st.button[i] = ButtonDown;
 }
 
 void SdlInput::ReadRaw(JoystickState& st) const {
@@ -153,7 +153,7 @@ void SdlInput::ReadRaw(JoystickState& st) const {
         MergeDpad(st, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT, hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
     }
     const int buttons = SDL_JoystickNumButtons(j);
-    for (int i = 0; i < 32 && i < buttons; ++i) st.button[i] = SDL_JoystickGetButton(j, i) ? kDown : 0;
+    for (int i = 0; i < 32 && i < buttons; ++i) st.button[i] = SDL_JoystickGetButton(j, i) ? ButtonDown : 0;
 }
 
 // Mappings for pads SDL does not know, from the community's

@@ -7,10 +7,10 @@
 #include <string>
 #include <system_error>
 
-#include "effects.h"
-#include "synth.h"
-#include "file_output.h"
-#include "wav_writer.h"
+#include "Effects.h"
+#include "Synth.h"
+#include "FileOutput.h"
+#include "WavWriter.h"
 
 namespace {
 

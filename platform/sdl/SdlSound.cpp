@@ -9,12 +9,12 @@
 
 #include "FileRead.h"
 #include "HostOptions.h"
-#include "i_local.h"
+#include "SdlLocal.h"
 
 namespace vplat::sdl {
 namespace {
 
-constexpr int kChannels = 15;
+constexpr int ChannelCount = 15;
 
 bool deviceOpen = false;
 bool audioSubsystem = false;
@@ -42,7 +42,7 @@ private:
 
 SdlAudio theAudio;
 
-bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
+bool ValidChannel(int channel) { return channel >= 0 && channel < ChannelCount; }
 
 int SdlAudio::LoadWave(const char* path) {
     if (!deviceOpen) return -1;
@@ -116,7 +116,7 @@ bool OpenAudioDevice() {
         audioSubsystem = false;
         return false;
     }
-    Mix_AllocateChannels(kChannels);
+    Mix_AllocateChannels(ChannelCount);
     SetVolumes();
     deviceOpen = true;
     return true;

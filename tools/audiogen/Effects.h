@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "synth.h"
+#include "Synth.h"
 
 namespace audiogen {
 

@@ -1,4 +1,4 @@
-#include "capture.h"
+#include "Capture.h"
 
 #include <algorithm>
 #include <cmath>
