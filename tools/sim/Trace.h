@@ -15,9 +15,10 @@ public:
     // the music commands sent since the previous line.
     void WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
                    bool firstLine);
+    // Appends a decimal integer to the line being built.
+    void Int(int64_t v);
 
 private:
-    void Int(int64_t v);
     void Key(const char* name);
     void Vars();
     void Slots();
