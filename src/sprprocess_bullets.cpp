@@ -31,11 +31,15 @@ void StartVanishing(int32_t slot) {
     r.Kind = 0;
 }
 
-// Items fall under gravity with a drag that weakens as more are collected:
-// Trunc(VelY x (15 - ItemsCollected div 600) / 1000), exact in integers.
+// Items fall under gravity with a drag that weakens with every item collected.
+// The drag is the real number (15 - ItemsCollected / 600) / 1000, that is
+// (9000 - ItemsCollected) / 600000: it is 0.015 at the start, 0 at 9000 items
+// and negative beyond, where it speeds the fall. Its share of VelY is taken
+// exactly, as Trunc(VelY x (9000 - ItemsCollected) / 600000) on a 64-bit
+// product (integer division truncates toward zero for negative products too).
 int32_t ItemDrag(int32_t velY) {
-    const int64_t dragPerMille = 15 - ItemsCollected / 600;
-    return static_cast<int32_t>(static_cast<int64_t>(velY) * dragPerMille / 1000);
+    const int64_t dragNumerator = 9000 - static_cast<int64_t>(ItemsCollected);
+    return static_cast<int32_t>(static_cast<int64_t>(velY) * dragNumerator / 600000);
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
-// The program's entry: the SDL back end under the application object.
+// The program's entry: the command line, then the SDL back end under the
+// application object.
+#include <cstdio>
+
+#include "../platform/CommandLine.h"
+#include "../platform/HostOptions.h"
 #include "../platform/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
 #include "template.h"
@@ -7,7 +12,15 @@
 #define VANTOREL_INSTALLED_DATADIR ""
 #endif
 
-int main() {
+int main(int argc, char** argv) {
+    const vplat::CommandLine commandLine = vplat::ParseCommandLine(argc, argv);
+    if (auto status = vplat::AnswerWithoutPlaying(commandLine, stdout, stderr)) return *status;
+    vplat::ApplyCommandLine(commandLine, vplat::Options());
+    if (commandLine.launch.writeSettings) {
+        std::fputs("vantorel: --write-settings is not available in this build yet\n", stderr);
+        return 1;
+    }
+
     // An installed game plays in the player's own folder; a developer's tree
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);

@@ -56,24 +56,59 @@ TEST(PlayItems, ItemsAreLostWhenTheRangeIsFull) {
     EXPECT_EQ(NextUsedSlot(105, 404), 105);  // nothing free for a bullet either
 }
 
-TEST(PlayItems, GravityAndDragBringItemsToAFallingSpeed) {
-    struct Case { int32_t hyperFrames, collected, velY, after; };
-    const Case cases[] = {
-        {0, 0, 0, 40},                   // gravity 40, no drag at rest
-        {0, 0, -4000, -4000 + 40 + 60},  // drag 0.015 slows the throw
-        {0, 0, 2666, 2666 + 40 - 39},
-        {2500, 0, 0, 50},                // gravity grows with hyper time
-        {0, 9000, 3000, 3040},           // no drag left
-        {0, 9600, 3000, 3043},           // negative drag speeds the fall
+TEST(PlayItems, GravityGrowsWithHyperTime) {
+    ResetPlayWorld();
+    HyperFrames = 2500;  // gravity 2500 / 250 + 40 = 50
+    DropItems(200, 100, 1);
+    SetSlotVelocity(404, 0, 0);
+    BulletProcess();
+    EXPECT_EQ(SlotRecords[404].VelY, 50);
+}
+
+// One item step, VelY + 40 - Trunc(VelY x drag), with the drag
+// (15 - ItemsCollected / 600) / 1000 taken as a real number:
+//   ItemsCollected    0: drag 15/1000            = 0.015
+//                     1: 14.99833.../1000        = 0.01499833...
+//                   599: 14.00166.../1000        = 0.01400166...
+//                   600: 14/1000                 = 0.014
+//                  8999: 0.001666.../1000        = 0.00000166...
+//                  9000: 0
+//                  9001: -0.001666.../1000       = -0.00000166...
+//                  9600: -1/1000                 = -0.001
+// Each expected value is worked out below its row; Trunc cuts toward zero.
+TEST(PlayItems, ItemDragIsARealShareOfTheSpeed) {
+    const int32_t collected[8] = {0, 1, 599, 600, 8999, 9000, 9001, 9600};
+    struct Row { int32_t velY; int32_t after[8]; };
+    const Row rows[] = {
+        // 3000 x drag: 45, 44.995, 42.005, 42, 0.005, 0, -0.005, -3
+        //  -> Trunc 45, 44, 42, 42, 0, 0, 0, -3; 3040 minus that.
+        {3000, {2995, 2996, 2998, 2998, 3040, 3040, 3040, 3043}},
+        // -4000 x drag: -60, -59.993, -56.007, -56, -0.0067, 0, 0.0067, 4
+        //  -> Trunc -60, -59, -56, -56, 0, 0, 0, 4; -3960 minus that.
+        {-4000, {-3900, -3901, -3904, -3904, -3960, -3960, -3960, -3964}},
+        // At rest there is nothing to drag: gravity alone.
+        {0, {40, 40, 40, 40, 40, 40, 40, 40}},
+        // 2 000 000 000 x drag: 30 000 000, 29 996 666.67, 28 003 333.33,
+        // 28 000 000, 3333.33, 0, -3333.33, -2 000 000 (the product needs
+        // more than 32 bits); 2 000 000 040 minus the truncated share.
+        {2000000000,
+         {1970000040, 1970003374, 1971996707, 1972000040, 1999996707, 2000000040, 2000003373, 2002000040}},
+        // -2 000 000 000 (thrown far above the top, where items stay): the
+        // same shares negated; -1 999 999 960 minus the truncated share.
+        {-2000000000,
+         {-1969999960, -1970003294, -1971996627, -1971999960, -1999996627, -1999999960, -2000003293,
+          -2001999960}},
     };
-    for (const Case& c : cases) {
-        ResetPlayWorld();
-        HyperFrames = c.hyperFrames;
-        ItemsCollected = c.collected;
-        DropItems(200, 100, 1);
-        SetSlotVelocity(404, 0, c.velY);
-        BulletProcess();
-        EXPECT_EQ(SlotRecords[404].VelY, c.after) << c.velY << " " << c.collected;
+    for (const Row& row : rows) {
+        for (int k = 0; k < 8; ++k) {
+            ResetPlayWorld();
+            ItemsCollected = collected[k];
+            DropItems(200, 100, 1);
+            SetSlotVelocity(404, 0, row.velY);
+            BulletProcess();
+            EXPECT_EQ(SlotRecords[404].VelY, row.after[k])
+                << "VelY " << row.velY << ", ItemsCollected " << collected[k];
+        }
     }
 }
 

@@ -3,21 +3,16 @@
 // call fails, which the music component takes as "no music".
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <SDL_mixer.h>
 
+#include "../HostOptions.h"
+#include "../SoundFonts.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
 namespace {
-
-// Small and always there with the mixer's recommended packages; the big
-// fonts are only a fallback.
-constexpr const char* kSoundFonts[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",
-    "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/soundfonts/default.sf2",
-};
 
 bool soundFontSet = false;
 
@@ -78,25 +73,19 @@ bool SdlMusic::Status(char* mode, size_t len) {
     return true;
 }
 
-bool Readable(const char* path) {
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool SetUpMusic() {
     soundFontSet = false;
     if (!AudioDeviceOpen()) return false;
-    for (const char* font : kSoundFonts) {
-        if (!Readable(font)) continue;
+    std::string why;
+    const std::string font = FindSoundFont(Options().soundFont, why);
+    if (!why.empty()) std::fprintf(stderr, "vantorel: %s\n", why.c_str());
+    if (!font.empty()) {
         // Named explicitly: otherwise FluidSynth takes whatever the system's
         // default is, and the tune sounds different from machine to machine.
         Mix_Init(MIX_INIT_MID);
-        soundFontSet = Mix_SetSoundFonts(font) != 0;
+        soundFontSet = Mix_SetSoundFonts(font.c_str()) != 0;
         if (soundFontSet) return true;
     }
     std::fprintf(stderr, "vantorel: no MIDI soundfont found; no music\n");
