@@ -73,15 +73,15 @@ void HoldKeys(std::initializer_list<vplat::Key> keys, int64_t polls) {
     vplat::InstallHeadlessBackend(s);
 }
 
-int32_t VisibleSlots(int32_t first, int32_t last) {
+int32_t VisibleSlots(SlotRange range) {
     int32_t n = 0;
-    for (int32_t i = first; i <= last; ++i) n += Sprites->GetSlot(i).Visible ? 1 : 0;
+    for (int32_t i = range.first; i <= range.last; ++i) n += Reg(i).Visible ? 1 : 0;
     return n;
 }
 
-int32_t UsedSlots(int32_t first, int32_t last) {
+int32_t UsedSlots(SlotRange range) {
     int32_t n = 0;
-    for (int32_t i = first; i <= last; ++i) n += SlotRecords[i].InUse ? 1 : 0;
+    for (int32_t i = range.first; i <= range.last; ++i) n += SlotRecords[i].InUse ? 1 : 0;
     return n;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Backend.h"
+#include "FileRead.h"
 #include "QDArchive.h"
 
 namespace vplat {
@@ -13,7 +14,8 @@ namespace vplat {
 namespace {
 
 void Report(const std::string& archive, const std::string& entry, const std::string& why) {
-    std::fprintf(stderr, "vantorel: %s: %s: %s\n", archive.c_str(), entry.c_str(), why.c_str());
+    std::fprintf(stderr, "vantorel: %s: %s: %s\n", FullPath(archive).c_str(), entry.c_str(),
+                 why.c_str());
 }
 
 }  // namespace

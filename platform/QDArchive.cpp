@@ -5,10 +5,9 @@
 // arithmetic done in 64 bits so that no sum can wrap.
 #include "QDArchive.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "FileRead.h"
 
 namespace vplat {
 namespace {
@@ -179,35 +178,12 @@ std::vector<uint8_t> BuildQDArchive(
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-    // Devices, pipes and folders are refused before opening: /dev/zero would
-    // never end, and opening a pipe would wait for a writer.
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (!ec && status.type() != std::filesystem::file_type::regular) {
-        why = "cannot read: not a regular file";
+    FileContents file = ReadWholeFile(path, FileKind::Archive);
+    if (file.status != ReadStatus::Read) {
+        why = file.reason;
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    // Read to the end rather than trusting a size from the file system, so
-    // that pipes and files that change while read behave.
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    bool failed = std::ferror(f) != 0;
-    int error = errno;
-    std::fclose(f);
-    if (failed) {
-        why = std::string("cannot read: ") + std::strerror(error);
-        return false;
-    }
-    out = std::move(bytes);
+    out = std::move(file.bytes);
     return true;
 }
 

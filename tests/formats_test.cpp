@@ -205,9 +205,9 @@ TEST_F(QDArchiveFile, ReadEntryFailsWithAReason) {
         {archive, "cg1.bm", "no entry named cg1.bm"},
         {dir_ / "missing.qda", "cg1.bmp", "cannot open: No such file or directory"},
         {dir_ / "junk.qda", "cg1.bmp", "not an archive (bad magic)"},
-        {dir_, "cg1.bmp", "cannot read: not a regular file"},
-        {"/dev/zero", "cg1.bmp", "cannot read: not a regular file"},   // would never end
-        {dir_ / "pipe", "cg1.bmp", "cannot read: not a regular file"},   // would wait for a writer
+        {dir_, "cg1.bmp", "not a regular file (a folder)"},
+        {"/dev/zero", "cg1.bmp", "not a regular file (a character device)"},   // would never end
+        {dir_ / "pipe", "cg1.bmp", "not a regular file (a named pipe)"},   // would wait for a writer
     };
     for (const auto& c : cases) {
         Bytes out = {42};

@@ -39,7 +39,7 @@ protected:
         savedState_ = GameState;
         savedFrame_ = FrameCount;
         FillDefaultRanking();
-        GameState = 10;
+        GameState = StatePlay;
         FrameCount = 1;
         JoyButton = OldJoyButton = 0;
     }
@@ -141,22 +141,22 @@ TEST_F(Hud, GameOverEntersTheRankingAtFrameFiftyAndShowsFromFiftyOne) {
     EXPECT_EQ(RankingTable[70], 1);
     EXPECT_EQ(RankingTable[80], 4);
     EXPECT_EQ(TextAt(168, 192), "");
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
 
     OldJoyButton = 1;
     HudProcess();  // frame 51, button 0 still held from before
     EXPECT_EQ(TextAt(168, 192), "GAME OVER");
     EXPECT_EQ(TextAt(120, 240), "RANK IN! AT 1st");
-    EXPECT_EQ(GameState, 10) << "a held button does not leave";
+    EXPECT_EQ(GameState, StatePlay) << "a held button does not leave";
 
     JoyButton = 0;
     OldJoyButton = 1;
     HudProcess();
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
     OldJoyButton = 0;
     JoyButton = 1;
     HudProcess();
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(RankingTable[61], 10000) << "one entry per game";
 }
 

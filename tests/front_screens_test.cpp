@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(Screens, RankingScreenListsTheDefaultTable) {
-    GameState = 2;
+    GameState = StateRanking;
     MenuCursorX = 0;
     InitRanking();
     RankingProcess();
@@ -94,7 +94,7 @@ TEST_F(Screens, RankingScreenListsTheDefaultTable) {
 }
 
 TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
-    GameState = 2;
+    GameState = StateRanking;
     RankingTable[60] = 55555;
     RankingTable[70] = 7;  // not a weapon
     Pad(1, 0);
@@ -119,13 +119,13 @@ TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
     ASSERT_EQ(MenuCursorX, 2);
     Pad(0, 1);
     RankingProcess();
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(MenuCursorX, 0);
     EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1") << "the leaving frame shows table 1";
 }
 
 TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
-    GameState = 9;
+    GameState = StateWeaponSelect;
     InitWeaponSelect();
     SetupWeaponSelect();
     struct Step {
@@ -149,22 +149,22 @@ TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
         EXPECT_EQ(VisibleIn(0, 89), 13 + static_cast<int>(std::string(s.name).size()));
     }
     EXPECT_EQ(PlayFrames, 9) << "the demonstration clock runs once per frame";
-    EXPECT_EQ(GameState, 9);
+    EXPECT_EQ(GameState, StateWeaponSelect);
     Pad(0, 1);
     WeaponSelectProcess();
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
     EXPECT_EQ(PlayFrames, 10) << "the confirming frame still runs the demonstration";
 }
 
 TEST_F(Screens, WeaponSelectDemonstrationSpawnsAnEnemyEveryFiftyFrames) {
-    GameState = 9;
+    GameState = StateWeaponSelect;
     InitWeaponSelect();
     SetupWeaponSelect();
-    const int32_t shipX = Sprites->GetSlot(411).X;
+    const int32_t shipX = Sprites->GetSlot(ShipSlot).X;
     WeaponSelectProcess();
-    EXPECT_EQ(InUseIn(560, 589), 1) << "the first enemy comes in the first frame";
-    EXPECT_GT(InUseIn(510, 559), 0) << "with the first volley";
-    EXPECT_GT(Sprites->GetSlot(411).X, shipX) << "moving right first";
+    EXPECT_EQ(InUseIn(EnemySlots.first, EnemySlots.last), 1) << "the first enemy comes in the first frame";
+    EXPECT_GT(InUseIn(ShotSlots.first, ShotSlots.last), 0) << "with the first volley";
+    EXPECT_GT(Sprites->GetSlot(ShipSlot).X, shipX) << "moving right first";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
         saved_[1] = FrameCount;
         saved_[2] = CreditScroll;
         saved_[3] = StartStage;
-        GameState = OldGameState = 0;
+        GameState = OldGameState = StateTitle;
         StartStage = 0;
         InitTitle();
         SetupTitle();
@@ -168,10 +168,10 @@ TEST_F(Title, DecisionsLeaveWithTheStageStored) {
         int32_t item;
         int32_t state;
     };
-    const Case cases[] = {{0, 9}, {1, 2}, {2, -1}};
+    const Case cases[] = {{0, StateWeaponSelect}, {1, StateRanking}, {2, StateQuit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        GameState = 0;
+        GameState = StateTitle;
         MenuCursorX = 2;
         MenuCursorY = c.item;
         Frame(0, 0, 0);
@@ -185,13 +185,13 @@ TEST_F(Title, DecisionsLeaveWithTheStageStored) {
 
 TEST_F(Title, HeldButtonOrButtonOneDoesNothing) {
     Frame(0, 0, 1);  // pressed ...
-    GameState = 0;
+    GameState = StateTitle;
     MenuCursorX = 1;
     Frame(0, 0, 1);  // ... and held: no new press
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     Frame(0, 0, 0);
     Frame(0, 0, 2);
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(MenuCursorX, 1);
 }
 

@@ -29,7 +29,3 @@ int RunSimProcess(const std::string& args, const std::string& workdir,
 // A folder with links to the built data (cg.qda, wave/, music.mid) and no
 // ranking.txt, for sim runs.
 std::string MakeDataDir(const std::string& tag);
-
-// The sprite register of a slot, and the enemy record beside an enemy slot.
-inline vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
-inline EnemyRecord& Record(int32_t enemySlot) { return EnemyRecords[enemySlot - 560]; }

@@ -90,7 +90,7 @@ Coverage seen;
 // game over comes soon; the frames up to it are ordinary play.
 void WatchFrame() {
     ++seen.frames[probe::StateSlot(GameState)];
-    if (GameState != 10) return;
+    if (GameState != StatePlay) return;
     if (PlayFrames >= 600 && PlayerLife > 1) PlayerLife = 1;
     if (!PlayerAlive) ++seen.gameOverFrames;
     if (GameOverTimer >= 50) seen.rankingEntered = true;
@@ -104,7 +104,7 @@ protected:
         StartHeadlessGame();
         previousHook_ = FrameServicedHook;
         StartStage = 0;
-        GameState = OldGameState = 0;
+        GameState = OldGameState = StateTitle;
         StateEntry(0);
     }
     void TearDown() override {
@@ -112,7 +112,7 @@ protected:
         FrameServicedHook = previousHook_;
         vplat::InstallHeadlessBackend(vplat::Script{});
         vplat::Application.Initialize();
-        GameState = OldGameState = 0;
+        GameState = OldGameState = StateTitle;
         StateEntry(0);
     }
 
@@ -174,7 +174,7 @@ TEST_F(FrameBudget, EveryScreenThroughAWholeGame) {
     EXPECT_GT(seen.frames[3], 600);
     EXPECT_GT(seen.gameOverFrames, 50) << "the ship was never lost: lengthen the play part";
     EXPECT_TRUE(seen.rankingEntered);
-    EXPECT_EQ(GameState, 0) << "the run should end on the title";
+    EXPECT_EQ(GameState, StateTitle) << "the run should end on the title";
 }
 
 // Every object range kept full through the game's own spawn routines, so
@@ -184,7 +184,7 @@ TEST_F(FrameBudget, PlayWithEveryRangeFull) {
     Add(held, 100000, {vplat::KeyZ});
     vplat::InstallHeadlessBackend(held);
     StartStage = 2;
-    GameState = 10;
+    GameState = StatePlay;
     StateEntry(GameState);
     OldGameState = GameState;
     bool done = false;
@@ -201,8 +201,8 @@ TEST_F(FrameBudget, PlayWithEveryRangeFull) {
     }
     probe::Disarm();
     ExpectNothingCounted();
-    EXPECT_EQ(GameState, 10);
-    EXPECT_GE(SlotsInUse(105, 404), 250);
+    EXPECT_EQ(GameState, StatePlay);
+    EXPECT_GE(SlotsInUse(BulletSlots.first, BulletSlots.last), 250);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ void NewGame() {
 
 // A bullet at rest `dx` pixels right of the ship's centre.
 int32_t BulletBesideShip(int32_t dx) {
-    const int32_t s = FindFreeSlot(105, 404);
-    FireBullet(1, SlotCentreX(411) + dx, SlotCentreY(411), 0, 0, 0, 0);
+    const int32_t s = FindFreeSlot(BulletSlots.first, BulletSlots.last);
+    FireBullet(1, SlotCentreX(ShipSlot) + dx, SlotCentreY(ShipSlot), 0, 0, 0, 0);
     return s;
 }
 
@@ -56,8 +56,8 @@ TEST(PlayCollisions, FourHitsEndANormalGame) {
     EXPECT_EQ(LifeAfterHits(false), (std::vector<int32_t>{7000, 4000, 1000, 0}));
     EXPECT_FALSE(PlayerAlive);
     EXPECT_EQ(CountUsed(405, 414), 0);  // the ship group is gone
-    EXPECT_EQ(SoundRequest[10], 1);
-    EXPECT_GE(CountUsed(420, 509), 33);  // explosion and burst
+    EXPECT_EQ(SoundRequest[SoundShipLost], 1);
+    EXPECT_GE(CountUsed(EffectSlots.first, EffectSlots.last), 33);  // explosion and burst
 }
 
 TEST(PlayCollisions, ThreeHitsEndAHyperGame) {
@@ -71,14 +71,14 @@ TEST(PlayCollisions, ThreeHitsEndAHyperGame) {
 TEST(PlayCollisions, ASurvivedHitGivesInvulnerabilityAndCancelsBulletsAndItems) {
     NewGame();
     BulletBesideShip(0);
-    DropItems(SlotCentreX(411), SlotCentreY(411), 1);  // touching, but the bullet ends the tests
+    DropItems(SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 1);  // touching, but the bullet ends the tests
     const int32_t other = BulletBesideShip(100);
     PlayerCollisions();
     EXPECT_EQ(PlayerLife, 7000);
     EXPECT_EQ(InvulnTimer, 249);
     EXPECT_EQ(CancelTimer, 30);
     EXPECT_EQ(ItemStock, 950);
-    EXPECT_EQ(SoundRequest[9], 1);
+    EXPECT_EQ(SoundRequest[SoundShipHit], 1);
     PowerProcess();
     EXPECT_EQ(SlotRecords[404].Kind, 0);
     EXPECT_EQ(SlotRecords[other].Kind, 0);
@@ -133,17 +133,17 @@ TEST(PlayCollisions, HyperStartsAtAThousandAndDestroysEveryEnemy) {
     ItemStock = 999;
     ItemStockPrev = 999;
     for (int i = 0; i < 3; ++i) SpawnEnemy(1, 100 * i, 50);
-    DropItems(SlotCentreX(411), SlotCentreY(411), 2);
+    DropItems(SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 2);
     PlayerCollisions();
     ASSERT_EQ(ItemStock, 1001);
     PowerProcess();
     EXPECT_EQ(ItemStock, 1000);  // cut back to 1000
     EXPECT_TRUE(HyperMode);
-    EXPECT_EQ(CountUsed(560, 589), 0);
+    EXPECT_EQ(CountUsed(EnemySlots.first, EnemySlots.last), 0);
     EXPECT_EQ(Kills, 3);
     EXPECT_TRUE(SlotRecords[405].InUse);  // the hyper flash
     EXPECT_EQ(CancelTimer, 25 - 1);
-    EXPECT_EQ(SoundRequest[11], 1);
+    EXPECT_EQ(SoundRequest[SoundHyperStart], 1);
     EXPECT_EQ(ItemStockPrev, 1000);
 }
 
@@ -156,7 +156,7 @@ TEST(PlayCollisions, GrazingScoresMoreForEachSixGrazesInOneTick) {
     EXPECT_EQ(Score, 6 * 1 + 6 * 2 + 2 * 3);
     EXPECT_EQ(GrazeCount, 14);
     EXPECT_EQ(PlayerLife, 10000);
-    EXPECT_EQ(CountUsed(105, 404), 14);  // grazed bullets stay
+    EXPECT_EQ(CountUsed(BulletSlots.first, BulletSlots.last), 14);  // grazed bullets stay
     HyperCollisions();
     EXPECT_EQ(Score, 2 * 24);  // and score again in the next tick
     EXPECT_TRUE(HyperMode);
@@ -166,7 +166,7 @@ TEST(PlayCollisions, HyperItemsAreCollectedByTheInnerRingOnlyAndOneMoreEndsHyper
     NewGame();
     ItemStock = ItemStockPrev = 1000;
     HyperMode = true;
-    const int32_t cx = SlotCentreX(411), cy = SlotCentreY(411);
+    const int32_t cx = SlotCentreX(ShipSlot), cy = SlotCentreY(ShipSlot);
     DropItems(cx + 30, cy, 1);  // d^2 900: a graze only
     DropItems(cx + 12, cy, 1);  // d^2 144 <= 163: collected
     HyperCollisions();
@@ -200,7 +200,7 @@ TEST(PlayCollisions, TheBarrierRisesAtAFullGaugeForAThousandFramesAndFreezesBull
     EXPECT_EQ(SlotRecords[bullet].Kind, 0);  // frozen into a vanishing sprite
     EXPECT_EQ(Reg(407).X, Reg(408).X);
     EXPECT_EQ(Reg(406).X, Reg(409).X);
-    EXPECT_EQ(SoundRequest[3], 1);
+    EXPECT_EQ(SoundRequest[SoundBarrierUp], 1);
     for (int i = 0; i < 998; ++i) PowerProcess();
     EXPECT_EQ(BarrierTimer, 1);
     EXPECT_TRUE(SlotRecords[407].InUse);
@@ -265,14 +265,14 @@ TEST(PlayCollisions, NoHyperModeStartsOnADestroyedShip) {
 
 TEST(PlayCollisions, AnEnemyBodyPushesTheShipAway) {
     NewGame();
-    SpawnEnemy(1, Reg(411).X + 20, Reg(411).Y);  // centre 20 to the right
+    SpawnEnemy(1, Reg(ShipSlot).X + 20, Reg(ShipSlot).Y);  // centre 20 to the right
     BumpCollisions();
-    EXPECT_EQ(SlotRecords[411].VelX, CosMul(511, 10000));
-    EXPECT_EQ(SoundRequest[7], 1);
+    EXPECT_EQ(SlotRecords[ShipSlot].VelX, CosMul(511, 10000));
+    EXPECT_EQ(SoundRequest[SoundBump], 1);
     EXPECT_EQ(PlayerLife, 10000);
-    const int32_t x = Reg(411).X;
+    const int32_t x = Reg(ShipSlot).X;
     MovePlayer(0, 0, 5);
-    EXPECT_EQ(Reg(411).X, x - 9);
+    EXPECT_EQ(Reg(ShipSlot).X, x - 9);
 }
 
 TEST(PlayCollisions, ABombEndsHyperModeAndItDoesNotStartAgainUntilTheStockDropsBelow) {

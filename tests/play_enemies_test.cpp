@@ -32,7 +32,7 @@ int32_t CountKind(int32_t kind) {
 TEST(PlayEnemies, AThirtyFirstEnemyIsNotSpawned) {
     ResetPlayWorld();
     for (int i = 0; i < 31; ++i) SpawnEnemy(1, 10 * i, 0);
-    EXPECT_EQ(CountUsed(560, 589), 30);
+    EXPECT_EQ(CountUsed(EnemySlots.first, EnemySlots.last), 30);
     EXPECT_EQ(Reg(589).X, 290);
 }
 
@@ -182,7 +182,7 @@ TEST(PlayEnemies, DestroyedEnemiesGiveCreditEffectsAndOneItemPerFifteenCredit) {
         EXPECT_EQ(ItemsDropped, c.items);
         EXPECT_EQ(Kills, 1);
         EXPECT_EQ(Gauge, c.gauge);
-        EXPECT_EQ(SoundRequest[4], 1);
+        EXPECT_EQ(SoundRequest[SoundEnemyDown], 1);
         EXPECT_TRUE(SlotRecords[420].InUse);  // the explosion
         EXPECT_EQ(Reg(420).X, 100 + 24 - 32);
         const int32_t debris = CountUsed(421, 509);
@@ -195,7 +195,7 @@ TEST(PlayEnemies, DestroyAllEnemiesDestroysEveryEnemyOnScreen) {
     ResetPlayWorld();
     for (int i = 0; i < 5; ++i) SpawnEnemy(1, 50 * i, 100);
     DestroyAllEnemies();
-    EXPECT_EQ(CountUsed(560, 589), 0);
+    EXPECT_EQ(CountUsed(EnemySlots.first, EnemySlots.last), 0);
     EXPECT_EQ(Kills, 5);
     EXPECT_EQ(Gauge, 5 * 300);
 }

@@ -29,7 +29,7 @@ int32_t UsedShots() {
 
 // An enemy standing still at a top-left position.
 int32_t PlaceEnemy(int32_t x, int32_t y) {
-    const int32_t slot = FindFreeSlot(560, 589);
+    const int32_t slot = FindFreeSlot(EnemySlots.first, EnemySlots.last);
     SpawnEnemy(1, x, y);
     SetSlotVelocity(slot, 0, 0);
     return slot;
@@ -69,7 +69,7 @@ TEST(PlayShots, MainShotFliesStraightUpAndItsPictureCyclesWithTheVolleys) {
     EXPECT_EQ(shapes, (std::vector<int32_t>{168, 169, 170, 169, 168, 167, 168}));
     EXPECT_EQ(SlotRecords[512].Kind, 1);
     EXPECT_EQ(SlotRecords[512].Power, 20);
-    EXPECT_EQ(Reg(512).X, Reg(411).X + 16);
+    EXPECT_EQ(Reg(512).X, Reg(ShipSlot).X + 16);
     const int32_t y = Reg(512).Y;
     ShotProcess();
     EXPECT_EQ(Reg(512).Y, y - 12);
@@ -87,10 +87,10 @@ TEST(PlayShots, RotateShotsLeaveOutwardThroughTheirOptions) {
     EXPECT_EQ(Reg(511).Y, Reg(409).Y + 8);
     EXPECT_EQ(Reg(510).IShape, 171);
     EXPECT_EQ(Reg(511).IShape, 181);
-    const int32_t dx0 = SlotCentreX(510) - SlotCentreX(411);
+    const int32_t dx0 = SlotCentreX(510) - SlotCentreX(ShipSlot);
     for (int i = 0; i < 5; ++i) ShotProcess();
     // Moving away from the ship along the option's direction.
-    EXPECT_GT(SlotCentreX(510) - SlotCentreX(411), dx0);
+    EXPECT_GT(SlotCentreX(510) - SlotCentreX(ShipSlot), dx0);
     EXPECT_EQ(SlotRecords[510].Dir, 100);
 }
 
@@ -141,7 +141,7 @@ TEST(PlayShots, LockOnTakesTheNearestEnemyHoldsItAndSwingsTheOptions) {
     for (int i = 0; i < 200; ++i) MovePlayer(0, 0, 5);
     EXPECT_EQ(LockTarget, far);  // held although another came nearer
     // Options flank the line from the ship to the target: angle near t - 256.
-    const int32_t t = SlotAim(411, far);
+    const int32_t t = SlotAim(ShipSlot, far);
     const int32_t diff = WrapDir(OptionAngle + 768 - t);
     EXPECT_GE(diff, 505);
     EXPECT_LE(diff, 519);
@@ -177,7 +177,7 @@ TEST(PlayShots, BombCostsGrowAndABombNeverLandsOnAThousand) {
         const bool fired = c.stock >= c.cost;
         EXPECT_EQ(CancelTimer, fired ? 50 : 0);
         EXPECT_EQ(ScrollBoost, fired ? 20000 : 0);
-        EXPECT_EQ(SoundRequest[8], fired ? 1 : 0);
+        EXPECT_EQ(SoundRequest[SoundBomb], fired ? 1 : 0);
     }
 }
 
@@ -188,7 +188,7 @@ TEST(PlayShots, BombReplacesAllShotsWithShardsThatLiveTwoHundredAndOneTicks) {
     ASSERT_EQ(UsedShots(), 15);
     FireBomb();
     EXPECT_EQ(UsedShots(), 32);
-    EXPECT_EQ(NextUsedSlot(420, 509), -1);  // effects cleared
+    EXPECT_EQ(NextUsedSlot(EffectSlots.first, EffectSlots.last), -1);  // effects cleared
     for (int32_t s = 510; s <= 541; ++s) {
         EXPECT_EQ(SlotRecords[s].Kind, 3);
         EXPECT_EQ(SlotRecords[s].Power, 70);
@@ -196,7 +196,7 @@ TEST(PlayShots, BombReplacesAllShotsWithShardsThatLiveTwoHundredAndOneTicks) {
     }
     EXPECT_EQ(SlotRecords[510].DirDelta, -12);
     EXPECT_EQ(SlotRecords[526].DirDelta, 12);
-    EXPECT_EQ(Reg(510).X, SlotCentreX(411) - 8 + 45);
+    EXPECT_EQ(Reg(510).X, SlotCentreX(ShipSlot) - 8 + 45);
     ShotProcess();
     for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Reg(510 + i).Frame, i);  // staggered from frame 0
     for (int tick = 2; tick <= 200; ++tick) ShotProcess();

@@ -58,7 +58,7 @@ int64_t Field(const std::string& line, const std::string& key) {
 
 TEST(PlayTick, ANewGameTestsNoCollisionWithTheShipBeforeItsTwoHundredFiftiethTick) {
     NewGame();
-    FireBullet(1, SlotCentreX(411), SlotCentreY(411), 0, 0, 0, 0);  // sits on the ship
+    FireBullet(1, SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 0, 0, 0, 0);  // sits on the ship
     ASSERT_TRUE(SlotRecords[105].InUse);
     int32_t hitTick = 0;
     for (int32_t tick = 1; tick <= 260 && hitTick == 0; ++tick) {
@@ -108,13 +108,13 @@ TEST(PlayTick, AfterTheShipIsDestroyedThePlayGoesOnWithoutIt) {
     NewGame();
     PlayerLife = 1000;
     InvulnTimer = 0;
-    FireBullet(1, SlotCentreX(411), SlotCentreY(411), 0, 0, 0, 0);
+    FireBullet(1, SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 0, 0, 0, 0);
     PlayTick();
     ASSERT_FALSE(PlayerAlive);
     const int32_t frames = PlayFrames;
     for (int i = 0; i < 120; ++i) PlayTick();
     EXPECT_EQ(PlayFrames, frames + 120);
-    EXPECT_FALSE(SlotRecords[411].InUse);
+    EXPECT_FALSE(SlotRecords[ShipSlot].InUse);
     EXPECT_GE(Kills + static_cast<int32_t>(SlotRecords[560].InUse), 1);  // enemies keep coming
     EXPECT_EQ(PlayerLife, 0);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "FileRead.h"
+
 namespace vplat {
 
 namespace {
@@ -55,16 +57,16 @@ public:
     explicit HAudio(HeadlessBackend& b) : b_(b) {}
     bool DevicePresent() override { return true; }
     int LoadWave(const char* path) override {
-        FILE* f = std::fopen(path, "rb");
-        if (!f) {
-            std::fprintf(stderr, "vantorel: %s: cannot open; that sound stays silent\n", path);
-            return -1;
-        }
-        char head[12] = {};
-        const size_t n = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-        if (n < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
-            std::fprintf(stderr, "vantorel: %s: not a RIFF WAVE file; that sound stays silent\n", path);
+        const FileContents file = ReadWholeFile(path, FileKind::Wave);
+        const char* why = nullptr;
+        if (file.status != ReadStatus::Read)
+            why = file.reason.c_str();
+        else if (file.bytes.size() < 12 || std::memcmp(file.bytes.data(), "RIFF", 4) != 0 ||
+                 std::memcmp(file.bytes.data() + 8, "WAVE", 4) != 0)
+            why = "not a RIFF WAVE file";
+        if (why) {
+            std::fprintf(stderr, "vantorel: cannot load sound %s: %s; that sound stays silent\n",
+                         file.fullPath.c_str(), why);
             return -1;
         }
         return next_++;

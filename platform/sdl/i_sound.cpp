@@ -6,6 +6,7 @@
 
 #include <SDL_mixer.h>
 
+#include "FileRead.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -38,12 +39,19 @@ bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
 int SdlAudio::LoadWave(const char* path) {
     if (!deviceOpen) return -1;
-    // Opened here so that a missing file is reported as such, not as the
-    // mixer's "NULL src".
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    // Read whole by the checked reader, so that a pipe or device in place
+    // of a wave cannot hang start-up; the mixer decodes from memory.
+    FileContents file = ReadWholeFile(path, FileKind::Wave);
+    if (file.status != ReadStatus::Read) {
+        std::fprintf(stderr, "vantorel: cannot load sound %s; that sound stays silent\n",
+                     FailureText(file).c_str());
+        return -1;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
+    Mix_Chunk* chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
     if (!chunk) {
-        std::fprintf(stderr, "vantorel: cannot load sound %s: %s\n", path, Mix_GetError());
+        std::fprintf(stderr, "vantorel: cannot load sound %s: %s; that sound stays silent\n",
+                     file.fullPath.c_str(), Mix_GetError());
         return -1;
     }
     waves_.push_back(chunk);

@@ -129,7 +129,7 @@ int VirtualKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + (k - SDLK_KP_1);
     switch (k) {
-        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_ESCAPE: return 27;
         case SDLK_BACKSPACE: return 8;
         case SDLK_TAB: return 9;
         case SDLK_RETURN: case SDLK_KP_ENTER: return 13;

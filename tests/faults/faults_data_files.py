@@ -50,17 +50,18 @@ def set_aside(line, kept_as="ranking.txt.broken"):
             % (line, kept_as)]
 
 
-# name, parts linked, files written (name: bytes), expected standard error,
-# tables the game starts with
+# name, parts linked, files written (name: bytes), expected standard error
+# ({dir} is the game folder), tables the game starts with
 CASES = [
     ("no wave/", ("cg.qda", "music.mid"), {},
-     ["vantorel: wave/%s.wav: cannot open; that sound stays silent" % w for w in WAVES],
+     ["vantorel: cannot load sound {dir}/wave/%s.wav: cannot open: No such file or directory; "
+      "that sound stays silent" % w for w in WAVES],
      faultlib.DEFAULT_TABLE),
     ("no cg.qda", ("wave", "music.mid"), {},
-     ["vantorel: cg.qda: %s: cannot open: No such file or directory" % p for p in PICTURES],
+     ["vantorel: {dir}/cg.qda: %s: cannot open: No such file or directory" % p for p in PICTURES],
      faultlib.DEFAULT_TABLE),
     ("zero-byte cg.qda", ("wave", "music.mid"), {"cg.qda": b""},
-     ["vantorel: cg.qda: %s: not an archive (too short)" % p for p in PICTURES],
+     ["vantorel: {dir}/cg.qda: %s: not an archive (too short)" % p for p in PICTURES],
      faultlib.DEFAULT_TABLE),
     ("ranking of 64-bit edge values", ("cg.qda", "wave"),
      {"ranking.txt": ranking_text(IN_RANGE_FILE)}, [], IN_RANGE_TABLE),
@@ -85,6 +86,7 @@ def run_case(context, number, name, parts, files, expected, tables):
         write(os.path.join(folder, file_name), data)
     trace = os.path.join(context.work, "case-%d.jsonl" % number)
     status, errors = context.run_sim(folder, FRAMES, SCRIPT, trace)
+    expected = [line.replace("{dir}", os.path.realpath(folder)) for line in expected]
     check(status == 0, "exit status %d" % status)
     check(errors == expected, "standard error is\n  %s\nnot\n  %s"
           % ("\n  ".join(errors), "\n  ".join(expected)))

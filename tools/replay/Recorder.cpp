@@ -16,7 +16,6 @@ namespace {
 constexpr int kPadShift = 19, kStickXShift = 23, kStickYShift = 25;
 constexpr uint32_t kKeyMask = (1u << kPadShift) - 1;
 constexpr vplat::Key kEventKeys[2] = {vplat::KeyEsc, vplat::KeyF5};
-constexpr int kPlayState = 10, kWeaponSelectState = 9;
 
 // 0 inside the dead zone, 1 left or up, 2 right or down: all the game reads.
 uint32_t StickSide(int32_t raw) {
@@ -175,9 +174,9 @@ void Recorder::AfterFrame() {
 }
 
 void Recorder::TrackGames(int64_t frame) {
-    if (GameState == kWeaponSelectState && previousState_ != kWeaponSelectState)
+    if (GameState == StateWeaponSelect && previousState_ != StateWeaponSelect)
         selectEntered_ = frame;
-    if (GameState == kPlayState && !inGame_) {
+    if (GameState == StatePlay && !inGame_) {
         GameEntry& g = games_[gameCount_++];
         g = GameEntry{};
         g.first = selectEntered_;
@@ -190,7 +189,7 @@ void Recorder::TrackGames(int64_t frame) {
         g.last = frame;
         g.score = Score;
         g.place = RankInPlace;
-        if (GameState != kPlayState) {
+        if (GameState != StatePlay) {
             g.over = true;
             inGame_ = false;
         }

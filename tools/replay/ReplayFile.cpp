@@ -104,7 +104,10 @@ void WriteHeader(const ReplayHeader& h, std::string& out) {
     Line(out, "# frames %" PRId64, h.frames);
     if (h.cut) Line(out, "# cut");
     out += "# ranking";
-    for (int32_t v : h.ranking) out += " " + std::to_string(v);
+    for (int32_t v : h.ranking) {
+        out += ' ';
+        out += std::to_string(v);
+    }
     out += '\n';
     for (size_t i = 0; i < h.games.size(); ++i) {
         const GameEntry& g = h.games[i];

@@ -3,6 +3,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
+#include "sprsystem_slots.h"
 #include "template.h"
 
 namespace replay {
@@ -60,11 +61,10 @@ void VisitSlots(StateVisitor& v) {
 }
 
 void VisitEnemies(StateVisitor& v) {
-    constexpr int FirstEnemySlot = 560, EnemyCount = 30;
-    for (int i = 0; i < EnemyCount; ++i) {
-        if (!SlotRecords[FirstEnemySlot + i].InUse) continue;
+    for (int i = 0; i < EnemySlots.Count(); ++i) {
+        if (!SlotRecords[EnemySlots.first + i].InUse) continue;
         const EnemyRecord& e = EnemyRecords[i];
-        int64_t row[19] = {FirstEnemySlot + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
+        int64_t row[19] = {EnemySlots.first + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
                            e.ShotDirStep, e.ItemValue, e.Banks, e.BankShape};
         for (int w = 0; w < 10; ++w) row[9 + w] = e.Work[w];
         v.Row(row, 19);
