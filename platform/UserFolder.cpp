@@ -65,7 +65,7 @@ std::string FindInstalledData(const char* installedDataDir) {
 
 // $XDG_DATA_HOME/vantorel; a relative XDG_DATA_HOME is ignored, as the base
 // directory rules ask.  Empty when no home folder is known.
-std::string PlayerFolderPath() {
+std::string PlayerFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
     const char* home = std::getenv("HOME");
@@ -79,7 +79,7 @@ std::string PlayerFolderPath() {
 
 // mkdir -p with mode 0700 for every folder it has to make: the scores are
 // nobody else's business.  Folders that exist keep their modes.
-bool MakeFolders(const std::string& path) {
+bool MakeFolderPath(const std::string& path) {
     for (size_t at = 1; at <= path.size(); ++at) {
         if (at != path.size() && path[at] != '/') continue;
         const std::string part = path.substr(0, at);
@@ -121,16 +121,32 @@ bool LinkData(const std::string& folder, const char* name, const std::string& ta
 
 }  // namespace
 
+std::string PlayerFolderPath() { return PlayerFolder(); }
+
+bool MakeFolders(const std::string& path) { return MakeFolderPath(path); }
+
+std::string FindGameData(const char* installedDataDir) {
+    if (Exists("cg.qda")) return Resolved(".");
+    const std::string player = PlayerFolder();
+    if (!player.empty() && Exists(player + "/cg.qda")) return Resolved(player);
+    const std::string beside = DataBesideProgram();  // ends in the installed layout's part
+    const std::string programFolder =
+        beside.empty() ? "" : beside.substr(0, beside.size() - std::strlen(VANTOREL_DATADIR_FROM_BINDIR));
+    if (!programFolder.empty() && Exists(programFolder + "data/cg.qda"))
+        return Resolved(programFolder + "data");  // a build tree
+    return FindInstalledData(installedDataDir);
+}
+
 bool EnterPlayerFolder(const char* installedDataDir) {
     if (Exists("cg.qda")) return false;  // a build tree or a test's data folder
     const std::string data = FindInstalledData(installedDataDir);
     if (data.empty()) return false;
-    const std::string folder = PlayerFolderPath();
+    const std::string folder = PlayerFolder();
     if (folder.empty()) {
         std::fprintf(stderr, "vantorel: no home folder known; staying in the current folder\n");
         return false;
     }
-    if (!MakeFolders(folder)) return false;
+    if (!MakeFolderPath(folder)) return false;
     for (const char* name : kLinkedData) {
         const std::string target = data + "/" + name;
         if (Exists(target) && !LinkData(folder, name, target)) return false;

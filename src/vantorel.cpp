@@ -6,6 +6,7 @@
 #include "../platform/HostOptions.h"
 #include "../platform/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
+#include "../tools/replay/Session.h"
 #include "template.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR
@@ -24,12 +25,16 @@ int main(int argc, char** argv) {
     // An installed game plays in the player's own folder; a developer's tree
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);
-    vplat::SetBackend(vplat::MakeSdlBackend());
+    vplat::Backend backend = vplat::MakeSdlBackend();
+    replay::StartRecording(backend);
+    vplat::SetBackend(backend);
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);
     vplat::Application.Run();
+    replay::EndRecording();
     vplat::Application.DestroyMainForm();
+    replay::SaveRecording();
     vplat::ShutdownSdlBackend();
     return 0;
 }
