@@ -2,7 +2,9 @@
 //
 // A BMP is a 14-byte file header ("BM", file size, reserved, offset of the
 // pixels), an information header of at least 40 bytes, for 8-bit pictures a
-// colour table, and the pixel rows, each padded to 4 bytes.  All header
+// colour table, and the pixel rows, each padded to 4 bytes.  A 32-bit
+// picture may carry bit masks (BI_BITFIELDS); only the plain 8-8-8 ones
+// are read.  All header
 // fields come from the file, so each one is checked against the bytes that
 // are really there before it is used; sizes are computed in 64 bits.
 //
@@ -21,6 +23,12 @@ constexpr uint32_t kMinInfoHeaderSize = 40;
 constexpr int64_t kMaxSide = 16384;
 constexpr uint32_t kMaxColours = 256;
 constexpr uint8_t kNoCollapse = 4;   // palette flag PC_NOCOLLAPSE
+constexpr uint32_t kUncompressed = 0;  // BI_RGB
+constexpr uint32_t kBitFields = 3;     // BI_BITFIELDS: red, green and blue masks follow
+// Where the masks lie: right after a 40-byte header, or inside a longer
+// one, at the same place either way.
+constexpr size_t kMasksAt = kFileHeaderSize + kMinInfoHeaderSize;
+constexpr uint32_t kPlainMasks[3] = {0x00FF0000, 0x0000FF00, 0x000000FF};
 
 uint16_t Get16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Get32(const uint8_t* p) {
@@ -37,6 +45,7 @@ struct Header {
     uint16_t bitCount = 0;
     uint32_t compression = 0;
     uint32_t coloursUsed = 0;
+    uint32_t masks[3] = {};   // red, green, blue; read with BI_BITFIELDS only
 };
 
 bool ReadHeader(const uint8_t* data, size_t size, Header& h, std::string& why) {
@@ -65,6 +74,41 @@ bool ReadHeader(const uint8_t* data, size_t size, Header& h, std::string& why) {
     h.bitCount = Get16(info + 14);
     h.compression = Get32(info + 16);
     h.coloursUsed = Get32(info + 32);
+    if (h.compression == kBitFields) {
+        if (size < kMasksAt + 12) {
+            why = "truncated bit masks";
+            return false;
+        }
+        for (int i = 0; i < 3; ++i) h.masks[i] = Get32(data + kMasksAt + 4 * i);
+    }
+    return true;
+}
+
+std::string Hex(uint32_t v) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) s += digits[(v >> shift) & 15];
+    return s;
+}
+
+// Many editors write 32-bit pictures as BI_BITFIELDS with the masks of the
+// plain layout; those read as uncompressed.  Any other layout is refused.
+bool CheckCompression(const Header& h, std::string& why) {
+    if (h.compression == kUncompressed) return true;
+    if (h.compression != kBitFields) {
+        why = "compressed pictures are not supported";
+        return false;
+    }
+    if (h.bitCount != 32) {
+        why = "bit masks are only read on 32-bit pictures, not " + std::to_string(h.bitCount) +
+              "-bit ones";
+        return false;
+    }
+    if (std::memcmp(h.masks, kPlainMasks, sizeof kPlainMasks) != 0) {
+        why = "bit masks other than 8-8-8 are not supported (red " + Hex(h.masks[0]) + ", green " +
+              Hex(h.masks[1]) + ", blue " + Hex(h.masks[2]) + ")";
+        return false;
+    }
     return true;
 }
 
@@ -109,11 +153,7 @@ bool CheckGeometry(const Header& h, std::string& why) {
         why = "unsupported bit depth " + std::to_string(h.bitCount);
         return false;
     }
-    if (h.compression != 0) {
-        why = "compressed pictures are not supported";
-        return false;
-    }
-    return true;
+    return CheckCompression(h, why);
 }
 
 void ReadTable(const uint8_t* data, const Header& h, uint32_t count, uint32_t* colours) {

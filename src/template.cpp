@@ -36,6 +36,13 @@ const char* const WaveFiles[SoundEffectCount] = {
     "wave/laser03.wav", "wave/bom03.wav",   "wave/bom04.wav",   "wave/bse15.wav",
 };
 
+// One more on a counter that runs every frame: it wraps from 2^31 - 1 to
+// -2^31 as a 32-bit two's-complement value, taken in unsigned arithmetic,
+// where wrapping is defined.
+int32_t Incremented(int32_t counter) {
+    return static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
+}
+
 void SendMusic(const char* command) { vplat::mciSendStringA(command, nullptr, 0, nullptr); }
 
 void RunStateProcess() {
@@ -140,7 +147,7 @@ void IdleLoop(bool& done) {
     OldGameState = GameState;
     Sprites->DrawAll();
     Form1->DDDD1->Flip();
-    FrameCount += 1;
+    FrameCount = Incremented(FrameCount);
     Form1->ServiceAudio();
     if (FrameServicedHook) FrameServicedHook();
     Form1->WaitInput(20);
@@ -184,7 +191,7 @@ void TForm1::WaitInput(uint32_t interval) {
 
 void TForm1::ServiceAudio() {
     for (int i = 0; i < SoundChannels; ++i) {
-        SoundAge[i] += 1;
+        SoundAge[i] = Incremented(SoundAge[i]);
         if (SoundRequest[i]) {
             if (SoundAge[i] >= 3) {
                 SoundAge[i] = 0;

@@ -322,6 +322,7 @@ struct BmpSpec {
     uint32_t coloursUsed = 0;      // as written into the header
     uint32_t infoSize = 40;
     std::vector<uint32_t> pixels;
+    std::vector<uint32_t> masks;   // red, green, blue (and alpha): BI_BITFIELDS when given
 };
 
 constexpr size_t kInfo = 14;   // where the information header starts
@@ -332,7 +333,9 @@ constexpr size_t kPixelOffsetField = 10, kWidthField = kInfo + 4, kHeightField =
 Bytes MakeBMP(const BmpSpec& s) {
     const int rows = s.height < 0 ? -s.height : s.height;
     const size_t rowBytes = (size_t(s.width) * size_t(s.bits) + 31) / 32 * 4;
-    const size_t tableAt = kInfo + s.infoSize;
+    // Masks lie at the end of a 40-byte header: after it, or inside a longer one.
+    const size_t masksAfterHeader = (!s.masks.empty() && s.infoSize < 52) ? 12 : 0;
+    const size_t tableAt = kInfo + s.infoSize + masksAfterHeader;
     const size_t pixelAt = tableAt + s.table.size() * 4;
     Bytes b(pixelAt + rowBytes * size_t(rows), 0);
     b[0] = 'B';
@@ -345,6 +348,8 @@ Bytes MakeBMP(const BmpSpec& s) {
     Put16(b, kPlanesField, 1);
     Put16(b, kBitsField, uint16_t(s.bits));
     Put32(b, kColoursUsedField, s.coloursUsed);
+    if (!s.masks.empty()) Put32(b, kCompressionField, 3);
+    for (size_t i = 0; i < s.masks.size(); ++i) Put32(b, kInfo + 40 + 4 * i, s.masks[i]);
     for (size_t i = 0; i < s.table.size(); ++i) {
         b[tableAt + 4 * i] = uint8_t(s.table[i]);
         b[tableAt + 4 * i + 1] = uint8_t(s.table[i] >> 8);
@@ -400,6 +405,14 @@ BmpSpec SmallTrue(int width, int height, int bits) {
     return s;
 }
 
+const std::vector<uint32_t> kPlainMasks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+
+BmpSpec WithMasks(BmpSpec s, std::vector<uint32_t> masks, uint32_t infoSize = 40) {
+    s.masks = std::move(masks);
+    s.infoSize = infoSize;
+    return s;
+}
+
 // What the decoder must give for a spec: colours looked up, top row first.
 std::vector<uint32_t> Expected(const BmpSpec& s) {
     if (s.bits != 8) return s.pixels;
@@ -432,6 +445,9 @@ TEST(BMPReader, GoodPicturesDecodeTopRowFirst) {
         {"24-bit width 3 (3 padding bytes)", SmallTrue(3, -2, 24)},
         {"32-bit bottom-up", SmallTrue(3, 2, 32)},
         {"32-bit top-down", SmallTrue(3, -2, 32)},
+        {"32-bit with 8-8-8 bit masks", WithMasks(SmallTrue(3, 2, 32), kPlainMasks)},
+        {"32-bit with 8-8-8 bit masks and alpha, 124-byte header",
+         WithMasks(SmallTrue(3, -2, 32), {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 124)},
         {"1 x 1", SmallTrue(1, 1, 24)},
     };
     for (const auto& c : cases) {
@@ -485,7 +501,9 @@ const BmpLie kBmpLies[] = {
     {"48 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 48); }, "unsupported bit depth"},
     {"64 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 64); }, "unsupported bit depth"},
     {"RLE8", [](Bytes& b) { Put32(b, kCompressionField, 1); }, "compressed"},
-    {"bit fields", [](Bytes& b) { Put32(b, kCompressionField, 3); }, "compressed"},
+    {"bit masks on an 8-bit picture", [](Bytes& b) { Put32(b, kCompressionField, 3); },
+     "bit masks are only read on 32-bit pictures, not 8-bit ones"},
+    {"compression 4 (JPEG)", [](Bytes& b) { Put32(b, kCompressionField, 4); }, "compressed"},
     {"257 colours", [](Bytes& b) { Put32(b, kColoursUsedField, 257); }, "too many colours"},
     {"0xFFFFFFFF colours", [](Bytes& b) { Put32(b, kColoursUsedField, 0xFFFFFFFFu); }, "too many colours"},
     // 16 colours are present; 0 claims 256, whose table would run past the end.
@@ -515,8 +533,38 @@ TEST(BMPReader, LyingHeadersAreRefusedAndLeaveThePictureAlone) {
     }
 }
 
+TEST(BMPReader, BitMasksOtherThanThePlainOnesAreRefusedWithThem) {
+    struct Case {
+        std::vector<uint32_t> masks;
+        const char* reason;
+    } cases[] = {
+        {{0xFF000000, 0x00FF0000, 0x0000FF00},
+         "bit masks other than 8-8-8 are not supported (red 0xFF000000, green 0x00FF0000, blue 0x0000FF00)"},
+        {{0x000000FF, 0x0000FF00, 0x00FF0000},
+         "bit masks other than 8-8-8 are not supported (red 0x000000FF, green 0x0000FF00, blue 0x00FF0000)"},
+        {{0x00FFC000, 0x00003F00, 0x000000FF},
+         "bit masks other than 8-8-8 are not supported (red 0x00FFC000, green 0x00003F00, blue 0x000000FF)"},
+        {{0, 0, 0}, "bit masks other than 8-8-8 are not supported (red 0x00000000, green 0x00000000, blue 0x00000000)"},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = MakeBMP(WithMasks(SmallTrue(2, 2, 32), c.masks));
+        vplat::Picture pic;
+        std::string why;
+        EXPECT_FALSE(vplat::DecodeBMP(file.data(), file.size(), pic, why));
+        EXPECT_EQ(why, c.reason);
+        EXPECT_TRUE(pic.pixels.empty());
+    }
+    // The 24-bit layout with masks is not a form writers use.
+    const Bytes file = MakeBMP(WithMasks(SmallTrue(2, 2, 24), kPlainMasks));
+    vplat::Picture pic;
+    std::string why;
+    EXPECT_FALSE(vplat::DecodeBMP(file.data(), file.size(), pic, why));
+    EXPECT_EQ(why, "bit masks are only read on 32-bit pictures, not 24-bit ones");
+}
+
 TEST(BMPReader, EveryTruncationIsRefused) {
-    for (const BmpSpec& spec : {Small8(3, 2), SmallTrue(3, -2, 24), SmallTrue(2, 2, 32)}) {
+    for (const BmpSpec& spec : {Small8(3, 2), SmallTrue(3, -2, 24), SmallTrue(2, 2, 32),
+                                WithMasks(SmallTrue(2, 2, 32), kPlainMasks)}) {
         Bytes file = MakeBMP(spec);
         for (size_t n = 0; n < file.size(); ++n) {
             vplat::Picture pic;

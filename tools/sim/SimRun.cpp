@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/FileRead.h"
 #include "../../platform/MCI.h"
 #include "PngWriter.h"
 #include "SimScript.h"
@@ -38,6 +39,7 @@ struct RunState {
     TraceWriter* trace = nullptr;
     std::vector<std::string> mci;
     const std::vector<Shot>* shots = nullptr;
+    std::string traceName;
     bool failed = false;
 };
 RunState run;
@@ -110,11 +112,21 @@ void TakeShots() {
     }
 }
 
+// Says once that the trace is lost; the run goes on to its normal end
+// (and its ranking save) and then exits 1.
+void TraceFailed() {
+    if (!run.trace) return;
+    std::fprintf(stderr, "vantorel-sim: --trace %s: cannot write: %s\n", run.traceName.c_str(),
+                 std::strerror(run.trace->Error()));
+    run.trace = nullptr;
+    run.failed = true;
+}
+
 void AfterFrame() {
     if (run.trace) {
         int channels[32];
         const int n = run.backend->TakeStartedChannels(channels);
-        run.trace->WriteLine(channels, n, run.mci, false);
+        if (!run.trace->WriteLine(channels, n, run.mci, false)) TraceFailed();
     }
     run.mci.clear();
     TakeShots();
@@ -141,6 +153,9 @@ int RunSim(int argc, char** argv) {
         if (!traceFile)
             return Usage("--trace " + o.trace + ": cannot create: " + std::strerror(errno));
     }
+    // Every path on the command line is relative to the folder the sim was
+    // started in; --data only moves the game.
+    for (Shot& s : o.shots) s.path = vplat::FullPath(s.path);
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
@@ -148,6 +163,7 @@ int RunSim(int argc, char** argv) {
     TraceWriter trace(traceFile ? traceFile : stdout);
     run.backend = &backend;
     run.trace = traceFile ? &trace : nullptr;
+    run.traceName = o.trace;
     run.shots = &o.shots;
     vplat::SetMciObserver(ObserveMci);
     FrameServicedHook = AfterFrame;
@@ -155,18 +171,19 @@ int RunSim(int argc, char** argv) {
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);
-    if (run.trace) run.trace->WriteLine(nullptr, 0, run.mci, true);
+    if (run.trace && !run.trace->WriteLine(nullptr, 0, run.mci, true)) TraceFailed();
     run.mci.clear();
     int ignored[32];
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
     vplat::Application.DestroyMainForm();
 
-    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0) {
-        std::fprintf(stderr, "vantorel-sim: --trace %s: write failed\n", o.trace.c_str());
-        return 1;
+    if (run.trace && !run.trace->Flush()) TraceFailed();
+    if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && run.trace) {
+        std::fprintf(stderr, "vantorel-sim: --trace %s: cannot close: %s\n", o.trace.c_str(),
+                     std::strerror(errno));
+        run.failed = true;
     }
-    if (traceFile == stdout) std::fflush(stdout);
     return run.failed ? 1 : 0;
 }
 

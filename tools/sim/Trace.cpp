@@ -1,5 +1,6 @@
 #include "Trace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -83,8 +84,22 @@ bool TraceWriter::RankingChanged() {
     return changed;
 }
 
-void TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
+bool TraceWriter::Failed(int error) {
+    if (error_ == 0) error_ = error ? error : EIO;
+    return false;
+}
+
+bool TraceWriter::Flush() {
+    if (error_ != 0) return false;
+    // A failed write may have left nothing to flush, so the error flag is
+    // asked as well.
+    if (std::fflush(out_) != 0 || std::ferror(out_)) return Failed(errno);
+    return true;
+}
+
+bool TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
                             bool firstLine) {
+    if (error_ != 0) return false;
     buf_.clear();
     buf_ += '{';
     {
@@ -126,7 +141,8 @@ void TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector
         replay::VisitRanking(ranking);
     }
     buf_ += "}\n";
-    std::fwrite(buf_.data(), 1, buf_.size(), out_);
+    if (std::fwrite(buf_.data(), 1, buf_.size(), out_) != buf_.size()) return Failed(errno);
+    return true;
 }
 
 }  // namespace sim
