@@ -10,6 +10,9 @@ set(VANTOREL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/vantorel)
 # installed under another prefix (cmake --install --prefix) find its own.
 target_compile_definitions(vantorel PRIVATE
   VANTOREL_INSTALLED_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/vantorel")
+# The sim's replays play with the data the game would find.
+target_compile_definitions(vantorel_sim_core PRIVATE
+  VANTOREL_INSTALLED_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/vantorel")
 cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_DATADIR
   BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
 target_compile_definitions(vantorel_platform PRIVATE
