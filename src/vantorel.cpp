@@ -1,11 +1,14 @@
 // The program's entry: the command line, then the SDL back end under the
 // application object.
 #include <cstdio>
+#include <string>
 
 #include "../platform/CommandLine.h"
 #include "../platform/HostOptions.h"
 #include "../platform/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
+#include "../tools/playback/Playback.h"
+#include "../tools/replay/ReplayStore.h"
 #include "../tools/replay/Session.h"
 #include "template.h"
 
@@ -22,10 +25,24 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const vplat::LaunchRequest& launch = commandLine.launch;
+    if (launch.listReplays) return replay::PrintReplayList(replay::ReplayFolder(), stdout);
+    if (launch.replayGame != 0 && launch.replay.empty()) {
+        std::fputs("vantorel: --game goes with --replay\n", stderr);
+        return vplat::kUsageExitStatus;
+    }
+    std::string replayPath;
+    if (!launch.replay.empty() && !replay::ResolveReplay(launch.replay, replayPath)) return 1;
+
     // An installed game plays in the player's own folder; a developer's tree
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);
     vplat::Backend backend = vplat::MakeSdlBackend();
+    if (!replayPath.empty()) {
+        const int status = replay::WatchReplay(replayPath, launch.replayGame, backend);
+        vplat::ShutdownSdlBackend();
+        return status;
+    }
     replay::StartRecording(backend);
     vplat::SetBackend(backend);
     vplat::Application.Initialize();
