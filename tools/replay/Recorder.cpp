@@ -91,9 +91,11 @@ void Recorder::BeginPoll() {
 
 bool Recorder::ReadKeyboard(bool* down) {
     if (!innerInput_->ReadKeyboard(down)) return false;
+    // Held on only while the window has kept it down since it was taken.
     for (int i = 0; i < 2; ++i) {
         bool& key = down[kEventKeys[i]];
-        key = pressed_[i] || (key && down_[i]);
+        rawNow_[i] = key;
+        key = pressed_[i] || (key && down_[i] && rawBefore_[i]);
     }
     keyBits_ = 0;
     for (int k = 0; k < vplat::KeyCount; ++k)
@@ -116,6 +118,7 @@ void Recorder::Commit() {
     const uint32_t keys = keyboardRead_ ? keyBits_ : 0;
     for (int i = 0; i < 2; ++i) {
         down_[i] = (keys >> kEventKeys[i]) & 1;
+        rawBefore_[i] = keyboardRead_ && rawNow_[i];
         pressed_[i] = false;
     }
     queueHead_ = queueTail_ = 0;

@@ -9,9 +9,9 @@
 // down at a poll and was up at the one before, in key order).  So that this
 // holds for Esc and F5, whose key-down the game acts on, the back end's own
 // key-down of those keys is taken at the next poll: the key counts as down
-// there (a tap shorter than a frame is seen for one poll), and a key that is
-// down without ever having been pressed in the window (held while a pause
-// ended, say) counts as up until it is released.  A key-down of Esc or F5
+// there (a tap shorter than a frame is seen for one poll), it stays down
+// while the window keeps it down, and a key that is down without having
+// been pressed in the window (held while a pause ended, say) counts as up.  A key-down of Esc or F5
 // thus reaches the game at most one frame later than the window reported it.
 #pragma once
 
@@ -98,6 +98,7 @@ private:
     uint32_t previousKeys_ = 0;
     // Esc and F5: pressed in the window since the last poll; down at it.
     bool pressed_[2] = {}, down_[2] = {};
+    bool rawNow_[2] = {}, rawBefore_[2] = {};  // as the back end reported them
     vplat::Event queue_[vplat::KeyCount + 1];
     int queueHead_ = 0, queueTail_ = 0;
     bool closed_ = false;

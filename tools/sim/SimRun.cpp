@@ -14,6 +14,9 @@
 #include "../../platform/FileRead.h"
 #include "../../platform/MCI.h"
 #include "PngWriter.h"
+#include "FileWrite.h"
+#include "Recorder.h"
+#include "ReplayStore.h"
 #include "SimReplay.h"
 #include "SimScript.h"
 #include "StateHash.h"
@@ -32,6 +35,7 @@ struct Shot {
 struct Options {
     std::string data, input, trace;
     std::string replay;  // --replay or --verify FILE
+    std::string record;  // --record FILE: the run recorded as the game records a session
     bool verify = false;
     int64_t game = 0;
     int64_t frames = -1;
@@ -52,6 +56,7 @@ struct RunState {
     const std::vector<replay::Checkpoint>* hashes = nullptr;
     size_t nextHash = 0;
     int64_t agreedAt = -1, differsAt = -1;
+    replay::Recorder* recorder = nullptr;
 };
 RunState run;
 
@@ -78,13 +83,14 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         const std::string opt = argv[i];
         const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
                            opt == "--trace" || opt == "--shot" || opt == "--replay" ||
-                           opt == "--verify" || opt == "--game";
+                           opt == "--verify" || opt == "--game" || opt == "--record";
         if (!takes) return "unknown option " + opt;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
         if (opt == "--data") o.data = val;
         else if (opt == "--input") o.input = val;
         else if (opt == "--trace") o.trace = val;
+        else if (opt == "--record") o.record = val;
         else if (opt == "--replay" || opt == "--verify") {
             if (!o.replay.empty()) return "one --replay or --verify at a time";
             o.replay = val;
@@ -159,6 +165,7 @@ void CheckHash() {
 }
 
 void AfterFrame() {
+    if (run.recorder) run.recorder->AfterFrame();
     CheckHash();
     int channels[32];
     const int n = run.backend->TakeStartedChannels(channels);
@@ -172,15 +179,24 @@ void AfterFrame() {
     TakeShots();
 }
 
+bool WriteRecording(const std::string& path, const std::string& text) {
+    char why[512];
+    if (vplat::ReplaceFileAtomically(path.c_str(), text.data(), text.size(), why, sizeof why))
+        return true;
+    std::fprintf(stderr, "vantorel-sim: --record: %s\n", why);
+    return false;
+}
+
 // --verify's verdict after the run: one line, and the exit status.
 int Verdict(const ReplayRun& r) {
     const replay::ReplayHeader& h = r.header;
-    if (run.differsAt < 0 && (FrameCount != h.final.frame || replay::HashState() != h.final.hash))
-        run.differsAt = FrameCount;
+    const bool endDiffers =
+        run.differsAt < 0 && (FrameCount != h.final.frame || replay::HashState() != h.final.hash);
+    if (endDiffers) run.differsAt = FrameCount;
     if (run.differsAt >= 0) {
         std::string agreed = run.agreedAt >= 0 ? "; it agreed at frame " + std::to_string(run.agreedAt)
                                                : "; no stored state agreed";
-        if (FrameCount != h.final.frame && run.differsAt == FrameCount)
+        if (endDiffers && FrameCount != h.final.frame)
             std::fprintf(stderr,
                          "vantorel-sim: %s: differs from the recording: the run ended at frame %lld, "
                          "the recording at frame %lld%s\n",
@@ -240,6 +256,7 @@ int RunSim(int argc, char** argv) {
     // Every path on the command line is relative to the folder the sim was
     // started in; --data only moves the game.
     for (Shot& s : o.shots) s.path = vplat::FullPath(s.path);
+    const std::string recordPath = o.record.empty() ? "" : vplat::FullPath(o.record);
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
@@ -251,6 +268,13 @@ int RunSim(int argc, char** argv) {
     run.shots = &o.shots;
     vplat::SetMciObserver(ObserveMci);
     FrameServicedHook = AfterFrame;
+    replay::Recorder recorder;
+    if (!o.record.empty()) {
+        vplat::Backend recorded = vplat::CurrentBackend();
+        recorder.Attach(recorded, replay::Now().written);
+        vplat::SetBackend(recorded);
+        run.recorder = &recorder;
+    }
 
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
@@ -263,7 +287,9 @@ int RunSim(int argc, char** argv) {
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
     const int verdict = o.verify ? Verdict(replayRun) : 0;
+    if (run.recorder) recorder.Finish();
     vplat::Application.DestroyMainForm();
+    if (run.recorder && !WriteRecording(recordPath, recorder.Text())) run.failed = true;
     RemovePlayFolder(replayRun.playFolder);
 
     if (run.trace && !run.trace->Flush()) TraceFailed();
