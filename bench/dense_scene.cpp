@@ -1,3 +1,4 @@
+// Reaching and keeping a dense play scene for the frame benchmarks.
 #include "dense_scene.h"
 
 #include "EnemyMove01.h"

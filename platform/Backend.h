@@ -75,6 +75,9 @@ public:
     virtual bool JoystickPresent() = 0;
     // Reads the first joystick; false when the read fails (lost, unplugged).
     virtual bool ReadJoystick(JoystickState& st) = 0;
+    // Whether the pad's pause button was pressed since the last call: one
+    // true per press, for the host's pause (never part of the game's pad).
+    virtual bool TakePauseRequest() { return false; }
 };
 
 class Audio {

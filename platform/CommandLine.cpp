@@ -1,6 +1,9 @@
 // The option table of the game's command line, its parser and its help.
 #include "CommandLine.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <string_view>
 
 #include "OptionValues.h"
@@ -43,9 +46,14 @@ std::optional<int> ParseReplayGame(std::string_view v) {
     return n >= 1 ? std::optional<int>(n) : std::nullopt;
 }
 
-bool NotEmpty(std::string_view value, std::string& field) {
+// A file named on the command line means the file as the shell sees it;
+// the game later plays from another folder, so relative names are made
+// absolute now.
+bool FileName(std::string_view value, std::string& field) {
     if (value.empty()) return false;
     field = value;
+    char here[PATH_MAX];
+    if (value.front() != '/' && getcwd(here, sizeof here)) field = std::string(here) + "/" + field;
     return true;
 }
 
@@ -79,17 +87,23 @@ const OptionRow kOptions[] = {
      [](std::string_view v, Targets& to) { return Assign(ParseVolume(v), to.host.musicVolume); },
      "a whole number from 0 to 100"},
     {"soundfont", 0, "FILE", "the SoundFont (.sf2) for the music",
-     [](std::string_view v, Targets& to) { return NotEmpty(v, to.host.soundFont); }, "a file name"},
+     [](std::string_view v, Targets& to) { return FileName(v, to.host.soundFont); }, "a file name"},
     {"settings", 0, "FILE", "read the settings from FILE",
-     [](std::string_view v, Targets& to) { return NotEmpty(v, to.launch.settingsPath); }, "a file name"},
+     [](std::string_view v, Targets& to) { return FileName(v, to.launch.settingsPath); }, "a file name"},
     {"write-settings", 0, nullptr, "write the settings file, then exit",
      [](std::string_view, Targets& to) { to.launch.writeSettings = true; return true; }, nullptr},
     {"frame-times", 0, "FILE", "write the time of every frame to FILE",
-     [](std::string_view v, Targets& to) { return NotEmpty(v, to.host.frameTimesPath); }, "a file name"},
+     [](std::string_view v, Targets& to) { return FileName(v, to.host.frameTimesPath); }, "a file name"},
     {"replays", 0, nullptr, "list the stored replays and exit",
      [](std::string_view, Targets& to) { to.launch.listReplays = true; return true; }, nullptr},
     {"replay", 0, "FILE|N", "watch a replay: a file, or a number from --replays",
-     [](std::string_view v, Targets& to) { return NotEmpty(v, to.launch.replay); },
+     [](std::string_view v, Targets& to) {
+         // A number names a stored replay; a file is found before the game
+         // changes folder.
+         if (v.empty()) return false;
+         to.launch.replay = v;
+         return true;
+     },
      "a file name or a number"},
     {"game", 0, "N", "with --replay: start at game N's weapon select",
      [](std::string_view v, Targets& to) { return Assign(ParseReplayGame(v), to.launch.replayGame); },

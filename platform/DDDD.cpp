@@ -66,7 +66,7 @@ TDDDD::TDDDD(const char* caption, int width, int height)
     : width_(width), height_(height), back_(static_cast<size_t>(width) * height, 0) {
     char why[256] = "unknown reason";
     if (!CurrentBackend().video->Open(caption, width, height, why, sizeof why)) {
-        std::fprintf(stderr, "vantorel: cannot open the display: %s\n", why);
+        std::fprintf(stderr, "vantorel: cannot open the display (%s); the game needs one and stops\n", why);
         std::exit(1);
     }
 }

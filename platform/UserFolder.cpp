@@ -1,3 +1,5 @@
+// Finding the installed data, creating and entering the player's own folder
+// and linking the data into it.
 #include "UserFolder.h"
 
 #include <limits.h>

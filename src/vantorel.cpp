@@ -1,10 +1,11 @@
-// The program's entry: the command line, then the SDL back end under the
-// application object.
+// The program's entry: the command line over the settings file, then the
+// SDL back end under the application object.
 #include <cstdio>
 #include <string>
 
 #include "../platform/CommandLine.h"
 #include "../platform/HostOptions.h"
+#include "../platform/Settings.h"
 #include "../platform/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
 #include "../tools/playback/Playback.h"
@@ -19,11 +20,16 @@
 int main(int argc, char** argv) {
     const vplat::CommandLine commandLine = vplat::ParseCommandLine(argc, argv);
     if (auto status = vplat::AnswerWithoutPlaying(commandLine, stdout, stderr)) return *status;
-    vplat::ApplyCommandLine(commandLine, vplat::Options());
-    if (commandLine.launch.writeSettings) {
-        std::fputs("vantorel: --write-settings is not available in this build yet\n", stderr);
-        return 1;
-    }
+
+    // Defaults, then the settings file, then the command line.
+    vplat::HostOptions& options = vplat::Options();
+    const bool named = !commandLine.launch.settingsPath.empty();
+    const std::string settings = named ? commandLine.launch.settingsPath : vplat::StandardSettingsPath();
+    vplat::LoadSettings(settings, named, {vplat::IsSdlKeyName, vplat::IsSdlPadButtonName}, options);
+    vplat::ApplyCommandLine(commandLine, options);
+    if (commandLine.launch.writeSettings) return vplat::WriteSettings(settings, options);
+    if (const std::string folder = vplat::SettingsFolder(); !folder.empty())
+        options.padMappingsPath = folder + "/gamecontrollerdb.txt";
 
     const vplat::LaunchRequest& launch = commandLine.launch;
     if (launch.listReplays) return replay::PrintReplayList(replay::ReplayFolder(), stdout);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ CommandLine Parse(std::vector<const char*> words) {
     words.insert(words.begin(), "vantorel");
     return vplat::ParseCommandLine(static_cast<int>(words.size()), words.data());
 }
+
+std::string Here() { return std::filesystem::current_path().string(); }
 
 // The options a command line leaves, laid over the defaults.
 HostOptions Applied(const CommandLine& line) {
@@ -61,12 +64,16 @@ TEST(CommandLine, EveryOptionStoresItsValue) {
         {{"--music-volume=100"}, [](auto& o, auto&) { return o.musicVolume == 100; }},
         {{"--music-volume", "37"}, [](auto& o, auto&) { return o.musicVolume == 37 && o.effectsVolume == 100; }},
         {{"--soundfont", "/x/y z.sf2"}, [](auto& o, auto&) { return o.soundFont == "/x/y z.sf2"; }},
-        {{"--settings", "my.ini"}, [](auto& o, auto& l) { return l.settingsPath == "my.ini" && o.settingsPath.empty(); }},
-        {{"--settings=a=b.ini"}, [](auto&, auto& l) { return l.settingsPath == "a=b.ini"; }},
+        {{"--settings", "/my.ini"}, [](auto& o, auto& l) { return l.settingsPath == "/my.ini" && o.settingsPath.empty(); }},
+        {{"--settings=/a=b.ini"}, [](auto&, auto& l) { return l.settingsPath == "/a=b.ini"; }},
+        // Relative names are taken from the folder the game was started in.
+        {{"--settings", "my.ini"}, [](auto&, auto& l) { return l.settingsPath == Here() + "/my.ini"; }},
+        {{"--soundfont", "fonts/gm.sf2"}, [](auto& o, auto&) { return o.soundFont == Here() + "/fonts/gm.sf2"; }},
         {{"--write-settings"}, [](auto&, auto& l) { return l.writeSettings; }},
-        {{"--frame-times", "t.txt"}, [](auto& o, auto&) { return o.frameTimesPath == "t.txt"; }},
+        {{"--frame-times", "/tmp/t.txt"}, [](auto& o, auto&) { return o.frameTimesPath == "/tmp/t.txt"; }},
+        {{"--frame-times", "t.txt"}, [](auto& o, auto&) { return o.frameTimesPath == Here() + "/t.txt"; }},
         // A value that looks like an option is still the value.
-        {{"--frame-times", "--mute"}, [](auto& o, auto&) { return o.frameTimesPath == "--mute" && !o.mute; }},
+        {{"--frame-times", "--mute"}, [](auto& o, auto&) { return o.frameTimesPath == Here() + "/--mute" && !o.mute; }},
     };
     for (const GoodCase& c : cases) {
         std::string shown;

@@ -27,18 +27,8 @@ void SetInput(Pad before, Pad now) {
 
 class FrontText : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetPlayWorld();
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
-    }
-    void TearDown() override {
-        GameState = savedState_;
-        FrameCount = savedFrame_;
-        SetInput({}, {});
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
-    }
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    void SetUp() override { ResetPlayWorld(); }
+    KeptSharedState kept_;
 };
 
 TEST_F(FrontText, DrawTextPlacesUnscaledGlyphsAndMovesDown) {

@@ -36,24 +36,12 @@ class Title : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        saved_[0] = GameState;
-        saved_[1] = FrameCount;
-        saved_[2] = CreditScroll;
-        saved_[3] = StartStage;
         GameState = OldGameState = StateTitle;
         StartStage = 0;
         InitTitle();
         SetupTitle();
         Press(0, 0, 0);
         Press(0, 0, 0);
-    }
-    void TearDown() override {
-        GameState = OldGameState = saved_[0];
-        FrameCount = saved_[1];
-        CreditScroll = saved_[2];
-        StartStage = saved_[3];
-        OldJoyX = OldJoyY = OldJoyButton = JoyX = JoyY = JoyButton = 0;
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
     }
     // One frame with this pad state after the previous one.
     void Press(int32_t x, int32_t y, int32_t buttons) {
@@ -69,7 +57,7 @@ protected:
         TitleProcess();
         ++FrameCount;
     }
-    int32_t saved_[4] = {};
+    KeptSharedState kept_;
 };
 
 TEST_F(Title, FortyFiveGlyphsAtTheirPlaces) {

@@ -73,12 +73,6 @@ vplat::Script WholeRun() {
     return s;
 }
 
-int32_t SlotsInUse(int32_t first, int32_t last) {
-    int32_t n = 0;
-    for (int32_t i = first; i <= last; ++i) n += SlotRecords[i].InUse ? 1 : 0;
-    return n;
-}
-
 // What the run went through, gathered after every frame without allocating.
 struct Coverage {
     int64_t frames[5] = {};
@@ -106,7 +100,7 @@ protected:
         previousHook_ = FrameServicedHook;
         StartStage = 0;
         GameState = OldGameState = StateTitle;
-        StateEntry(0);
+        StateEntry(StateTitle);
     }
     void TearDown() override {
         probe::Disarm();
@@ -114,7 +108,7 @@ protected:
         vplat::InstallHeadlessBackend(vplat::Script{});
         vplat::Application.Initialize();
         GameState = OldGameState = StateTitle;
-        StateEntry(0);
+        StateEntry(StateTitle);
     }
 
     static std::string Summary(probe::Event e) {
@@ -233,7 +227,7 @@ TEST_F(FrameBudget, PlayWithEveryRangeFull) {
     probe::Disarm();
     ExpectNothingCounted();
     EXPECT_EQ(GameState, StatePlay);
-    EXPECT_GE(SlotsInUse(BulletSlots.first, BulletSlots.last), 250);
+    EXPECT_GE(UsedSlots(BulletSlots), 250);
 }
 
 }  // namespace

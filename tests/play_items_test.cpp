@@ -13,13 +13,6 @@
 
 namespace {
 
-
-void NewGame() {
-    ResetPlayWorld();
-    SetupPlay();
-    InvulnTimer = 0;
-}
-
 std::vector<int32_t> PopupShapes(int32_t first) {
     std::vector<int32_t> v;
     for (int32_t k = 0; k < 4; ++k) v.push_back(Reg(first + k).IShape);
@@ -149,6 +142,7 @@ TEST(PlayItems, CancelKeepsTheCentreFreezeKeepsTheCornerAndStopsItems) {
 
 TEST(PlayItems, CollectedItemsRaiseStockAndGaugeAndPopUpTheStock) {
     NewGame();
+    ReadyShip();
     const int32_t cx = SlotCentreX(ShipSlot), cy = SlotCentreY(ShipSlot);
     DropItems(cx + 40, cy, 1);  // within 48 pixels: collected
     DropItems(cx + 60, cy, 1);  // too far

@@ -12,14 +12,6 @@
 
 namespace {
 
-
-void NewGame(int32_t weapon = 0) {
-    ResetPlayWorld();
-    PlayerBank = 0;
-    Weapon = weapon;
-    SetupPlay();
-}
-
 int32_t CentreDistanceSquared(int32_t a, int32_t b) {
     const int32_t dx = SlotCentreX(a) - SlotCentreX(b), dy = SlotCentreY(a) - SlotCentreY(b);
     return dx * dx + dy * dy;

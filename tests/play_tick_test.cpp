@@ -17,23 +17,13 @@
 
 namespace {
 
-
-void NewGame(int32_t stage = 0, uint32_t seed = 0) {
-    ResetPlayWorld(seed);
-    StartStage = stage;
-    Weapon = 0;
-    PlayerBank = 0;
-    JoyX = JoyY = JoyButton = OldJoyButton = 0;
-    SetupPlay();
-}
-
 // PlayFrames of the ticks that spawned an enemy (moved once since).
 std::vector<int32_t> SpawnFrames(int32_t ticks) {
     std::vector<int32_t> frames;
     for (int32_t i = 0; i < ticks; ++i) {
         const int32_t frame = PlayFrames;
         PlayTick();
-        for (int32_t e = 560; e <= 589; ++e)
+        for (int32_t e = EnemySlots.first; e <= EnemySlots.last; ++e)
             if (SlotRecords[e].InUse && SlotRecords[e].Age == 1) frames.push_back(frame);
     }
     return frames;
@@ -94,7 +84,7 @@ TEST(PlayTick, BarrierContactsShortenTheSpawnIntervalDownToThirtyFive) {
 TEST(PlayTick, StageTwoEnemiesEnterFromEitherSide) {
     std::set<int32_t> xs;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        NewGame(1, seed);
+        NewGame(0, 1, seed);
         PlayTick();
         ASSERT_TRUE(SlotRecords[560].InUse);
         EXPECT_EQ(SlotRecords[560].Kind, 2);

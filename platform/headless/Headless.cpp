@@ -1,3 +1,7 @@
+// The headless back end: a clock that moves only when read, a window that
+// shows nothing (the picture stays in the display's back buffer), silent
+// channels that record what was started, and the pad played from the input
+// script.
 #include "Headless.h"
 
 #include <cstdio>
@@ -69,13 +73,14 @@ public:
                          file.fullPath.c_str(), why);
             return -1;
         }
+        b_.WaveLoaded(next_, path);
         return next_++;
     }
     void FreeWave(int) override {}
     // A start is always a stop followed by a play from the start; the stop
     // marks it, whether or not the channel has a sound.
     void Stop(int channel) override { b_.ChannelStopped(channel); }
-    void PlayFromStart(int, int) override {}
+    void PlayFromStart(int channel, int handle) override { b_.ChannelPlayed(channel, handle); }
 private:
     HeadlessBackend& b_;
     int next_ = 0;
@@ -180,6 +185,22 @@ bool HeadlessBackend::PollEvent(Event& ev) {
 
 void HeadlessBackend::ChannelStopped(int channel) {
     if (channel >= 0 && channel < 32) started_[channel] = true;
+}
+
+void HeadlessBackend::WaveLoaded(int handle, const char* path) {
+    if (handle < 0) return;
+    if (wavePaths_.size() <= static_cast<size_t>(handle)) wavePaths_.resize(handle + 1);
+    wavePaths_[handle] = path;
+}
+
+void HeadlessBackend::ChannelPlayed(int channel, int handle) {
+    if (channel >= 0 && channel < 32) channelHandle_[channel] = handle + 1;
+}
+
+const char* HeadlessBackend::WaveOnChannel(int channel) const {
+    if (channel < 0 || channel >= 32) return "";
+    const int h = channelHandle_[channel] - 1;
+    return h >= 0 && static_cast<size_t>(h) < wavePaths_.size() ? wavePaths_[h].c_str() : "";
 }
 
 int HeadlessBackend::TakeStartedChannels(int out[32]) {

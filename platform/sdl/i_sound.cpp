@@ -2,11 +2,13 @@
 // loaded wave once from its start.  Without a sound device nothing is ever
 // handed to the mixer and the game plays silently.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <SDL_mixer.h>
 
 #include "FileRead.h"
+#include "HostOptions.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -79,6 +81,16 @@ void SdlAudio::PlayFromStart(int channel, int handle) {
     if (deviceOpen && chunk && ValidChannel(channel)) Mix_PlayChannel(channel, chunk, 0);
 }
 
+// The player's volumes (0..100, or nothing when muted) on SDL_mixer's
+// scale.  Set once: the mixer keeps a channel's volume across restarts and
+// the music volume across tunes.
+void SetVolumes() {
+    const HostOptions& o = Options();
+    const auto level = [&o](int volume) { return o.mute ? 0 : volume * MIX_MAX_VOLUME / 100; };
+    Mix_Volume(-1, level(o.effectsVolume));
+    Mix_VolumeMusic(level(o.musicVolume));
+}
+
 void Silent(const char* why) {
     std::fprintf(stderr, "vantorel: no sound device (%s); playing silently\n", why);
 }
@@ -86,18 +98,21 @@ void Silent(const char* why) {
 }  // namespace
 
 bool OpenAudioDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Silent(SDL_GetError());
-        return false;
+    std::string why;
+    {
+        QuietStderr quiet;
+        audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audioSubsystem) why = SDL_GetError();
+        else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) why = Mix_GetError();
     }
-    audioSubsystem = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Silent(Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!why.empty()) {
+        Silent(why.c_str());
+        if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem = false;
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    SetVolumes();
     deviceOpen = true;
     return true;
 }

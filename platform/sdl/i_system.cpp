@@ -65,15 +65,19 @@ Backend MakeSdlBackend() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // A failing video start is reported by Video::Open, where the caller
     // expects it; the clock, sound and music work without it.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK |
-                 SDL_INIT_GAMECONTROLLER) != 0) {
-        videoInitError = SDL_GetError();
-        SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    {
+        QuietStderr quiet;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK |
+                     SDL_INIT_GAMECONTROLLER) != 0) {
+            videoInitError = SDL_GetError();
+            SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+        }
     }
     if (videoInitError.empty() && !RealDisplay()) {
         videoInitError = "no usable X11 or Wayland display";
     }
     sdlStarted = true;
+    SetUpInput();
     if (OpenAudioDevice()) SetUpMusic();
 
     theClock.Start();

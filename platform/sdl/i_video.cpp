@@ -3,6 +3,7 @@
 // screen), plus the window's events.
 #include <cstdio>
 
+#include "Application.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -172,6 +173,13 @@ bool SdlVideo::PollEvent(Event& ev) {
             case SDL_JOYDEVICEADDED:
             case SDL_JOYDEVICEREMOVED:
                 HandleJoystickEvent(e);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (HandlePadButton(e.cbutton)) {  // the pad's Back is the Esc key
+                    ev.type = Event::KeyDown;
+                    ev.vk = VK_ESCAPE;
+                    return true;
+                }
                 break;
             default:  // focus, resizing, exposure: SDL keeps track itself
                 break;

@@ -1,3 +1,4 @@
+// Encoding the picture as a PNG through libpng.
 #include "PngWriter.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// vantorel-sim's run: the command line, the script, the start-up, the
+// trace and the screenshots after every frame, and the shutdown.
 #include "SimRun.h"
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 
 #include "../../platform/FileRead.h"
 #include "../../platform/MCI.h"
+#include "InProcessGame.h"
 #include "PngWriter.h"
 #include "FileWrite.h"
 #include "Recorder.h"
@@ -21,6 +24,7 @@
 #include "SimScript.h"
 #include "StateHash.h"
 #include "Trace.h"
+#include "VideoRecorder.h"
 #include "template.h"
 
 namespace sim {
@@ -40,6 +44,8 @@ struct Options {
     int64_t game = 0;
     int64_t frames = -1;
     std::vector<Shot> shots;
+    std::string video;
+    int64_t videoScale = 2;
 };
 
 // State the per-frame hook needs.
@@ -48,6 +54,7 @@ struct RunState {
     TraceWriter* trace = nullptr;
     std::vector<std::string> mci;
     const std::vector<Shot>* shots = nullptr;
+    video::VideoRecorder* video = nullptr;
     std::string traceName;
     bool failed = false;
     // A replay: the frames before firstShown are run but not written, and
@@ -83,7 +90,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         const std::string opt = argv[i];
         const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
                            opt == "--trace" || opt == "--shot" || opt == "--replay" ||
-                           opt == "--verify" || opt == "--game" || opt == "--record";
+                           opt == "--verify" || opt == "--game" || opt == "--record" ||
+                           opt == "--video" || opt == "--video-scale";
         if (!takes) return "unknown option " + opt;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
@@ -98,7 +106,12 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         } else if (opt == "--game") {
             if (!ParseCount(val, o.game) || o.game < 1)
                 return "--game needs a game number from 1, not " + val;
-        } else if (opt == "--frames") {
+        } else if (opt == "--video") o.video = val;
+        else if (opt == "--video-scale") {
+            if (!ParseCount(val, o.videoScale) || o.videoScale < 1 || o.videoScale > 4)
+                return "--video-scale takes 1, 2, 3 or 4, not " + val;
+        }
+        else if (opt == "--frames") {
             if (!ParseCount(val, o.frames)) return "--frames needs a whole number, not " + val;
         } else {
             const size_t colon = val.find(':');
@@ -177,6 +190,30 @@ void AfterFrame() {
         TraceFailed();
     run.mci.clear();
     TakeShots();
+    if (run.video && !run.failed) {
+        video::StartedChannels started = 0;
+        for (int i = 0; i < n; ++i)
+            if (channels[i] < video::kChannels) started |= video::StartedChannels{1} << channels[i];
+        if (!run.video->Frame(FrameCount, Form1->DDDD1->Back(), started)) {
+            std::fprintf(stderr, "vantorel-sim: --video: the encoder stopped taking pictures\n");
+            run.failed = true;
+        }
+    }
+}
+
+// The files the run's sound came from, as the game found them.
+video::SoundSources SoundSourcesOf(const vplat::HeadlessBackend& backend) {
+    video::SoundSources s;
+    for (int c = 0; c < video::kChannels; ++c) s.channelWaves[c] = backend.WaveOnChannel(c);
+    if (MusicPresent) s.tune = "music.mid";
+    return s;
+}
+
+// Puts the recorder between the headless back end and the game.
+void AttachRecorder() {
+    vplat::Backend recorded = vplat::CurrentBackend();
+    run.recorder->Attach(recorded, replay::Now().written);
+    vplat::SetBackend(recorded);
 }
 
 bool WriteRecording(const std::string& path, const std::string& text) {
@@ -260,25 +297,32 @@ int RunSim(int argc, char** argv) {
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
-    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
+    video::VideoRecorder recorder;
+    if (!o.video.empty()) {
+        video::VideoOptions vo;
+        // Taken from the current folder, which --data changes.
+        vo.path = vplat::FullPath(o.video);
+        vo.scale = static_cast<int>(o.videoScale);
+        vo.totalFrames = o.frames >= 0 ? o.frames : script.totalPolls;
+        std::string why;
+        if (!recorder.Begin(vo, why)) {
+            std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
+            return 1;
+        }
+        run.video = &recorder;
+    }
+
     TraceWriter trace(traceFile ? traceFile : stdout);
-    run.backend = &backend;
     run.trace = traceFile ? &trace : nullptr;
     run.traceName = o.trace;
     run.shots = &o.shots;
     vplat::SetMciObserver(ObserveMci);
     FrameServicedHook = AfterFrame;
-    replay::Recorder recorder;
-    if (!o.record.empty()) {
-        vplat::Backend recorded = vplat::CurrentBackend();
-        recorder.Attach(recorded, replay::Now().written);
-        vplat::SetBackend(recorded);
-        run.recorder = &recorder;
-    }
+    replay::Recorder sessionRecorder;
+    if (!o.record.empty()) run.recorder = &sessionRecorder;
 
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
+    vplat::HeadlessBackend& backend = StartGame(script, run.recorder ? AttachRecorder : nullptr);
+    run.backend = &backend;
     CheckHash();
     if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
         TraceFailed();
@@ -287,10 +331,20 @@ int RunSim(int argc, char** argv) {
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
     const int verdict = o.verify ? Verdict(replayRun) : 0;
-    if (run.recorder) recorder.Finish();
-    vplat::Application.DestroyMainForm();
-    if (run.recorder && !WriteRecording(recordPath, recorder.Text())) run.failed = true;
-    RemovePlayFolder(replayRun.playFolder);
+    if (run.recorder) run.recorder->Finish();
+    StopGame();
+    if (run.recorder && !WriteRecording(recordPath, run.recorder->Text())) run.failed = true;
+
+    if (run.video) {
+        std::string why;
+        if (run.failed || !recorder.Finish(SoundSourcesOf(backend), why)) {
+            if (!why.empty())
+                std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
+            recorder.Abandon();
+            run.failed = true;
+        }
+        run.video = nullptr;
+    }
 
     if (run.trace && !run.trace->Flush()) TraceFailed();
     if (traceFile && traceFile != stdout && std::fclose(traceFile) != 0 && run.trace) {
@@ -298,6 +352,7 @@ int RunSim(int argc, char** argv) {
                      std::strerror(errno));
         run.failed = true;
     }
+    RemovePlayFolder(replayRun.playFolder);  // the video's sound came from it
     return run.failed || verdict != 0 ? 1 : 0;
 }
 

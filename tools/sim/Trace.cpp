@@ -1,3 +1,4 @@
+// Writing one trace line: the game state in the fixed key order.
 #include "Trace.h"
 
 #include <cerrno>
