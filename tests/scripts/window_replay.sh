@@ -23,7 +23,15 @@ for game in 1 2; do
     sleep 1
     key z             # the first weapon
     xdotool keydown z
-    sleep 1.5
+    sleep 1
+    xdotool keyup z
+    if [ $game = 1 ]; then
+        key p         # the host's pause; Esc ends it and goes no further
+        sleep 0.5
+        key Escape
+    fi
+    xdotool keydown z
+    sleep 0.5
     xdotool keyup z
     key Escape        # back to the title
     sleep 0.5
@@ -36,6 +44,7 @@ count=$(find "$folder" -name '*.replay' | wc -l)
 [ "$count" -eq 1 ] || fail "$count replays in $folder, not 1"
 replay=$(find "$folder" -name '*.replay')
 [ "$(grep -c '^# game ' "$replay")" -eq 2 ] || fail "the replay does not hold two games"
+[ "$(grep -cE '^[0-9]+ (.*\+)?Esc(\+|$)' "$replay")" -eq 3 ] || fail "the Esc that ended the pause reached the game"
 final=$(awk '$2 == "final" {print $3}' "$replay")
 
 # The game's own replay verifies, to the frame the game ended on.

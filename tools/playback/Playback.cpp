@@ -2,10 +2,8 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "Application.h"
 #include "ReplayStore.h"
@@ -18,41 +16,42 @@ namespace replay {
 namespace {
 
 constexpr int kFastForward = 4;
-constexpr int kVirtualKeySpace = 32;
 
 // Everything the watching needs between the parts of the back end.
 struct Watch {
     vplat::Backend machine;               // the real window, sound, music, clock
     vplat::HeadlessBackend* script = nullptr;  // the replay's input
     int64_t firstShown = 0;
-    bool paused = false;
     bool fast = false;
-    bool ended = false;  // Esc or the window closed
-    const uint32_t* lastPicture = nullptr;
-    int lastWidth = 0, lastHeight = 0;
+    bool fullScreen = false;  // the viewer's own choice, not the replay's
 
     // Frames before the first shown one are neither drawn nor heard.
     bool Unseen() const { return FrameCount + 1 < firstShown; }
-    // The viewer's own keys and the window's close.
-    void HandleViewerEvents();
+    // What the viewer's event means; false when it is used up here.
+    bool ViewerEvent(vplat::Event& ev);
 };
 Watch watch;
 
-void Watch::HandleViewerEvents() {
-    vplat::Event ev;
-    while (machine.video->PollEvent(ev)) {
-        if (ev.type == vplat::Event::Quit ||
-            (ev.type == vplat::Event::KeyDown && ev.vk == vplat::VK_ESCAPE)) {
-            ended = true;
-            paused = false;
-        } else if (ev.type == vplat::Event::KeyDown && ev.vk == kVirtualKeySpace) {
-            paused = !paused;
-        }
+// The host's pause, picture and screenshot events go on to the application
+// as in a game; Esc ends the watching (or, paused, resumes); the window
+// keys change the viewer's window only.  No key of the viewer reaches the
+// game.
+bool Watch::ViewerEvent(vplat::Event& ev) {
+    if (ev.type != vplat::Event::KeyDown) return true;
+    if (ev.vk == vplat::VK_ESCAPE) {
+        if (vplat::Application.Paused()) return true;
+        ev = vplat::Event{vplat::Event::Quit, 0};
+        return true;
     }
+    if (ev.vk == vplat::VK_F5) {
+        fullScreen = !fullScreen;
+        machine.video->SetFullScreen(fullScreen);
+    }
+    return false;
 }
 
 // Game time: the real clock, four times as fast while the right arrow is
-// held, stopped while paused; one millisecond a reading while unseen.
+// held; one millisecond a reading while unseen.
 class WatchClock final : public vplat::Clock {
 public:
     uint32_t Milliseconds() override {
@@ -60,15 +59,6 @@ public:
         const uint32_t elapsed = real - lastReal_;
         lastReal_ = real;
         if (watch.Unseen()) return ++now_;
-        while (watch.paused && !watch.ended) {
-            // The last picture stays; the window keeps answering.
-            if (watch.lastPicture)
-                watch.machine.video->Present(watch.lastPicture, watch.lastWidth, watch.lastHeight);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            watch.machine.input->BeginPoll();
-            watch.HandleViewerEvents();
-            lastReal_ = watch.machine.clock->Milliseconds();
-        }
         now_ += elapsed * (watch.fast ? kFastForward : 1);
         return now_;
     }
@@ -89,6 +79,7 @@ public:
     bool ReadKeyboard(bool* down) override { return watch.script->ReadKeyboard(down); }
     bool JoystickPresent() override { return watch.script->JoystickPresent(); }
     bool ReadJoystick(vplat::JoystickState& st) override { return watch.script->ReadJoystick(st); }
+    bool TakePauseRequest() override { return watch.machine.input->TakePauseRequest(); }
 };
 
 // The real window, fed with the replay's key-downs; the replay's F5 does
@@ -100,28 +91,22 @@ public:
     }
     void Close() override { watch.machine.video->Close(); }
     void Present(const uint32_t* pixels, int w, int h) override {
-        if (watch.Unseen()) return;
-        watch.lastPicture = pixels;
-        watch.lastWidth = w;
-        watch.lastHeight = h;
-        watch.machine.video->Present(pixels, w, h);
+        if (!watch.Unseen()) watch.machine.video->Present(pixels, w, h);
     }
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}
     void HideCursor() override { watch.machine.video->HideCursor(); }
+    // The viewer's events first, then the replay's key-downs and close.
     bool PollEvent(vplat::Event& ev) override {
-        watch.HandleViewerEvents();
-        if (watch.ended) {
-            if (quitSent_) return false;
-            quitSent_ = true;
-            ev = vplat::Event{vplat::Event::Quit, 0};
-            return true;
-        }
+        while (watch.machine.video->PollEvent(ev))
+            if (watch.ViewerEvent(ev)) return true;
         return watch.script->PollEvent(ev);
     }
-
-private:
-    bool quitSent_ = false;
+    bool WaitEvent(vplat::Event& ev, int timeoutMs) override {
+        return watch.machine.video->WaitEvent(ev, timeoutMs) && watch.ViewerEvent(ev);
+    }
+    void ShowPaused() override { watch.machine.video->ShowPaused(); }
+    const uint32_t* LastPicture(int& w, int& h) override { return watch.machine.video->LastPicture(w, h); }
 };
 
 // Sound only for the frames that are shown.
@@ -136,6 +121,7 @@ public:
     void PlayFromStart(int channel, int handle) override {
         if (!watch.Unseen()) watch.machine.audio->PlayFromStart(channel, handle);
     }
+    void SetPaused(bool paused) override { watch.machine.audio->SetPaused(paused); }
 };
 
 }  // namespace

@@ -3,8 +3,10 @@
 // The replay's input drives the game in place of the player's, through the
 // real window, sound and music, at 50 frames a second.  With a game number
 // the frames before that game's weapon select run at full speed, unseen and
-// unheard.  While watching: Space pauses and resumes, the right arrow held
-// plays four times as fast, Esc (or closing the window) ends.  The game
+// unheard.  While watching: the host's pause (P, Pause, a pad's Start, the
+// focus lost) pauses as in a game, the right arrow held plays four times as
+// fast, F5 (F11, Alt+Enter) changes the viewer's window, Esc or closing the
+// window ends.  The game
 // runs in a play folder of its own with the replay's ranking tables, so
 // watching never touches the player's ranking.txt and records nothing.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Application.h"
 #include "DDIDEX.h"
 #include "KeyNames.h"
 #include "StateHash.h"
@@ -39,6 +40,7 @@ public:
     bool ReadKeyboard(bool* down) override { return r_.ReadKeyboard(down); }
     bool JoystickPresent() override { return inner_.JoystickPresent(); }
     bool ReadJoystick(vplat::JoystickState& st) override { return r_.ReadJoystick(st); }
+    bool TakePauseRequest() override { return inner_.TakePauseRequest(); }
 
 private:
     Recorder& r_;
@@ -57,6 +59,9 @@ public:
     void SetClientSize(int w, int h) override { inner_.SetClientSize(w, h); }
     void HideCursor() override { inner_.HideCursor(); }
     bool PollEvent(vplat::Event& ev) override { return r_.PollEvent(ev); }
+    bool WaitEvent(vplat::Event& ev, int timeoutMs) override { return r_.WaitEvent(ev, timeoutMs); }
+    void ShowPaused() override { inner_.ShowPaused(); }
+    const uint32_t* LastPicture(int& w, int& h) override { return inner_.LastPicture(w, h); }
 
 private:
     Recorder& r_;
@@ -122,9 +127,12 @@ void Recorder::Commit() {
         pressed_[i] = false;
     }
     queueHead_ = queueTail_ = 0;
-    for (const KeyName& k : KeyNames)
-        if ((keys >> k.key & 1) && !(previousKeys_ >> k.key & 1))
-            queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
+    for (const KeyName& k : KeyNames) {
+        const bool newlyDown = (keys >> k.key & 1) && !(previousKeys_ >> k.key & 1);
+        const bool given = k.key == kEventKeys[1] && handedOn_[1];
+        if (newlyDown && !given) queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
+    }
+    handedOn_[0] = handedOn_[1] = false;
     previousKeys_ = keys;
     if (!stopped_) Append(keys | padBits_);
     if (polls_ == 1) StartUpDone();
@@ -147,15 +155,34 @@ bool Recorder::PollEvent(vplat::Event& ev) {
         return true;
     }
     if (closed_) return false;  // nothing follows the close
-    while (innerVideo_->PollEvent(ev)) {
-        if (ev.type == vplat::Event::Quit) {
-            closed_ = true;  // right after the poll just taken
-            return true;
-        }
-        const int key = ev.type == vplat::Event::KeyDown ? EventKeyOf(ev.vk) : -1;
-        if (key < 0) return true;  // the game ignores every other key
-        pressed_[key] = true;      // taken at the next poll
+    while (innerVideo_->PollEvent(ev))
+        if (PassOn(ev)) return true;
+    return false;
+}
+
+bool Recorder::WaitEvent(vplat::Event& ev, int timeoutMs) {
+    if (queueHead_ < queueTail_ || closed_) return PollEvent(ev);
+    return innerVideo_->WaitEvent(ev, timeoutMs) && PassOn(ev);
+}
+
+// Whether an event of the window goes on to the application now.  The
+// key-downs of Esc and F5 are taken at the next poll instead.  While the
+// host is paused no frame runs, so nothing the game sees depends on when
+// before the next poll a key-down comes: Esc goes on to end the pause, and
+// F5 goes on at once (to change the window now) and is written at the next
+// poll without being handed on again there.
+bool Recorder::PassOn(const vplat::Event& ev) {
+    if (ev.type == vplat::Event::Quit) {
+        closed_ = true;  // right after the poll just taken
+        return true;
     }
+    const int key = ev.type == vplat::Event::KeyDown ? EventKeyOf(ev.vk) : -1;
+    if (key < 0) return true;  // the game ignores every other key
+    if (vplat::Application.Paused()) {
+        if (key == 1) pressed_[key] = handedOn_[key] = true;
+        return true;
+    }
+    pressed_[key] = true;
     return false;
 }
 

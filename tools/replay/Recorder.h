@@ -13,6 +13,8 @@
 // while the window keeps it down, and a key that is down without having
 // been pressed in the window (held while a pause ended, say) counts as up.  A key-down of Esc or F5
 // thus reaches the game at most one frame later than the window reported it.
+// While the host is paused no frame runs: Esc goes on to end the pause and
+// F5 changes the window at once, written at the next poll.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +62,7 @@ public:
     bool ReadKeyboard(bool* down);
     bool ReadJoystick(vplat::JoystickState& st);
     bool PollEvent(vplat::Event& ev);
+    bool WaitEvent(vplat::Event& ev, int timeoutMs);
 
 private:
     struct Run {
@@ -69,6 +72,7 @@ private:
     class WrappedInput;
     class WrappedVideo;
 
+    bool PassOn(const vplat::Event& ev);
     void Commit();
     void Append(uint32_t bits);
     void StartUpDone();
@@ -99,6 +103,7 @@ private:
     // Esc and F5: pressed in the window since the last poll; down at it.
     bool pressed_[2] = {}, down_[2] = {};
     bool rawNow_[2] = {}, rawBefore_[2] = {};  // as the back end reported them
+    bool handedOn_[2] = {};  // handed on while paused: not again at the poll
     vplat::Event queue_[vplat::KeyCount + 1];
     int queueHead_ = 0, queueTail_ = 0;
     bool closed_ = false;
