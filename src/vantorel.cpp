@@ -25,7 +25,9 @@ int main(int argc, char** argv) {
     vplat::HostOptions& options = vplat::Options();
     const bool named = !commandLine.launch.settingsPath.empty();
     const std::string settings = named ? commandLine.launch.settingsPath : vplat::StandardSettingsPath();
-    vplat::LoadSettings(settings, named, {vplat::IsSdlKeyName, vplat::IsSdlPadButtonName}, options);
+    // A file the player named must be there, unless it is about to be written.
+    const bool mustExist = named && !commandLine.launch.writeSettings;
+    vplat::LoadSettings(settings, mustExist, {vplat::IsSdlKeyName, vplat::IsSdlPadButtonName}, options);
     vplat::ApplyCommandLine(commandLine, options);
     if (commandLine.launch.writeSettings) return vplat::WriteSettings(settings, options);
     if (const std::string folder = vplat::SettingsFolder(); !folder.empty())
