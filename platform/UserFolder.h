@@ -11,8 +11,12 @@ namespace vplat {
 // $XDG_DATA_HOME/vantorel (default ~/.local/share/vantorel), links the
 // installed data into it and changes into it.  The installed data is looked
 // for beside the program first (a tree installed under another prefix), then
-// in installedDataDir.  Returns whether it changed directory; a failure is
-// one line on standard error and leaves the working directory as it was.
+// in installedDataDir.  When that folder cannot be made or used (a file in
+// its place or on the way, a read-only or full file system, no home
+// folder), the game changes into the installed data itself and the session
+// writes no file at all (NoWriteSession.h), with one line on standard error
+// saying where the scores could not be kept and why.  Returns whether it
+// changed directory.
 bool EnterPlayerFolder(const char* installedDataDir);
 
 // $XDG_DATA_HOME/vantorel or ~/.local/share/vantorel; empty when no home
