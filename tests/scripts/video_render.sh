@@ -45,6 +45,18 @@ print("first effect at frame %d; rms before %.1f, after %.1f" % (first, quiet, l
 sys.exit(0 if quiet < 30 and loud > 300 else 1)
 PY
 
+# A replay's second game alone: its frames from its weapon select to its
+# end, and a relative --video lands in the current folder, not in --data.
+{ echo "5 -"; echo "1 Z"; echo "30 -"; echo "1 Z"; echo "100 Z"; echo "1 Esc"; echo "10 -"
+  echo "1 Z"; echo "30 -"; echo "1 Z"; echo "120 Z+Left"; echo "1 Esc"; echo "10 -"; echo "1 Esc"; } > "$WORK/two.txt"
+(cd "$WORK" && "$SIM" --data "$dir" --input two.txt --record two.replay) || fail "recording failed"
+(cd "$WORK" && "$SIM" --replay two.replay --game 2 --trace g2.jsonl --video g2.mp4) 2>"$WORK/err" ||
+    { cat "$WORK/err"; fail "the replay's video failed"; }
+[ -s "$WORK/g2.mp4" ] && [ ! -e "$dir/g2.mp4" ] || fail "a relative --video did not land in the current folder"
+frames=$(wc -l < "$WORK/g2.jsonl")
+[ "$(ffprobe -v error -select_streams v:0 -show_entries stream=nb_frames -of default=nw=1:nk=1 "$WORK/g2.mp4")" = "$frames" ] ||
+    fail "game 2's video does not hold its $frames frames"
+
 # Without ffmpeg: one line, exit 1, nothing left behind.
 mkdir -p "$WORK/bin" "$WORK/noff"
 for t in env; do ln -s "$(command -v $t)" "$WORK/bin/$t"; done
