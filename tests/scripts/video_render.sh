@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vantorel-sim --video: a 600-frame run becomes a 1280 x 960, 50 fps, 12 s
+# vantorel-sim --video: a 600-frame replay becomes a 1280 x 960, 50 fps, 12 s
 # video whose sound starts where the run's effects were started; without
 # ffmpeg one line says so and no file is left; bad scales are refused.
 
@@ -17,7 +17,9 @@ cat > "$WORK/run.txt" <<'SCRIPT'
 127 Z
 SCRIPT
 
-"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 600 --trace "$WORK/trace.jsonl" \
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 600 --record "$WORK/run.replay" ||
+    fail "recording the run failed"
+"$SIM" --data "$dir" --replay "$WORK/run.replay" --trace "$WORK/trace.jsonl" \
     --video "$WORK/run.mp4" 2>"$WORK/err" || { cat "$WORK/err"; fail "the render failed"; }
 [ -s "$WORK/run.mp4" ] || fail "no video written"
 ls -a "$WORK" | grep -q '^\.run\.mp4\.' && fail "partial files left beside the video"
