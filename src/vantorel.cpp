@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     if (launch.listReplays) return replay::PrintReplayList(replay::ReplayFolder(), stdout);
     if (launch.replayGame != 0 && launch.replay.empty()) {
         std::fputs("vantorel: --game goes with --replay\n", stderr);
-        return vplat::kUsageExitStatus;
+        return vplat::UsageExitStatus;
     }
     std::string replayPath;
     if (!launch.replay.empty() && !replay::ResolveReplay(launch.replay, replayPath)) return 1;
