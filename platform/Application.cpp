@@ -19,6 +19,10 @@ namespace {
 // While paused the window is redrawn at least this often (after a resize or
 // an exposure), and otherwise the program sleeps in the event wait.
 constexpr int kPausedRedrawMs = 100;
+// After Esc while paused: how often the keys are looked at, and how long at
+// most the game waits for them to be let go.
+constexpr int kKeyReleasePollMs = 10;
+constexpr uint32_t kKeyReleaseWaitMs = 1000;
 
 }  // namespace
 
@@ -32,8 +36,13 @@ void TApplication::Run() {
         TakePadPause();
         if (terminated_) break;
         if (paused_) {
+            if (resumeOnKeysUp_ && (KeysUp() || Clock() - resumeAsked_ >= kKeyReleaseWaitMs)) {
+                resumeOnKeysUp_ = false;
+                SetPaused(false);
+                continue;
+            }
             video->ShowPaused();
-            if (video->WaitEvent(ev, kPausedRedrawMs)) Handle(ev);
+            if (video->WaitEvent(ev, resumeOnKeysUp_ ? kKeyReleasePollMs : kPausedRedrawMs)) Handle(ev);
             continue;
         }
         bool done = true;
@@ -41,6 +50,20 @@ void TApplication::Run() {
     }
     SaveFrameTimes();
 }
+
+// Whether no key of the game is down now (or the keyboard cannot be read).
+bool TApplication::KeysUp() {
+    Input* input = CurrentBackend().input;
+    if (!input) return true;
+    bool down[KeyCount] = {};
+    input->BeginPoll();
+    if (!input->ReadKeyboard(down)) return true;
+    for (bool d : down)
+        if (d) return false;
+    return true;
+}
+
+uint32_t TApplication::Clock() { return CurrentBackend().clock->Milliseconds(); }
 
 // The pad's pause button, read from the input component between frames.
 void TApplication::TakePadPause() {
@@ -51,9 +74,15 @@ void TApplication::TakePadPause() {
 void TApplication::Handle(const Event& ev) {
     switch (ev.type) {
         case Event::KeyDown:
-            // Esc resumes from the pause instead of leaving the screen.
-            if (paused_ && ev.vk == VK_ESCAPE) SetPaused(false);
-            else if (mainForm_) mainForm_->KeyDown(ev.vk);
+            // Esc resumes from the pause instead of leaving the screen, once
+            // it is let go: held into the next frame's sample it would be the
+            // game's button 1 (a bomb in play).
+            if (paused_ && ev.vk == VK_ESCAPE) {
+                if (!resumeOnKeysUp_) resumeAsked_ = Clock();
+                resumeOnKeysUp_ = true;
+            } else if (mainForm_) {
+                mainForm_->KeyDown(ev.vk);
+            }
             break;
         case Event::Quit: Terminate(); break;
         case Event::Pause: SetPaused(!paused_); break;

@@ -68,8 +68,13 @@ public:
 class FakeInput : public vplat::Input {
 public:
     int pressAtRequest = -1, requests = 0;
+    int keyHeldForReads = 0, keyboardReads = 0;  // X held for that many reads
     void BeginPoll() override {}
-    bool ReadKeyboard(bool*) override { return false; }
+    bool ReadKeyboard(bool* down) override {
+        if (keyHeldForReads == 0) return false;
+        down[vplat::KeyX] = ++keyboardReads <= keyHeldForReads;
+        return true;
+    }
     bool JoystickPresent() override { return false; }
     bool ReadJoystick(vplat::JoystickState&) override { return false; }
     bool TakePauseRequest() override { return ++requests == pressAtRequest; }
@@ -77,7 +82,8 @@ public:
 
 class FakeClock : public vplat::Clock {
 public:
-    uint32_t Milliseconds() override { return 0; }
+    uint32_t ms = 0, step = 0;
+    uint32_t Milliseconds() override { return ms += step; }
 };
 
 struct Form : vplat::TForm {
@@ -163,6 +169,27 @@ TEST_F(PauseTest, NoFrameRunsWhilePausedAndEscResumes) {
     EXPECT_EQ(audio.log, "hold go ");
     EXPECT_EQ(music.log, "hold go ");
     EXPECT_FALSE(app.Paused());
+}
+
+TEST_F(PauseTest, EscResumesOnlyOnceTheKeysAreLetGo) {
+    // Esc (bound to the bomb too) still down for three looks: no frame yet.
+    input.keyHeldForReads = 4;
+    Frames::plan = {{1, Of(Event::Pause)}};
+    video.whilePaused = {Key(vplat::VK_ESCAPE)};
+    Run(2);
+    EXPECT_EQ(input.keyboardReads, 5);
+    EXPECT_EQ(video.waits, 5);  // the Esc, then one per look with a key down
+    EXPECT_EQ(Frames::count, 2);
+}
+
+TEST_F(PauseTest, AKeyHeldForeverDelaysTheResumeByASecondAtMost) {
+    input.keyHeldForReads = 1 << 30;
+    clock_.step = 7;  // milliseconds per reading
+    Frames::plan = {{1, Of(Event::Pause)}};
+    video.whilePaused = {Key(vplat::VK_ESCAPE)};
+    Run(2);
+    EXPECT_EQ(Frames::count, 2);
+    EXPECT_LE(clock_.ms, 1100u);
 }
 
 TEST_F(PauseTest, ASecondPauseRequestResumes) {
