@@ -19,10 +19,8 @@ namespace {
 // While paused the window is redrawn at least this often (after a resize or
 // an exposure), and otherwise the program sleeps in the event wait.
 constexpr int kPausedRedrawMs = 100;
-// After Esc while paused: how often the keys are looked at, and how long at
-// most the game waits for them to be let go.
-constexpr int kKeyReleasePollMs = 10;
-constexpr uint32_t kKeyReleaseWaitMs = 1000;
+// After Esc while paused: how long at most the game waits for it to be let go.
+constexpr uint32_t kEscReleaseWaitMs = 1000;
 
 }  // namespace
 
@@ -36,31 +34,19 @@ void TApplication::Run() {
         TakePadPause();
         if (terminated_) break;
         if (paused_) {
-            if (resumeOnKeysUp_ && (KeysUp() || Clock() - resumeAsked_ >= kKeyReleaseWaitMs)) {
-                resumeOnKeysUp_ = false;
+            if (resumeOnEscUp_ && Clock() - resumeAsked_ >= kEscReleaseWaitMs) {
+                resumeOnEscUp_ = false;  // its release went astray
                 SetPaused(false);
                 continue;
             }
             video->ShowPaused();
-            if (video->WaitEvent(ev, resumeOnKeysUp_ ? kKeyReleasePollMs : kPausedRedrawMs)) Handle(ev);
+            if (video->WaitEvent(ev, kPausedRedrawMs)) Handle(ev);
             continue;
         }
         bool done = true;
         if (OnIdle) OnIdle(done);
     }
     SaveFrameTimes();
-}
-
-// Whether no key of the game is down now (or the keyboard cannot be read).
-bool TApplication::KeysUp() {
-    Input* input = CurrentBackend().input;
-    if (!input) return true;
-    bool down[KeyCount] = {};
-    input->BeginPoll();
-    if (!input->ReadKeyboard(down)) return true;
-    for (bool d : down)
-        if (d) return false;
-    return true;
 }
 
 uint32_t TApplication::Clock() { return CurrentBackend().clock->Milliseconds(); }
@@ -78,10 +64,16 @@ void TApplication::Handle(const Event& ev) {
             // it is let go: held into the next frame's sample it would be the
             // game's button 1 (a bomb in play).
             if (paused_ && ev.vk == VK_ESCAPE) {
-                if (!resumeOnKeysUp_) resumeAsked_ = Clock();
-                resumeOnKeysUp_ = true;
+                if (!resumeOnEscUp_) resumeAsked_ = Clock();
+                resumeOnEscUp_ = true;
             } else if (mainForm_) {
                 mainForm_->KeyDown(ev.vk);
+            }
+            break;
+        case Event::KeyUp:
+            if (resumeOnEscUp_ && ev.vk == VK_ESCAPE) {
+                resumeOnEscUp_ = false;
+                SetPaused(false);
             }
             break;
         case Event::Quit: Terminate(); break;
@@ -102,6 +94,7 @@ void TApplication::Handle(const Event& ev) {
 void TApplication::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    resumeOnEscUp_ = false;
     const Backend& b = CurrentBackend();
     if (b.audio) b.audio->SetPaused(paused);
     if (b.music) b.music->SetPaused(paused);

@@ -55,14 +55,13 @@ public:
 private:
     void Handle(const Event& ev);
     void TakePadPause();
-    bool KeysUp();
     static uint32_t Clock();
     void SetPaused(bool paused);
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool paused_ = false;
-    bool resumeOnKeysUp_ = false;  // Esc asked to resume: once the keys are up
+    bool resumeOnEscUp_ = false;  // Esc asked to resume: once it is let go
     uint32_t resumeAsked_ = 0;
 };
 

@@ -68,13 +68,8 @@ public:
 class FakeInput : public vplat::Input {
 public:
     int pressAtRequest = -1, requests = 0;
-    int keyHeldForReads = 0, keyboardReads = 0;  // X held for that many reads
     void BeginPoll() override {}
-    bool ReadKeyboard(bool* down) override {
-        if (keyHeldForReads == 0) return false;
-        down[vplat::KeyX] = ++keyboardReads <= keyHeldForReads;
-        return true;
-    }
+    bool ReadKeyboard(bool*) override { return false; }
     bool JoystickPresent() override { return false; }
     bool ReadJoystick(vplat::JoystickState&) override { return false; }
     bool TakePauseRequest() override { return ++requests == pressAtRequest; }
@@ -113,6 +108,7 @@ std::vector<std::pair<int, Event>> Frames::plan;
 vplat::TApplication* Frames::app = nullptr;
 
 Event Key(int vk) { return Event{Event::KeyDown, vk}; }
+Event KeyUp(int vk) { return Event{Event::KeyUp, vk}; }
 Event Of(Event::Type t) { return Event{t, 0}; }
 
 class PauseTest : public ::testing::Test {
@@ -160,10 +156,10 @@ protected:
 
 TEST_F(PauseTest, NoFrameRunsWhilePausedAndEscResumes) {
     Frames::plan = {{3, Of(Event::Pause)}};
-    video.whilePaused = {Event{}, Event{}, Event{}, Key(vplat::VK_ESCAPE)};
+    video.whilePaused = {Event{}, Event{}, Event{}, Key(vplat::VK_ESCAPE), KeyUp(vplat::VK_ESCAPE)};
     Run(6);
     EXPECT_EQ(Frames::count, 6);
-    EXPECT_EQ(video.waits, 4);        // three timeouts, then the resume
+    EXPECT_EQ(video.waits, 5);        // three timeouts, Esc, then its release
     EXPECT_GE(video.pausedShows, 4);  // redrawn at each of them
     EXPECT_TRUE(keys.empty());        // Esc did not reach the form
     EXPECT_EQ(audio.log, "hold go ");
@@ -171,24 +167,22 @@ TEST_F(PauseTest, NoFrameRunsWhilePausedAndEscResumes) {
     EXPECT_FALSE(app.Paused());
 }
 
-TEST_F(PauseTest, EscResumesOnlyOnceTheKeysAreLetGo) {
-    // Esc (bound to the bomb too) still down for three looks: no frame yet.
-    input.keyHeldForReads = 4;
+TEST_F(PauseTest, EscResumesOnlyOnceItIsLetGo) {
     Frames::plan = {{1, Of(Event::Pause)}};
-    video.whilePaused = {Key(vplat::VK_ESCAPE)};
+    video.whilePaused = {Key(vplat::VK_ESCAPE), Event{}, Event{}, KeyUp('Z'), KeyUp(vplat::VK_ESCAPE)};
     Run(2);
-    EXPECT_EQ(input.keyboardReads, 5);
-    EXPECT_EQ(video.waits, 5);  // the Esc, then one per look with a key down
+    EXPECT_EQ(video.waits, 5);
     EXPECT_EQ(Frames::count, 2);
+    EXPECT_TRUE(keys.empty());
 }
 
-TEST_F(PauseTest, AKeyHeldForeverDelaysTheResumeByASecondAtMost) {
-    input.keyHeldForReads = 1 << 30;
+TEST_F(PauseTest, AnEscWhoseReleaseIsLostResumesAfterASecond) {
     clock_.step = 7;  // milliseconds per reading
     Frames::plan = {{1, Of(Event::Pause)}};
     video.whilePaused = {Key(vplat::VK_ESCAPE)};
     Run(2);
     EXPECT_EQ(Frames::count, 2);
+    EXPECT_GE(clock_.ms, 1000u);
     EXPECT_LE(clock_.ms, 1100u);
 }
 
