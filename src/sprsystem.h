@@ -79,3 +79,7 @@ int32_t GlyphShape(const char* text, int32_t pos);
 extern int32_t RankingTable[90];
 void FillDefaultRanking();
 int32_t InsertRanking(int32_t table, int64_t score);
+// The same rule on any copy of the tables, with the weapon and rank value
+// given: used to enter a session's scores again into tables read back.
+int32_t InsertIntoRanking(int32_t tables[90], int32_t table, int64_t score, int32_t weapon,
+                          int32_t rank);

@@ -26,7 +26,12 @@ void FillDefaultRanking() {
 }
 
 int32_t InsertRanking(int32_t tableIndex, int64_t score) {
-    int32_t* table = &RankingTable[TableSize * tableIndex];
+    return InsertIntoRanking(RankingTable, tableIndex, score, Weapon, Rank);
+}
+
+int32_t InsertIntoRanking(int32_t tables[90], int32_t tableIndex, int64_t score, int32_t weapon,
+                          int32_t rank) {
+    int32_t* table = &tables[TableSize * tableIndex];
     // Strictly less: an equal score goes below the one already there.
     int32_t at = 0;
     while (at < Places && static_cast<int64_t>(table[at]) >= score) ++at;
@@ -40,7 +45,7 @@ int32_t InsertRanking(int32_t tableIndex, int64_t score) {
         table[RankColumn + i] = table[RankColumn + i - 1];
     }
     table[at] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(score)));
-    table[WeaponColumn + at] = Weapon;
-    table[RankColumn + at] = Rank;
+    table[WeaponColumn + at] = weapon;
+    table[RankColumn + at] = rank;
     return at + 1;
 }

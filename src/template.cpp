@@ -12,6 +12,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
+#include "template_ranking.h"
 
 int32_t GameState = 0, OldGameState = 0, FrameCount = 0;
 uint32_t LastTick = 0;
@@ -144,6 +145,10 @@ void IdleLoop(bool& done) {
     Form1->DDDD1->Flip();
     FrameCount += 1;
     Form1->ServiceAudio();
+    // A score that entered the ranking is saved as soon as the frame that
+    // made it is shown, so that no way of ending the program loses it; the
+    // wait below takes up the time the save costs.
+    if (RankingEntryUnsaved) SaveRankingAfterEntry();
     if (FrameServicedHook) FrameServicedHook();
     Form1->WaitInput(20);
     done = false;

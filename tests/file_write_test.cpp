@@ -117,7 +117,7 @@ TEST_F(FileWrite, ReplaceWritesThroughLinksAndKeepsThem) {
               (std::vector<std::string>{"deep", "new.txt", "r1.txt", "r2.txt"}));
 }
 
-TEST_F(FileWrite, ReplaceRefusesALinkLoopAndAFolderThatIsNone) {
+TEST_F(FileWrite, ReplaceRefusesALinkLoopAMissingFolderAndAFolderInTheWay) {
     fs::create_symlink("b", dir_ / "a");
     fs::create_symlink("a", dir_ / "b");
     EXPECT_FALSE(Replace(dir_ / "a", "x"));
@@ -130,7 +130,13 @@ TEST_F(FileWrite, ReplaceRefusesALinkLoopAndAFolderThatIsNone) {
                                      " (Not a directory)"),
               std::string::npos)
         << why_;
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", "b", "plain"}));
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(Replace(dir_ / "folder", "x"));
+    EXPECT_NE(std::string(why_).find("cannot rename " + (dir_ / "folder.tmp-").string()),
+              std::string::npos)
+        << why_;
+    EXPECT_NE(std::string(why_).find("(Is a directory)"), std::string::npos) << why_;
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", "b", "folder", "plain"}));
 }
 
 // A file-size limit makes the write itself fail part way, as a full disk does.
