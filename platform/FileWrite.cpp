@@ -2,6 +2,7 @@
 // target, synced, then renamed into place.  See FileWrite.h.
 #include "FileWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -190,6 +191,24 @@ NewFile CreateNewFile(const char* path, const void* bytes, size_t length, char* 
     }
     SyncFolder(FolderOf(path));
     return NewFile::Written;
+}
+
+int RemoveLeftoverTemporaries(const char* path) {
+    const std::string target = path;
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            unlink((folder + "/" + name).c_str()) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAsLength, char* why,

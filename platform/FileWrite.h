@@ -46,6 +46,12 @@ NewFile CreateNewFile(const char* path, const void* bytes, size_t length, char* 
 bool FollowLinks(const char* path, char* target, size_t targetLength, char* why,
                  size_t whyLength);
 
+// Removes the temporary files a killed writer of `path` left beside it
+// ("NAME.tmp-XXXXXX").  Only for a caller that holds a lock every writer
+// of `path` takes (a live writer's temporary would go too); returns how
+// many it removed.
+int RemoveLeftoverTemporaries(const char* path);
+
 // Moves `path` to the first free name of PATH.SUFFIX, PATH.SUFFIX.1, ...
 // without ever replacing an existing file, and puts the name used in
 // `keptAs`.  Returns false with `why` filled when it cannot; `path` is

@@ -346,6 +346,8 @@ bool SaveRankingFile() {
         std::snprintf(line, sizeof line, "vantorel: %s: %s; saving without it\n", RankingPath, why);
         Tell(line);
     }
+    // Holding the lock, any temporary file of ours is a killed session's.
+    if (lock.Held()) vplat::RemoveLeftoverTemporaries(TargetPath);
     int32_t merged[RankingValues];
     if (!MergeWithFile(merged)) return false;
     char text[RankingTextCapacity];

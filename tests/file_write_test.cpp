@@ -230,6 +230,17 @@ TEST_F(FileWrite, ConcurrentCreatesOfOneNameLeaveExactlyOneWinner) {
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"replay.txt"});
 }
 
+TEST_F(FileWrite, LeftoverTemporariesOfOneNameAreRemovedAndNothingElse) {
+    for (const char* name : {"ranking.txt", "ranking.txt.tmp-Ab12Cd", "ranking.txt.tmp-zzzzzz",
+                             "ranking.txt.tmp-short", "ranking.txt.tmp-toolong1", "other.tmp-Ab12Cd",
+                             "ranking.txt.broken"})
+        WriteFile(dir_ / name, name);
+    EXPECT_EQ(vplat::RemoveLeftoverTemporaries((dir_ / "ranking.txt").c_str()), 2);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"other.tmp-Ab12Cd", "ranking.txt",
+                                                      "ranking.txt.broken", "ranking.txt.tmp-short",
+                                                      "ranking.txt.tmp-toolong1"}));
+}
+
 TEST_F(FileWrite, MoveAsideTakesTheFirstFreeName) {
     const fs::path file = dir_ / "ranking.txt";
     WriteFile(dir_ / "ranking.txt.broken", "earlier");
