@@ -31,5 +31,8 @@ void ShutDownInput();
 void ShutDownVideo();
 // Why SDL's video could not start ("" when it did).
 const char* VideoInitError();
+// True once the terminal or the login session has hung up (SIGHUP): the
+// game then ends as it does for SIGTERM, through its normal exit.
+bool HangUpReceived();
 
 }  // namespace vplat::sdl

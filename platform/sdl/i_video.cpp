@@ -154,6 +154,11 @@ int VirtualKey(SDL_Keycode k) {
 }
 
 bool SdlVideo::PollEvent(Event& ev) {
+    if (HangUpReceived()) {
+        ev.type = Event::Quit;
+        ev.vk = 0;
+        return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
