@@ -51,7 +51,11 @@ void HandleHangUpAsQuit() {
 }  // namespace
 
 const char* VideoInitError() { return videoInitError.c_str(); }
-bool HangUpReceived() { return hangUp != 0; }
+bool TakeHangUp() {
+    if (hangUp == 0) return false;
+    hangUp = 0;
+    return true;
+}
 
 }  // namespace sdl
 

@@ -154,7 +154,7 @@ int VirtualKey(SDL_Keycode k) {
 }
 
 bool SdlVideo::PollEvent(Event& ev) {
-    if (HangUpReceived()) {
+    if (TakeHangUp()) {
         ev.type = Event::Quit;
         ev.vk = 0;
         return true;
