@@ -86,7 +86,10 @@ bool WriteTemporary(const std::string& target, mode_t mode, const void* bytes, s
         failed = "cannot close";
     }
     if (failed) {
-        Say(why, whyLength, failed, name, error);
+        // The file is removed at once, so its random name would tell nothing.
+        char what[64];
+        std::snprintf(what, sizeof what, "%s a temporary file in", failed);
+        Say(why, whyLength, what, FolderOf(target), error);
         unlink(name.c_str());
         return false;
     }
@@ -165,7 +168,7 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t length, c
         error = errno;
         unlink(temporary.c_str());
         if (why && whyLength > 0)
-            std::snprintf(why, whyLength, "cannot rename %s to %s (%s)", temporary.c_str(),
+            std::snprintf(why, whyLength, "cannot rename a temporary file to %s (%s)",
                           target.c_str(), std::strerror(error));
         return false;
     }
@@ -185,7 +188,7 @@ NewFile CreateNewFile(const char* path, const void* bytes, size_t length, char* 
         unlink(temporary.c_str());
         if (error == EEXIST) return NewFile::NameTaken;
         if (why && whyLength > 0)
-            std::snprintf(why, whyLength, "cannot rename %s to %s (%s)", temporary.c_str(), path,
+            std::snprintf(why, whyLength, "cannot rename a temporary file to %s (%s)", path,
                           std::strerror(error));
         return NewFile::Failed;
     }

@@ -9,7 +9,7 @@
 // the new one, never a part.  A failed call removes its temporary file.
 //
 // `why` receives one sentence without a prefix or a final newline, e.g.
-// "cannot write /x/ranking.txt.tmp-Ab12Cd (No space left on device)"; it is
+// "cannot write a temporary file in /x (No space left on device)"; it is
 // left untouched on success.  Neither call prints anything.
 #pragma once
 

@@ -132,7 +132,7 @@ TEST_F(FileWrite, ReplaceRefusesALinkLoopAMissingFolderAndAFolderInTheWay) {
         << why_;
     fs::create_directory(dir_ / "folder");
     EXPECT_FALSE(Replace(dir_ / "folder", "x"));
-    EXPECT_NE(std::string(why_).find("cannot rename " + (dir_ / "folder.tmp-").string()),
+    EXPECT_NE(std::string(why_).find("cannot rename a temporary file to " + (dir_ / "folder").string()),
               std::string::npos)
         << why_;
     EXPECT_NE(std::string(why_).find("(Is a directory)"), std::string::npos) << why_;
@@ -156,7 +156,7 @@ TEST_F(FileWrite, AWriteThatFailsKeepsTheOldFileAndRemovesTheTemporary) {
 
     EXPECT_FALSE(replaced);
     EXPECT_EQ(created, vplat::NewFile::Failed);
-    EXPECT_NE(std::string(why_).find("cannot write " + (dir_ / "shot.png.tmp-").string()),
+    EXPECT_NE(std::string(why_).find("cannot write a temporary file in " + dir_.string()),
               std::string::npos)
         << why_;
     EXPECT_NE(std::string(why_).find("(File too large)"), std::string::npos) << why_;

@@ -244,7 +244,8 @@ TEST_F(RankingFile, FailedSavesKeepTheOldFile) {
              signal(SIGXFSZ, SIG_IGN);
              setrlimit(RLIMIT_FSIZE, &small);
          },
-         "cannot write " + (fs::current_path() / "ranking.txt.tmp-").string(), "the old file is kept"},
+         "cannot write a temporary file in " + fs::current_path().string() + " (File too large)",
+         "the old file is kept"},
         {"link into a folder that is gone", false,
          [] { fs::create_symlink("gone/ranking.txt", "ranking.txt"); },
          "cannot create a temporary file in " + (fs::current_path() / "gone").string() +

@@ -46,8 +46,9 @@ def ranking_text(lines):
 
 
 def set_aside(line, kept_as="ranking.txt.broken"):
-    return ["ranking.txt: line %d is not an integer; kept it as %s and using the default tables"
-            % (line, kept_as)]
+    """The line, with {folder} for the game folder's full path."""
+    return ["vantorel: {folder}/ranking.txt: line %d is not an integer; kept it as {folder}/%s; "
+            "using the default tables" % (line, kept_as)]
 
 
 # name, parts linked, files written (name: bytes), expected standard error,
@@ -85,6 +86,7 @@ def run_case(context, number, name, parts, files, expected, tables):
         write(os.path.join(folder, file_name), data)
     trace = os.path.join(context.work, "case-%d.jsonl" % number)
     status, errors = context.run_sim(folder, FRAMES, SCRIPT, trace)
+    expected = [line.format(folder=folder) for line in expected]
     check(status == 0, "exit status %d" % status)
     check(errors == expected, "standard error is\n  %s\nnot\n  %s"
           % ("\n  ".join(errors), "\n  ".join(expected)))
@@ -98,10 +100,10 @@ def run_case(context, number, name, parts, files, expected, tables):
     saved = read(os.path.join(folder, "ranking.txt"))
     check(saved == faultlib.ranking_bytes(tables), "ranking.txt at exit holds other tables")
     if expected and "kept it as" in expected[0]:
-        kept_as = expected[0].split("kept it as ")[1].split(" ")[0]
+        kept_as = expected[0].split("kept it as ")[1].split(";")[0]
         check(read(os.path.join(folder, kept_as)) == files["ranking.txt"],
               "%s is not the broken file byte for byte" % kept_as)
-        if "ranking.txt.broken" in files and kept_as != "ranking.txt.broken":
+        if "ranking.txt.broken" in files and kept_as != os.path.join(folder, "ranking.txt.broken"):
             check(read(os.path.join(folder, "ranking.txt.broken")) == files["ranking.txt.broken"],
                   "the earlier ranking.txt.broken was overwritten")
     print("  %s: %d frames, exit 0, %d line(s) on standard error" % (name, FRAMES, len(errors)))
