@@ -47,6 +47,7 @@ test-sanitize: deps
 
 bench: build
 	$(BUILD)/bench/vantorel_bench
+	bench/video_render.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

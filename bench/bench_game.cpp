@@ -1,3 +1,5 @@
+// The benchmarks' in-process game: its scratch folder, its (re)start through
+// the sim's own start-up, and scripted keys.
 #include "bench_game.h"
 
 #include <unistd.h>
@@ -7,8 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "sprsystem.h"
-#include "template.h"
+#include "InProcessGame.h"
 
 namespace fs = std::filesystem;
 
@@ -42,22 +43,17 @@ const std::string& StartGame() {
             if (fs::exists(data / name)) fs::create_symlink(data / name, fs::path(dir) / name);
         if (chdir(dir.c_str()) != 0) Fail("cannot enter " + dir);
     }
-    vplat::InstallHeadlessBackend(vplat::Script{});
-    vplat::Application.Initialize();
-    vplat::Application.CreateForm(Form1);
+    sim::StartGame(vplat::Script{});
     running = true;
     return dir;
 }
 
 int64_t RestartGame() {
     StartGame();
-    vplat::Application.DestroyMainForm();
+    sim::StopGame();
     running = false;
-    Form1 = nullptr;
-    vplat::InstallHeadlessBackend(vplat::Script{});
-    vplat::Application.Initialize();
     const auto t0 = std::chrono::steady_clock::now();
-    vplat::Application.CreateForm(Form1);
+    sim::StartGame(vplat::Script{});
     const auto t1 = std::chrono::steady_clock::now();
     running = true;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(t1 - t0).count();
@@ -71,18 +67,6 @@ void HoldKeys(std::initializer_list<vplat::Key> keys, int64_t polls) {
     s.runs.push_back(run);
     s.totalPolls = polls;
     vplat::InstallHeadlessBackend(s);
-}
-
-int32_t VisibleSlots(int32_t first, int32_t last) {
-    int32_t n = 0;
-    for (int32_t i = first; i <= last; ++i) n += Sprites->GetSlot(i).Visible ? 1 : 0;
-    return n;
-}
-
-int32_t UsedSlots(int32_t first, int32_t last) {
-    int32_t n = 0;
-    for (int32_t i = first; i <= last; ++i) n += SlotRecords[i].InUse ? 1 : 0;
-    return n;
 }
 
 }  // namespace bench

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "headless/Headless.h"
+#include "InProcessGame.h"
 
 namespace bench {
 
@@ -25,10 +25,8 @@ void HoldKeys(std::initializer_list<vplat::Key> keys, int64_t polls = int64_t{1}
 // A fresh, empty folder under the temporary directory.
 std::string MakeScratchDir(const std::string& tag);
 
-// The number of visible sprite slots in first..last.
-int32_t VisibleSlots(int32_t first, int32_t last);
-
-// The number of slots in use (slot records) in first..last.
-int32_t UsedSlots(int32_t first, int32_t last);
+// The slot counts of the in-process game.
+using sim::UsedSlots;
+using sim::VisibleSlots;
 
 }  // namespace bench

@@ -1,3 +1,4 @@
+// Reaching and keeping a dense play scene for the frame benchmarks.
 #include "dense_scene.h"
 
 #include "EnemyMove01.h"
@@ -10,10 +11,6 @@
 namespace bench {
 
 namespace {
-
-constexpr int32_t FirstEnemy = 560, LastEnemy = 589;
-constexpr int32_t FirstBullet = 105, LastBullet = 404;
-constexpr int32_t FirstEffect = 420, LastEffect = 509;
 
 // Sweeps of 60 polls each way with fire held, for as long as anyone plays.
 void HoldFireAndSweep() {
@@ -40,7 +37,7 @@ void EnterDensePlay(int32_t warmupFrames) {
     StartStage = 2;
     Weapon = 0;
     // What the weapon select's confirming frame does after its process.
-    GameState = 10;
+    GameState = StatePlay;
     StateEntry(GameState);
     OldGameState = GameState;
     bool done = false;
@@ -52,16 +49,16 @@ void EnterDensePlay(int32_t warmupFrames) {
 
 void TopUpDenseScene() {
     PlayerLife = 10000;
-    while (UsedSlots(FirstEnemy, LastEnemy) < 30) {
-        const int32_t before = UsedSlots(FirstEnemy, LastEnemy);
+    while (UsedSlots(EnemySlots) < EnemySlots.Count()) {
+        const int32_t before = UsedSlots(EnemySlots);
         SpawnEnemy(StartStage + 1, FieldX(), FieldY());
-        if (UsedSlots(FirstEnemy, LastEnemy) == before) break;
+        if (UsedSlots(EnemySlots) == before) break;
     }
-    for (int guard = 0; UsedSlots(FirstBullet, LastBullet) < 260 && guard < 20; ++guard) {
+    for (int guard = 0; UsedSlots(BulletSlots) < 260 && guard < 20; ++guard) {
         if (guard % 3 == 2) DropItems(FieldX(), FieldY(), 8);
         else FireRing(FieldX(), FieldY(), 16, Rnd(1024, 0), Rnd(1500, 1000), 0, 0, 0);
     }
-    for (int guard = 0; UsedSlots(FirstEffect, LastEffect) < 85 && guard < 20; ++guard) {
+    for (int guard = 0; UsedSlots(EffectSlots) < 85 && guard < 20; ++guard) {
         const int32_t x = FieldX(), y = FieldY();
         SpawnExplosion(x, y);
         SpawnDebris(x, y, 6);
@@ -71,13 +68,13 @@ void TopUpDenseScene() {
 
 SceneCounts CountScene() {
     SceneCounts c;
-    c.enemies = VisibleSlots(FirstEnemy, LastEnemy);
-    c.bulletsAndItems = VisibleSlots(FirstBullet, LastBullet);
-    c.effects = VisibleSlots(FirstEffect, LastEffect);
-    c.stars = VisibleSlots(630, 669);
-    c.text = VisibleSlots(0, 87);
-    c.shots = VisibleSlots(510, 559);
-    c.visible = VisibleSlots(0, SlotTotal - 1);
+    c.enemies = VisibleSlots(EnemySlots);
+    c.bulletsAndItems = VisibleSlots(BulletSlots);
+    c.effects = VisibleSlots(EffectSlots);
+    c.stars = VisibleSlots(StarSlots);
+    c.text = VisibleSlots(HudTextSlots);
+    c.shots = VisibleSlots(ShotSlots);
+    c.visible = VisibleSlots(AllSlots);
     return c;
 }
 

@@ -32,18 +32,18 @@ struct Kind {
 constexpr Kind Kinds[] = {
     {0, 89, 33, 26, 476, 630, 0, 470, 0},        // panel text
     {92, 99, 16, 10, 476, 630, 0, 470, 0},       // more digits
-    {100, 104, 104, 1, 480, 480, 0, 384, 0},     // panel tiles (placed in rows below)
-    {105, 404, 199, 16, -12, 476, -12, 476, 23}, // bullets
-    {405, 405, 306, 1, 100, 300, 100, 300, 0},   // hyper flash
+    {PanelSlots.first, PanelSlots.last, 104, 1, 480, 480, 0, 384, 0},     // panel tiles (placed in rows below)
+    {BulletSlots.first, BulletSlots.last, 199, 16, -12, 476, -12, 476, 23}, // bullets
+    {HyperFlashSlot, HyperFlashSlot, 306, 1, 100, 300, 100, 300, 0},   // hyper flash
     {406, 411, 162, 5, 150, 350, 350, 460, 0},   // barriers, options, ship
     {412, 419, 150, 12, 150, 350, 350, 460, 0},  // shield, afterimages
     {420, 469, 250, 12, -20, 470, -20, 470, 9},  // sparks
     {470, 489, 262, 16, -10, 480, -10, 480, 0},  // debris
     {490, 509, 278, 12, -40, 460, -40, 460, 7},  // explosions
-    {510, 559, 167, 24, 0, 470, -40, 470, 0},    // shots
-    {560, 589, 350, 35, -30, 460, -30, 440, 0},  // enemies
-    {590, 629, 105, 20, 0, 470, 0, 470, 0},      // pop-ups
-    {630, 669, 128, 8, 0, 472, 0, 472, 0},       // stars
+    {ShotSlots.first, ShotSlots.last, 167, 24, 0, 470, -40, 470, 0},    // shots
+    {EnemySlots.first, EnemySlots.last, 350, 35, -30, 460, -30, 440, 0},  // enemies
+    {PopupSlots.first, PopupSlots.last, 105, 20, 0, 470, 0, 470, 0},      // pop-ups
+    {StarSlots.first, StarSlots.last, 128, 8, 0, 472, 0, 472, 0},       // stars
 };
 
 void Place(int32_t slot, int32_t shape, int32_t x, int32_t y) {
@@ -76,15 +76,15 @@ int32_t BuildScene() {
             }
         }
     }
-    for (int32_t t = 0; t <= 4; ++t) Place(100 + t, 104, 480, 96 * t);
+    for (int32_t t = 0; t < PanelSlots.Count(); ++t) Place(PanelSlots.first + t, 104, 480, 96 * t);
     // Some sprites across the right and bottom edges of the whole buffer.
     for (int32_t s : {10, 20, 30, 40}) Sprites->GetSlot(s).X = 630;
     for (int32_t s : {50, 60}) Sprites->GetSlot(s).Y = 472;
     // The gauge: a bar and its frame stretched to the panel's width.
-    Place(90, 126, 480, 336);
-    Sprites->GetSlot(90).SetDisplayWidth(97);
-    Place(91, 125, 480, 336);
-    Sprites->GetSlot(91).SetDisplayWidth(160);
+    Place(GaugeBarSlot, 126, 480, 336);
+    Reg(GaugeBarSlot).SetDisplayWidth(97);
+    Place(GaugeFrameSlot, 125, 480, 336);
+    Reg(GaugeFrameSlot).SetDisplayWidth(160);
     return stretched + 2;
 }
 
@@ -221,7 +221,7 @@ void BM_DrawAllVsSdl(benchmark::State& state) {
     state.counters["ours_us"] = static_cast<double>(ours) * perNs;
     state.counters["sdl_us"] = static_cast<double>(theirs) * perNs;
     state.counters["ratio"] = theirs ? static_cast<double>(ours) / static_cast<double>(theirs) : 0;
-    state.counters["visible"] = bench::VisibleSlots(0, SlotTotal - 1);
+    state.counters["visible"] = bench::VisibleSlots(AllSlots);
     state.counters["stretched"] = stretched;
 }
 BENCHMARK(BM_DrawAllVsSdl)->Unit(benchmark::kMicrosecond)->MinTime(2.0);

@@ -63,7 +63,7 @@ void BM_DensePlayFrame(benchmark::State& state) {
     const double us = static_cast<double>(ns) * 1e-3 / static_cast<double>(frames ? frames : 1);
     state.counters["frame_us"] = us;
     state.counters["of_20ms_pct"] = us / 20000.0 * 100.0;
-    state.counters["still_play"] = GameState == 10 ? 1 : 0;
+    state.counters["still_play"] = GameState == StatePlay ? 1 : 0;
 }
 BENCHMARK(BM_DensePlayFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -1,3 +1,5 @@
+// The application object's message loop: events to the main form between
+// frames, the idle event otherwise, until termination is asked for.
 #include "Application.h"
 
 #include "Backend.h"

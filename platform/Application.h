@@ -10,6 +10,11 @@
 
 namespace vplat {
 
+// The virtual-key codes (as Windows numbers them) that the main form acts on
+// when the message loop hands it a key-down event.
+constexpr int VK_ESCAPE = 27;
+constexpr int VK_F5 = 116;
+
 // What the message loop needs of the main form.
 class TForm {
 public:

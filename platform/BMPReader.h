@@ -21,7 +21,8 @@ struct Picture {
     std::vector<uint32_t> pixels;   // 0x00RRGGBB, top row first
 };
 
-// Decodes an 8-bit (colour table), 24-bit or 32-bit uncompressed BMP.
+// Decodes an 8-bit (colour table), 24-bit or 32-bit uncompressed BMP, or a
+// 32-bit one with the plain 8-8-8 bit masks.
 bool DecodeBMP(const uint8_t* data, size_t size, Picture& out, std::string& why);
 
 // Reads the colour table of a BMP: the colours-used count (0 = 256) of

@@ -1,3 +1,4 @@
+// The one installed back end, and the components' calls through it.
 #include "Backend.h"
 
 namespace vplat {

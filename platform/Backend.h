@@ -20,10 +20,6 @@ enum Key : int {
     KeyCount
 };
 
-// Virtual-key codes delivered to the form's key-down handler.
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_F5 = 116;
-
 // Raw state of the first joystick as the back end reads it.
 struct JoystickState {
     int32_t axis[8];      // X, Y, Z, rotation X/Y/Z, two sliders: -32768..32767
@@ -34,6 +30,17 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual uint32_t Milliseconds() = 0;   // wraps at 2^32
+    // The same clock in microseconds, for the pacing that sleeps: the
+    // millisecond reading is always this value / 1000, taken modulo 2^32.
+    // A clock that cannot be slept on (the virtual clock of the headless
+    // runner, whose time moves only when read) returns false and is spun on.
+    virtual bool Microseconds(uint64_t& us) {
+        (void)us;
+        return false;
+    }
+    // Sleeps until Microseconds() reaches `us` (or a little later: the
+    // system's wake-up latency).
+    virtual void SleepUntil(uint64_t us) { (void)us; }
 };
 
 // One event the message loop hands to the application between frames.
@@ -68,6 +75,9 @@ public:
     virtual bool JoystickPresent() = 0;
     // Reads the first joystick; false when the read fails (lost, unplugged).
     virtual bool ReadJoystick(JoystickState& st) = 0;
+    // Whether the pad's pause button was pressed since the last call: one
+    // true per press, for the host's pause (never part of the game's pad).
+    virtual bool TakePauseRequest() { return false; }
 };
 
 class Audio {

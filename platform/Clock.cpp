@@ -1,3 +1,4 @@
+// The millisecond clock and the mouse cursor over the installed back end.
 #include "Clock.h"
 
 #include "Backend.h"

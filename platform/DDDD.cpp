@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Backend.h"
+#include "FileRead.h"
 #include "QDArchive.h"
 
 namespace vplat {
@@ -13,7 +14,8 @@ namespace vplat {
 namespace {
 
 void Report(const std::string& archive, const std::string& entry, const std::string& why) {
-    std::fprintf(stderr, "vantorel: %s: %s: %s\n", archive.c_str(), entry.c_str(), why.c_str());
+    std::fprintf(stderr, "vantorel: %s: %s: %s\n", FullPath(archive).c_str(), entry.c_str(),
+                 why.c_str());
 }
 
 }  // namespace
@@ -64,7 +66,7 @@ TDDDD::TDDDD(const char* caption, int width, int height)
     : width_(width), height_(height), back_(static_cast<size_t>(width) * height, 0) {
     char why[256] = "unknown reason";
     if (!CurrentBackend().video->Open(caption, width, height, why, sizeof why)) {
-        std::fprintf(stderr, "vantorel: cannot open the display: %s\n", why);
+        std::fprintf(stderr, "vantorel: cannot open the display (%s); the game needs one and stops\n", why);
         std::exit(1);
     }
 }

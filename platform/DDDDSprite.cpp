@@ -101,7 +101,7 @@ void TDDDDSprite::SortByZ() {
     for (int32_t i = slotCount_ - 1; i >= 0; --i) {
         const TDDDDSprReg& r = *slots_[i];
         if (!r.Visible) continue;
-        if (r.Z < 0 || r.Z > maxZ_) continue;  // reported only with debug messages on
+        if (r.Z < 0 || r.Z > maxZ_) continue;  // out of the depth range: not drawn
         buckets_[(static_cast<size_t>(r.Z) << bucketShift_) + bucketCounts_[r.Z]++] = i;
     }
 }

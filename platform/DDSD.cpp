@@ -1,3 +1,4 @@
+// The sound component's channels and sounds over the back end's audio.
 #include "DDSD.h"
 
 #include "Backend.h"

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <string>
 
+#include "NoWriteSession.h"
+
 namespace vplat {
 namespace {
 
@@ -62,10 +64,20 @@ bool WriteAll(int fd, const void* bytes, size_t length) {
     return true;
 }
 
+// A session that writes nothing (NoWriteSession.h) refuses here, before
+// anything is made.
+bool RefusedInThisSession(char* why, size_t whyLength) {
+    const char* reason = NoWriteSessionReason();
+    if (!reason) return false;
+    if (why && whyLength > 0) std::snprintf(why, whyLength, "no file is written (%s)", reason);
+    return true;
+}
+
 // Writes the bytes into a new temporary file beside `target`, synced and
 // closed, and returns its name in `temporary`.  On failure nothing is left.
 bool WriteTemporary(const std::string& target, mode_t mode, const void* bytes, size_t length,
                     std::string& temporary, char* why, size_t whyLength) {
+    if (RefusedInThisSession(why, whyLength)) return false;
     std::string name = target + ".tmp-XXXXXX";
     const int fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
@@ -216,6 +228,7 @@ int RemoveLeftoverTemporaries(const char* path) {
 
 bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAsLength, char* why,
                size_t whyLength) {
+    if (RefusedInThisSession(why, whyLength)) return false;
     for (int k = 0; k < 100000; ++k) {
         if (k == 0)
             std::snprintf(keptAs, keptAsLength, "%s.%s", path, suffix);

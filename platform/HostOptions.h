@@ -51,6 +51,9 @@ struct HostOptions {
 
     // Where the settings came from ("" when no file was read).
     std::string settingsPath;
+    // Extra pad mappings (gamecontrollerdb.txt in the settings folder); ""
+    // for none.
+    std::string padMappingsPath;
 };
 
 // The options in force; main() fills it before the back end is made.

@@ -5,18 +5,17 @@
 // arithmetic done in 64 bits so that no sum can wrap.
 #include "QDArchive.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
+
+#include "FileRead.h"
 
 namespace vplat {
 namespace {
 
-constexpr uint32_t kVersion = 1;
-constexpr uint32_t kMaxEntries = 4096;
-constexpr size_t kHeaderSize = 12;
-constexpr size_t kMaxNameLength = 255;
+constexpr uint32_t FormatVersion = 1;
+constexpr uint32_t MaxEntries = 4096;
+constexpr size_t HeaderSize = 12;
+constexpr size_t MaxNameLength = 255;
 
 uint32_t Get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
@@ -31,7 +30,7 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
 // target folder ("/", "\", "." and "..") or confuse a listing (spaces,
 // control codes) is refused.
 bool ValidName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
+    if (name.empty() || name.size() > MaxNameLength) return false;
     if (name == "." || name == "..") return false;
     for (unsigned char c : name) {
         if (c < 33 || c > 126 || c == '/' || c == '\\') return false;
@@ -56,7 +55,7 @@ std::string EntryReason(size_t index, const char* what) {
 // Reads the directory records; `dirEnd` receives the offset just past them.
 bool ParseDirectory(const std::vector<uint8_t>& bytes, uint32_t count,
                     std::vector<QDEntry>& entries, size_t& dirEnd, std::string& why) {
-    size_t at = kHeaderSize;
+    size_t at = HeaderSize;
     for (uint32_t i = 0; i < count; ++i) {
         if (at >= bytes.size()) {
             why = EntryReason(i, "lies past the end of the file (directory truncated)");
@@ -105,7 +104,7 @@ bool CheckData(const std::vector<QDEntry>& entries, size_t dirEnd, size_t fileSi
 bool ParseQDArchive(const std::vector<uint8_t>& bytes, std::vector<QDEntry>& entries,
                     std::string& why) {
     std::vector<QDEntry> parsed;
-    if (bytes.size() < kHeaderSize) {
+    if (bytes.size() < HeaderSize) {
         why = "not an archive (too short)";
         return false;
     }
@@ -114,12 +113,12 @@ bool ParseQDArchive(const std::vector<uint8_t>& bytes, std::vector<QDEntry>& ent
         return false;
     }
     uint32_t version = Get32(bytes, 4);
-    if (version != kVersion) {
+    if (version != FormatVersion) {
         why = "unsupported archive version " + std::to_string(version);
         return false;
     }
     uint32_t count = Get32(bytes, 8);
-    if (count > kMaxEntries) {
+    if (count > MaxEntries) {
         why = "too many entries (" + std::to_string(count) + ")";
         return false;
     }
@@ -151,8 +150,8 @@ bool ReadQDEntry(const std::string& archivePath, const std::string& entryName,
 // stored: a bad name, more than 4096 entries, or more than 4 GiB in all.
 std::vector<uint8_t> BuildQDArchive(
     const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files) {
-    if (files.size() > kMaxEntries) return {};
-    uint64_t dirEnd = kHeaderSize;
+    if (files.size() > MaxEntries) return {};
+    uint64_t dirEnd = HeaderSize;
     for (const auto& [name, data] : files) {
         if (!ValidName(name)) return {};
         dirEnd += 1 + name.size() + 8;
@@ -164,7 +163,7 @@ std::vector<uint8_t> BuildQDArchive(
     std::vector<uint8_t> image;
     image.reserve(size_t(total));
     image.insert(image.end(), {'V', 'Q', 'D', 'A'});
-    Put32(image, kVersion);
+    Put32(image, FormatVersion);
     Put32(image, uint32_t(files.size()));
     uint64_t offset = dirEnd;
     for (const auto& [name, data] : files) {
@@ -179,35 +178,12 @@ std::vector<uint8_t> BuildQDArchive(
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-    // Devices, pipes and folders are refused before opening: /dev/zero would
-    // never end, and opening a pipe would wait for a writer.
-    std::error_code ec;
-    auto status = std::filesystem::status(path, ec);
-    if (!ec && status.type() != std::filesystem::file_type::regular) {
-        why = "cannot read: not a regular file";
+    FileContents file = ReadWholeFile(path, FileKind::Archive);
+    if (file.status != ReadStatus::Read) {
+        why = file.reason;
         return false;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return false;
-    }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got;
-    // Read to the end rather than trusting a size from the file system, so
-    // that pipes and files that change while read behave.
-    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    bool failed = std::ferror(f) != 0;
-    int error = errno;
-    std::fclose(f);
-    if (failed) {
-        why = std::string("cannot read: ") + std::strerror(error);
-        return false;
-    }
-    out = std::move(bytes);
+    out = std::move(file.bytes);
     return true;
 }
 

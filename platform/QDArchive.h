@@ -30,7 +30,8 @@ bool ReadQDEntry(const std::string& archivePath, const std::string& entryName,
 // Builds an archive image from named blobs, in the given order.
 std::vector<uint8_t> BuildQDArchive(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& files);
 
-// Whole-file helpers shared by the readers and the tools.
+// The whole file through the checked reader with the archive's size bound;
+// `why` gets the reader's reason.  Shared by the game and the tools.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& why);
 
 }  // namespace vplat

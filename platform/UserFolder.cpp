@@ -1,3 +1,5 @@
+// Finding the installed data, creating and entering the player's own folder
+// and linking the data into it.
 #include "UserFolder.h"
 
 #include <limits.h>
@@ -10,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "NoWriteSession.h"
 
 // Where the data lies relative to the installed program; the build sets it
 // from its install layout.
@@ -29,9 +33,9 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-void Complain(const std::string& what, const std::string& path, int err) {
-    std::fprintf(stderr, "vantorel: %s %s: %s; staying in the current folder\n", what.c_str(),
-                 path.c_str(), std::strerror(err));
+// Why the player's folder cannot be used, for the one line that says so.
+std::string Problem(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + " (" + std::strerror(err) + ")";
 }
 
 // The data folder beside the running program, so that a tree installed with
@@ -79,17 +83,17 @@ std::string PlayerFolderPath() {
 
 // mkdir -p with mode 0700 for every folder it has to make: the scores are
 // nobody else's business.  Folders that exist keep their modes.
-bool MakeFolders(const std::string& path) {
+bool MakeFolders(const std::string& path, std::string& problem) {
     for (size_t at = 1; at <= path.size(); ++at) {
         if (at != path.size() && path[at] != '/') continue;
         const std::string part = path.substr(0, at);
         if (mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        Complain("cannot create", part, errno);
+        problem = Problem("cannot create", part, errno);
         return false;
     }
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        Complain("cannot use", path, ENOTDIR);
+        problem = Problem("cannot use", path, ENOTDIR);
         return false;
     }
     return true;
@@ -98,7 +102,8 @@ bool MakeFolders(const std::string& path) {
 // Points folder/name at target.  A link that points elsewhere (an older
 // install) is replaced in one rename, so the name is never missing; a real
 // file or folder of that name is the player's own and stays.
-bool LinkData(const std::string& folder, const char* name, const std::string& target) {
+bool LinkData(const std::string& folder, const char* name, const std::string& target,
+              std::string& problem) {
     const std::string link = folder + "/" + name;
     struct stat st;
     if (lstat(link.c_str(), &st) == 0) {
@@ -113,7 +118,26 @@ bool LinkData(const std::string& folder, const char* name, const std::string& ta
     if (symlink(target.c_str(), fresh.c_str()) != 0 || rename(fresh.c_str(), link.c_str()) != 0) {
         const int err = errno;
         unlink(fresh.c_str());
-        Complain("cannot link", link, err);
+        problem = Problem("cannot link", link, err);
+        return false;
+    }
+    return true;
+}
+
+// Makes the folder, links the data into it and goes there; `problem` says
+// why not.
+bool UsePlayerFolder(const std::string& folder, const std::string& data, std::string& problem) {
+    if (folder.empty()) {
+        problem = "no home folder is known";
+        return false;
+    }
+    if (!MakeFolders(folder, problem)) return false;
+    for (const char* name : kLinkedData) {
+        const std::string target = data + "/" + name;
+        if (Exists(target) && !LinkData(folder, name, target, problem)) return false;
+    }
+    if (chdir(folder.c_str()) != 0) {
+        problem = Problem("cannot enter", folder, errno);
         return false;
     }
     return true;
@@ -122,23 +146,28 @@ bool LinkData(const std::string& folder, const char* name, const std::string& ta
 }  // namespace
 
 bool EnterPlayerFolder(const char* installedDataDir) {
-    if (Exists("cg.qda")) return false;  // a build tree or a test's data folder
+    // Anything named cg.qda, even a broken link, marks a game folder (a
+    // build tree or a test's data folder): its faults are for the readers.
+    struct stat st;
+    if (lstat("cg.qda", &st) == 0) return false;
     const std::string data = FindInstalledData(installedDataDir);
     if (data.empty()) return false;
-    const std::string folder = PlayerFolderPath();
-    if (folder.empty()) {
-        std::fprintf(stderr, "vantorel: no home folder known; staying in the current folder\n");
+    std::string problem;
+    if (UsePlayerFolder(PlayerFolderPath(), data, problem)) return true;
+    // The installed data is there to play from; only the scores have no
+    // home.  Nothing is written anywhere, the folder started in included.
+    StartNoWriteSession("the scores have no folder: " + problem);
+    if (chdir(data.c_str()) != 0) {
+        std::fprintf(stderr,
+                     "vantorel: scores cannot be kept: %s; and the data in %s cannot be entered "
+                     "(%s)\n",
+                     problem.c_str(), data.c_str(), std::strerror(errno));
         return false;
     }
-    if (!MakeFolders(folder)) return false;
-    for (const char* name : kLinkedData) {
-        const std::string target = data + "/" + name;
-        if (Exists(target) && !LinkData(folder, name, target)) return false;
-    }
-    if (chdir(folder.c_str()) != 0) {
-        Complain("cannot enter", folder, errno);
-        return false;
-    }
+    std::fprintf(stderr,
+                 "vantorel: scores cannot be kept: %s; playing from %s with the scores in "
+                 "memory only\n",
+                 problem.c_str(), data.c_str());
     return true;
 }
 

@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   appstream desktop-file-utils man-db python3
+  libfluidsynth-dev ffmpeg
 )
 
 missing=()

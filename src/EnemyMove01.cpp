@@ -4,17 +4,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
-
-namespace {
-
-constexpr int32_t FirstBullet = 105, LastBullet = 404;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
-
-EnemyRecord& Record(int32_t slot) { return EnemyRecords[slot - 560]; }
-
-}  // namespace
+#include "template_shared.h"
 
 void EnemyMove(int32_t slot) {
     switch (SlotRecords[slot].Kind) {
@@ -72,7 +62,7 @@ void EnemyMove3(int32_t slot) {
 
 void FireBullet(int32_t kind, int32_t x, int32_t y, int32_t dir, int32_t speed, int32_t speedDelta,
                 int32_t dirDelta) {
-    const int32_t slot = FindFreeSlot(FirstBullet, LastBullet);
+    const int32_t slot = FindFreeSlot(BulletSlots.first, BulletSlots.last);
     if (slot == -1) return;
     SpawnSlot(slot, x, y);
     dir = WrapDir(dir);

@@ -4,7 +4,7 @@
 
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 int32_t StartStage = 0, Weapon = 0;
 bool PlayerAlive = false;
@@ -22,26 +22,24 @@ int32_t SpawnModes[3];
 
 namespace {
 
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
-
 // The ship and its two options, as a game or the weapon demonstration starts.
 void PlaceShipAndOptions() {
-    SpawnSlot(411, 216, 420);
-    Reg(411).IShape = 153;
-    SlotRecords[411].HitPercent = 0;
+    SpawnSlot(ShipSlot, 216, 420);
+    Reg(ShipSlot).IShape = 153;
+    SlotRecords[ShipSlot].HitPercent = 0;
     for (int32_t i = 0; i <= 1; ++i) {
-        const int32_t x = Reg(411).X + (2 * i - 1) * 48 + 8;
-        SpawnSlot(408 + i, x, 444);
-        Reg(408 + i).IShape = 162;
-        SlotRecords[408 + i].HitPercent = 100;
+        const int32_t x = Reg(ShipSlot).X + (2 * i - 1) * 48 + 8;
+        SpawnSlot(OptionSlot(i), x, 444);
+        Reg(OptionSlot(i)).IShape = 162;
+        SlotRecords[OptionSlot(i)].HitPercent = 100;
     }
 }
 
 // Five 160 x 96 tiles down the right-hand side of the screen.
 void PlacePanel() {
-    for (int32_t k = 0; k <= 4; ++k) {
-        SpawnSlot(100 + k, 480, 96 * k);
-        Reg(100 + k).IShape = 104;
+    for (int32_t k = 0; k < PanelSlots.Count(); ++k) {
+        SpawnSlot(PanelSlots.first + k, 480, 96 * k);
+        Reg(PanelSlots.first + k).IShape = 104;
     }
 }
 
@@ -79,12 +77,12 @@ void UpdateRank() {
 }
 
 void StateEntry(int32_t state) {
-    FreeSlots(0, 670);
+    FreeSlots(AllSlots.first, AllSlots.Count());
     switch (state) {
-    case 0: InitTitle(); SetupTitle(); break;
-    case 2: InitRanking(); break;
-    case 9: InitWeaponSelect(); SetupWeaponSelect(); break;
-    case 10: ResetGame(); SetupPlay(); break;
+    case StateTitle: InitTitle(); SetupTitle(); break;
+    case StateRanking: InitRanking(); break;
+    case StateWeaponSelect: InitWeaponSelect(); SetupWeaponSelect(); break;
+    case StatePlay: ResetGame(); SetupPlay(); break;
     default: break;
     }
 }
@@ -95,13 +93,13 @@ void InitTitle() {
 }
 
 void SetupTitle() {
-    SpawnSlot(100, 240, 300);
-    Reg(100).IShape = 96;
-    Reg(100).FirstFrame = 0;
-    Reg(100).LastFrame = 7;
-    Reg(100).PingPong = false;
-    SpawnSlot(101, 192, 78);
-    Reg(101).IShape = 149;
+    SpawnSlot(MenuCursorSlot, 240, 300);
+    Reg(MenuCursorSlot).IShape = 96;
+    Reg(MenuCursorSlot).FirstFrame = 0;
+    Reg(MenuCursorSlot).LastFrame = 7;
+    Reg(MenuCursorSlot).PingPong = false;
+    SpawnSlot(TitlePictureSlot, 192, 78);
+    Reg(TitlePictureSlot).IShape = 149;
 }
 
 void InitRanking() { MenuCursorY = 0; }
@@ -147,13 +145,13 @@ void ResetGame() {
 
 void SetupPlay() {
     PlaceShipAndOptions();
-    SpawnSlot(90, 480, 336);
-    Reg(90).IShape = 126;
-    SpawnSlot(91, 480, 336);
-    Reg(91).IShape = 125;
-    Reg(91).SetDisplayWidth(160);
+    SpawnSlot(GaugeBarSlot, 480, 336);
+    Reg(GaugeBarSlot).IShape = 126;
+    SpawnSlot(GaugeFrameSlot, 480, 336);
+    Reg(GaugeFrameSlot).IShape = 125;
+    Reg(GaugeFrameSlot).SetDisplayWidth(160);
     PlacePanel();
-    for (int32_t s = 630; s <= 669; ++s) {
+    for (int32_t s = StarSlots.first; s <= StarSlots.last; ++s) {
         const int32_t y = Rnd(472, 0);
         const int32_t x = Rnd(472, 0);
         SpawnSlot(s, x, y);

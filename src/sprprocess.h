@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-// Enemy records beside the enemy slots 560..589.
+#include "sprsystem_slots.h"
+
+// Enemy records, one beside each enemy slot.
 struct EnemyRecord {
     int32_t Hp;
     int32_t ShotSpeed;
@@ -19,7 +21,9 @@ struct EnemyRecord {
 // Names of the working values the enemy types use.
 enum EnemyWork { FireRate = 0, FireClock = 1, Burst = 2, FirePeriod = 3, SwayStep = 5, SwayPhase = 6 };
 
-extern EnemyRecord EnemyRecords[30];
+extern EnemyRecord EnemyRecords[EnemySlots.Count()];
+// The record beside an enemy slot.
+inline EnemyRecord& Record(int32_t enemySlot) { return EnemyRecords[enemySlot - EnemySlots.first]; }
 extern int32_t ShooterX, ShooterY;
 
 // Sprite text and menus.

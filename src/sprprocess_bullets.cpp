@@ -1,16 +1,11 @@
-// Enemy bullets, items and vanishing sprites in slots 105..404, their
+// Enemy bullets, items and vanishing sprites in the bullet slots, their
 // cancelling, and the item-count pop-ups.
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
-
-constexpr int32_t FirstBullet = 105, LastBullet = 404;
-constexpr int32_t FirstPopup = 590, LastPopup = 629;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
 
 // The looks of a vanishing sprite, shown from its first frame.
 void SetVanishingLooks(int32_t slot) {
@@ -45,9 +40,9 @@ int32_t ItemDrag(int32_t velY) {
 }  // namespace
 
 void DropItems(int32_t x, int32_t y, int32_t n) {
-    int32_t s = LastBullet;
+    int32_t s = BulletSlots.last;
     for (int32_t k = 0; k < n; ++k) {
-        s = FindFreeSlotDown(FirstBullet, s);
+        s = FindFreeSlotDown(BulletSlots.first, s);
         if (s == -1) return;
         SpawnSlot(s, x, y);
         Reg(s).IShape = 191;
@@ -68,7 +63,7 @@ void DropItems(int32_t x, int32_t y, int32_t n) {
 
 void BulletProcess() {
     const int32_t gravity = HyperFrames / 250 + 40;
-    for (int32_t s = NextUsedSlot(FirstBullet, LastBullet); s != -1; s = NextUsedSlot(s + 1, LastBullet)) {
+    for (int32_t s = NextUsedSlot(BulletSlots.first, BulletSlots.last); s != -1; s = NextUsedSlot(s + 1, BulletSlots.last)) {
         SlotRecord& r = SlotRecords[s];
         MoveSlot(s);
         if (r.Kind == 1) {
@@ -83,7 +78,7 @@ void BulletProcess() {
 }
 
 void FreezeBullets() {
-    for (int32_t s = NextUsedSlot(FirstBullet, LastBullet); s != -1; s = NextUsedSlot(s + 1, LastBullet)) {
+    for (int32_t s = NextUsedSlot(BulletSlots.first, BulletSlots.last); s != -1; s = NextUsedSlot(s + 1, BulletSlots.last)) {
         if (SlotRecords[s].Kind == 1) {
             SetVanishingLooks(s);
             StopSlot(s);
@@ -94,7 +89,7 @@ void FreezeBullets() {
 }
 
 void CancelBullets() {
-    for (int32_t s = NextUsedSlot(FirstBullet, LastBullet); s != -1; s = NextUsedSlot(s + 1, LastBullet)) {
+    for (int32_t s = NextUsedSlot(BulletSlots.first, BulletSlots.last); s != -1; s = NextUsedSlot(s + 1, BulletSlots.last)) {
         if (SlotRecords[s].Kind == 0) continue;
         // The vanishing picture is centred where the object's centre was.
         Reg(s).X += Reg(s).DisplayWidth() / 2;
@@ -111,16 +106,16 @@ void SpawnStockPopup(int32_t x, int32_t y) {
     const int32_t e = (ItemStock % 50 == 0) ? 10 : 0;
     int32_t d = 1000;
     for (int32_t k = 0; k <= 3; ++k) {
-        const int32_t slot = FirstPopup + PopupCursor + k;
+        const int32_t slot = PopupSlots.first + PopupCursor + k;
         SpawnSlot(slot, x + 6 * (k - 2), y - 4);
         Reg(slot).IShape = 105 + e + (ItemStock % (10 * d)) / d;
         SlotRecords[slot].Life = 50 + 5 * e;
         d /= 10;
     }
-    PopupCursor = (PopupCursor - 4 + 40) % 40;
+    PopupCursor = (PopupCursor - 4 + PopupSlots.Count()) % PopupSlots.Count();
 }
 
 void PopupProcess() {
-    for (int32_t s = NextUsedSlot(FirstPopup, LastPopup); s != -1; s = NextUsedSlot(s + 1, LastPopup))
+    for (int32_t s = NextUsedSlot(PopupSlots.first, PopupSlots.last); s != -1; s = NextUsedSlot(s + 1, PopupSlots.last))
         TickSlotLife(s);
 }

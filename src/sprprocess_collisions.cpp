@@ -6,20 +6,11 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
 
-constexpr int32_t ShipSlot = 411;
-constexpr int32_t FirstShot = 510, LastShot = 559;
-constexpr int32_t FirstEnemy = 560, LastEnemy = 589;
-constexpr int32_t FirstBullet = 105, LastBullet = 404;
-constexpr int32_t GaugeBar = 90;
 constexpr int32_t GaugeFull = 10000;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
-
-EnemyRecord& Record(int32_t slot) { return EnemyRecords[slot - FirstEnemy]; }
 
 // Shots that hit soon after leaving the ship earn up to twice the items.
 int32_t ItemCreditByAge(int32_t age) {
@@ -34,12 +25,12 @@ int32_t ItemCreditByAge(int32_t age) {
 void CollectItem() {
     ItemStock += 1;
     ItemsCollected += 1;
-    SoundRequest[5] = 1;
+    SoundRequest[SoundItem] = 1;
 }
 
 void SetGaugeBar(int32_t shape, int32_t width) {
-    Reg(GaugeBar).IShape = shape;
-    Reg(GaugeBar).SetDisplayWidth(width);
+    Reg(GaugeBarSlot).IShape = shape;
+    Reg(GaugeBarSlot).SetDisplayWidth(width);
 }
 
 void StartHyper() {
@@ -49,7 +40,7 @@ void StartHyper() {
     SpawnHyperFlash();
     DestroyAllEnemies();
     CancelTimer += 25;
-    SoundRequest[11] = 1;
+    SoundRequest[SoundHyperStart] = 1;
 }
 
 void EndHyper() {
@@ -59,7 +50,8 @@ void EndHyper() {
 }
 
 void RaiseBarrier() {
-    for (int32_t b = 407; b >= 406; --b) {
+    for (int32_t i = 0; i <= 1; ++i) {
+        const int32_t b = BarrierSlot(i);
         SpawnSlot(b, 0, 0);
         Reg(b).IShape = 163;
         Reg(b).FirstFrame = 0;
@@ -79,32 +71,32 @@ void RunBarrier() {
     BarrierTimer -= 1;
     SetGaugeBar(127, BarrierTimer * 160 / 1000);
     for (int32_t i = 0; i <= 1; ++i) {
-        const int32_t b = 407 - i;
+        const int32_t b = BarrierSlot(i);
         MoveSlot(b);
         if (SlotRecords[b].Age % 4 == 0) Reg(b).AdvanceFrame();
         if (SlotRecords[b].Age % 2 == 0) Reg(b).Show();
         else Reg(b).Hide();
-        Reg(b).X = Reg(408 + i).X;
-        Reg(b).Y = Reg(408 + i).Y;
+        Reg(b).X = Reg(OptionSlot(i)).X;
+        Reg(b).Y = Reg(OptionSlot(i)).Y;
     }
     BarrierCollisions();
     if (BarrierTimer == 0) {
-        FreeSlot(407);
-        FreeSlot(406);
+        FreeSlot(BarrierSlot(0));
+        FreeSlot(BarrierSlot(1));
     }
 }
 
 }  // namespace
 
 void ShotCollisions() {
-    for (int32_t s = NextUsedSlot(FirstShot, LastShot); s != -1; s = NextUsedSlot(s + 1, LastShot)) {
-        const int32_t e = HitBox(s, FirstEnemy, LastEnemy);
+    for (int32_t s = NextUsedSlot(ShotSlots.first, ShotSlots.last); s != -1; s = NextUsedSlot(s + 1, ShotSlots.last)) {
+        const int32_t e = HitBox(s, EnemySlots.first, EnemySlots.last);
         if (e == -1) continue;
         Record(e).ItemValue += ItemCreditByAge(SlotRecords[s].Age);
         SpawnHitSpark(SlotCentreX(s), SlotCentreY(s));
         Record(e).Hp -= SlotRecords[s].Power;
         CheckEnemyDestroyed(e);
-        SoundRequest[2] = 1;
+        SoundRequest[SoundShotHit] = 1;
         // Bomb shards stay and hit again in later ticks.
         if (SlotRecords[s].Kind != 3) FreeSlot(s);
         ShotHits += 1;
@@ -113,13 +105,14 @@ void ShotCollisions() {
 
 void BarrierCollisions() {
     const bool spark = (FrameCount % 2 == 0);
-    for (int32_t b = 407; b >= 406; --b) {
-        for (int32_t e = HitBox(b, FirstEnemy, LastEnemy); e != -1; e = HitBox(b, e + 1, LastEnemy)) {
+    for (int32_t i = 0; i <= 1; ++i) {
+        const int32_t b = BarrierSlot(i);
+        for (int32_t e = HitBox(b, EnemySlots.first, EnemySlots.last); e != -1; e = HitBox(b, e + 1, EnemySlots.last)) {
             Record(e).ItemValue += 60;
             if (spark) SpawnBarrierSpark(SlotCentreX(e), SlotCentreY(e));
             Record(e).Hp -= 30;
             CheckEnemyDestroyed(e);
-            SoundRequest[2] = 1;
+            SoundRequest[SoundShotHit] = 1;
             BarrierHits += 1;
         }
     }
@@ -127,8 +120,8 @@ void BarrierCollisions() {
 
 void PlayerCollisions() {
     const int32_t credit = Rank / 20 + 15;
-    for (int32_t s = HitCircle(ShipSlot, FirstBullet, LastBullet); s != -1;
-         s = HitCircle(ShipSlot, s + 1, LastBullet)) {
+    for (int32_t s = HitCircle(ShipSlot, BulletSlots.first, BulletSlots.last); s != -1;
+         s = HitCircle(ShipSlot, s + 1, BulletSlots.last)) {
         const int32_t kind = SlotRecords[s].Kind;
         if (kind == 1) {
             // At most one bullet hits per tick.
@@ -142,14 +135,14 @@ void PlayerCollisions() {
             Gauge += credit;
             SpawnStockPopup(SlotCentreX(s), SlotCentreY(s));
             FreeSlot(s);
-            SoundRequest[5] = 1;
+            SoundRequest[SoundItem] = 1;
         }
     }
 }
 
 void HyperCollisions() {
     int32_t grazes = 0;
-    for (int32_t s = NextUsedSlot(FirstBullet, LastBullet); s != -1; s = NextUsedSlot(s + 1, LastBullet)) {
+    for (int32_t s = NextUsedSlot(BulletSlots.first, BulletSlots.last); s != -1; s = NextUsedSlot(s + 1, BulletSlots.last)) {
         const int32_t kind = SlotRecords[s].Kind;
         if (kind == 0) continue;
         const int32_t r = GrazeCheck(ShipSlot, s, 80, 350);
@@ -158,7 +151,7 @@ void HyperCollisions() {
             Score += grazes / 6 + 1;
             GrazeCount += 1;
             grazes += 1;
-            SoundRequest[6] = 1;
+            SoundRequest[SoundGraze] = 1;
         } else if (r == 1) {
             if (kind == 1) DamagePlayer();
             else if (kind == 2) CollectItem();
@@ -167,16 +160,16 @@ void HyperCollisions() {
     }
     if (ItemStock != 1000) HyperMode = false;
     // The graze sound starts at most on every 4th frame.
-    if (SoundRequest[6] != 0 && FrameCount % 4 != 0) SoundRequest[6] = 0;
+    if (SoundRequest[SoundGraze] != 0 && FrameCount % 4 != 0) SoundRequest[SoundGraze] = 0;
 }
 
 void BumpCollisions() {
-    const int32_t e = HitCircle(ShipSlot, FirstEnemy, LastEnemy);
+    const int32_t e = HitCircle(ShipSlot, EnemySlots.first, EnemySlots.last);
     if (e == -1) return;
     const int32_t d = WrapDir(SlotAim(e, ShipSlot));
     SlotRecords[ShipSlot].VelX = CosMul(d, 10000);
     SlotRecords[ShipSlot].VelY = SinMul(d, 10000);
-    SoundRequest[7] = 1;
+    SoundRequest[SoundBump] = 1;
 }
 
 void DamagePlayer() {
@@ -188,14 +181,14 @@ void DamagePlayer() {
     if (PlayerLife < 1) {
         PlayerLife = 0;
         PlayerAlive = false;
-        FreeSlots(405, 10);
+        FreeSlots(ShipGroupSlots.first, ShipGroupSlots.Count());
         HyperMode = false;
         SpawnPlayerBurst();
-        SoundRequest[10] = 1;
+        SoundRequest[SoundShipLost] = 1;
     } else {
         CancelTimer += 30;
         AddInvuln(250);
-        SoundRequest[9] = 1;
+        SoundRequest[SoundShipHit] = 1;
     }
 }
 

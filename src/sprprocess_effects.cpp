@@ -1,18 +1,12 @@
 // Effects without game function (sparks, explosions, debris, bursts) in
-// slots 420..509 and the hyper flash in 405, and the falling star field.
+// the effect slots and the hyper flash of the ship group, and the falling
+// star field.
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
-
-constexpr int32_t FirstEffect = 420, LastEffect = 509;
-constexpr int32_t FirstStar = 630, LastStar = 669;
-constexpr int32_t ShipSlot = 411;
-constexpr int32_t HyperFlashSlot = 405;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
 
 // The looks and lifetime every effect sets after its spawn.  `period` is
 // the number of ticks per animation frame; the effect lasts life + 1 ticks.
@@ -35,8 +29,8 @@ void StartEffect(int32_t slot, int32_t x, int32_t y, const EffectLooks& k) {
 
 // Pieces of one effect take neighbouring slots: searches start next to the
 // previous piece, upward from the bottom or downward from the top.
-int32_t NextLowest(int32_t previous) { return FindFreeSlot(previous + 1, LastEffect); }
-int32_t NextHighest(int32_t previous) { return FindFreeSlotDown(FirstEffect, previous - 1); }
+int32_t NextLowest(int32_t previous) { return FindFreeSlot(previous + 1, EffectSlots.last); }
+int32_t NextHighest(int32_t previous) { return FindFreeSlotDown(EffectSlots.first, previous - 1); }
 
 int32_t ShipCentreX() { return SlotCentreX(ShipSlot); }
 int32_t ShipCentreY() { return SlotCentreY(ShipSlot); }
@@ -44,7 +38,7 @@ int32_t ShipCentreY() { return SlotCentreY(ShipSlot); }
 }  // namespace
 
 void EffectProcess() {
-    for (int32_t s = NextUsedSlot(FirstEffect, LastEffect); s != -1; s = NextUsedSlot(s + 1, LastEffect)) {
+    for (int32_t s = NextUsedSlot(EffectSlots.first, EffectSlots.last); s != -1; s = NextUsedSlot(s + 1, EffectSlots.last)) {
         SlotRecord& r = SlotRecords[s];
         MoveSlot(s);
         AccelSlot(s);
@@ -54,22 +48,22 @@ void EffectProcess() {
     }
 }
 
-void ClearEffects() { FreeSlots(FirstEffect, 90); }
+void ClearEffects() { FreeSlots(EffectSlots.first, EffectSlots.Count()); }
 
 void SpawnHitSpark(int32_t x, int32_t y) {
-    const int32_t slot = NextHighest(LastEffect + 1);
+    const int32_t slot = NextHighest(EffectSlots.last + 1);
     if (slot == -1) return;
     StartEffect(slot, x - 16, y - 16, {249, 11, 0, false, 1, 12});
 }
 
 void SpawnExplosion(int32_t x, int32_t y) {
-    const int32_t slot = NextLowest(FirstEffect - 1);
+    const int32_t slot = NextLowest(EffectSlots.first - 1);
     if (slot == -1) return;
     StartEffect(slot, x - 32, y - 32, {277, 10, 0, false, 2, 22});
 }
 
 void SpawnDebris(int32_t x, int32_t y, int32_t n) {
-    int32_t slot = LastEffect + 1;
+    int32_t slot = EffectSlots.last + 1;
     for (int32_t k = 0; k < n; ++k) {
         slot = NextHighest(slot);
         if (slot == -1) return;
@@ -85,18 +79,18 @@ void SpawnDebris(int32_t x, int32_t y, int32_t n) {
 }
 
 void SpawnBarrierSpark(int32_t x, int32_t y) {
-    const int32_t slot = NextHighest(LastEffect + 1);
+    const int32_t slot = NextHighest(EffectSlots.last + 1);
     if (slot == -1) return;
     StartEffect(slot, x - 24, y - 24, {290 + Rnd(4, 0), 3, 0, false, 5, 0});
 }
 
 void SpawnBarrierBurst() {
-    SoundRequest[3] = 1;
-    int32_t slot = FirstEffect - 1;
+    SoundRequest[SoundBarrierUp] = 1;
+    int32_t slot = EffectSlots.first - 1;
     for (int32_t j = 0; j <= 15; ++j) {
         slot = NextLowest(slot);
         if (slot == -1) return;
-        const int32_t option = 408 + j / 8;
+        const int32_t option = OptionSlot(j / 8);
         StartEffect(slot, SlotCentreX(option) - 16, SlotCentreY(option) - 16,
                     {294 + (j & 3), 0, 0, false, 1, 35});
         SetSlotPolar(slot, 12000, WrapDir(128 * j));
@@ -105,7 +99,7 @@ void SpawnBarrierBurst() {
 
 void SpawnHyperFlash() {
     StartEffect(HyperFlashSlot, ShipCentreX() - 64, ShipCentreY() - 64, {306, 0, 0, false, 1, 8});
-    int32_t slot = FirstEffect - 1;
+    int32_t slot = EffectSlots.first - 1;
     for (int32_t k = 0; k < 20; ++k) {
         slot = NextLowest(slot);
         if (slot == -1) return;
@@ -121,7 +115,7 @@ void SpawnHyperFlash() {
 }
 
 void SpawnHyperRing() {
-    int32_t slot = FirstEffect - 1;
+    int32_t slot = EffectSlots.first - 1;
     for (int32_t j = 0; j <= 15; ++j) {
         slot = NextLowest(slot);
         if (slot == -1) return;
@@ -134,7 +128,7 @@ void SpawnHyperRing() {
 }
 
 void SpawnGrazeSpark(int32_t x, int32_t y, int32_t n) {
-    const int32_t slot = NextLowest(FirstEffect - 1);
+    const int32_t slot = NextLowest(EffectSlots.first - 1);
     if (slot == -1) return;
     const int32_t a = Rnd(1024, 0);
     const int32_t r = Rnd(6, 0);
@@ -148,7 +142,7 @@ void SpawnGrazeSpark(int32_t x, int32_t y, int32_t n) {
 void SpawnPlayerBurst() {
     // The ship's slot is free by now but keeps its last position.
     SpawnExplosion(ShipCentreX(), ShipCentreY());
-    int32_t slot = FirstEffect - 1;
+    int32_t slot = EffectSlots.first - 1;
     for (int32_t k = 0; k < 32; ++k) {
         slot = NextLowest(slot);
         if (slot == -1) return;
@@ -168,7 +162,7 @@ void StarProcess() {
         ScrollBoost -= 200;
         if (ScrollBoost < 0) ScrollBoost = 0;
     }
-    for (int32_t s = FirstStar; s <= LastStar; ++s) {
+    for (int32_t s = StarSlots.first; s <= StarSlots.last; ++s) {
         SlotRecords[s].FixY += ScrollBoost;
         MoveSlot(s);
         if (Reg(s).Y <= 480) continue;

@@ -6,18 +6,12 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
-EnemyRecord EnemyRecords[30];
+EnemyRecord EnemyRecords[EnemySlots.Count()];
 int32_t ShooterX = 0, ShooterY = 0;
 
 namespace {
-
-constexpr int32_t FirstEnemy = 560, LastEnemy = 589;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
-
-EnemyRecord& Record(int32_t slot) { return EnemyRecords[slot - FirstEnemy]; }
 
 int32_t RandomSign() { return Rnd(2, 0) * 2 - 1; }
 
@@ -67,7 +61,7 @@ void SetupSwayer(int32_t slot, EnemyRecord& r) {
 }  // namespace
 
 void SpawnEnemy(int32_t type, int32_t x, int32_t y) {
-    const int32_t slot = FindFreeSlot(FirstEnemy, LastEnemy);
+    const int32_t slot = FindFreeSlot(EnemySlots.first, EnemySlots.last);
     if (slot == -1) return;
     SpawnSlot(slot, x, y);
     Reg(slot).IShape = 353;
@@ -89,7 +83,7 @@ void SpawnEnemy(int32_t type, int32_t x, int32_t y) {
 }
 
 void EnemyProcess() {
-    for (int32_t e = NextUsedSlot(FirstEnemy, LastEnemy); e != -1; e = NextUsedSlot(e + 1, LastEnemy)) {
+    for (int32_t e = NextUsedSlot(EnemySlots.first, EnemySlots.last); e != -1; e = NextUsedSlot(e + 1, EnemySlots.last)) {
         MoveSlot(e);
         CullSlot(e);
         AccelSlot(e);
@@ -117,11 +111,11 @@ void CheckEnemyDestroyed(int32_t slot) {
     SpawnDebris(cx, cy, Rnd(3, 6));
     DropItems(cx, cy, r.ItemValue / 15);
     FreeSlot(slot);
-    SoundRequest[4] = 1;
+    SoundRequest[SoundEnemyDown] = 1;
 }
 
 void DestroyAllEnemies() {
-    for (int32_t e = NextUsedSlot(FirstEnemy, LastEnemy); e != -1; e = NextUsedSlot(e + 1, LastEnemy)) {
+    for (int32_t e = NextUsedSlot(EnemySlots.first, EnemySlots.last); e != -1; e = NextUsedSlot(e + 1, EnemySlots.last)) {
         Record(e).Hp = 0;
         CheckEnemyDestroyed(e);
     }

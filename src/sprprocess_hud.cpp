@@ -6,12 +6,11 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
 #include "template_ranking.h"
+#include "template_shared.h"
 
 namespace {
 
-constexpr int32_t HudTextLast = 87;
 constexpr int32_t RankEntryFrame = 50;
 
 // "33.333%": three decimals, ties away from zero, always '.' whatever the
@@ -100,7 +99,7 @@ int32_t RunGameOver(int32_t s) {
     if (RankInPlace != 0)
         std::snprintf(line, sizeof line, "RANK IN! AT %d%s", RankInPlace, PlaceSuffix(RankInPlace));
     s += DrawText(s, line, false);
-    if ((JoyButton & 1) != 0 && (OldJoyButton & 1) == 0) GameState = 0;
+    if ((JoyButton & 1) != 0 && (OldJoyButton & 1) == 0) GameState = StateTitle;
     return s;
 }
 
@@ -109,5 +108,5 @@ int32_t RunGameOver(int32_t s) {
 void HudProcess() {
     int32_t s = DrawNumbers(0);
     if (!PlayerAlive) s = RunGameOver(s);
-    HideSlots(s, HudTextLast);
+    HideSlots(s, HudTextSlots.last);
 }

@@ -5,16 +5,9 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
-
-constexpr int32_t ShipSlot = 411;
-constexpr int32_t ShieldSlot = 410;
-constexpr int32_t HyperFlashSlot = 405;
-constexpr int32_t FirstAfterimage = 415, LastAfterimage = 419;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
 
 bool ButtonHeld(int32_t bit) { return (JoyButton & bit) != 0; }
 bool ButtonPressed(int32_t bit) { return (JoyButton & bit) != 0 && (OldJoyButton & bit) == 0; }
@@ -23,8 +16,8 @@ bool ButtonPressed(int32_t bit) { return (JoyButton & bit) != 0 && (OldJoyButton
 void PlaceOptions() {
     int32_t a = (Weapon == 1) ? 0 : OptionAngle;
     for (int32_t i = 0; i <= 1; ++i) {
-        Reg(408 + i).X = Reg(ShipSlot).X + CosMul(a, 48) + 8;
-        Reg(408 + i).Y = Reg(ShipSlot).Y + SinMul(a, 48) + 8;
+        Reg(OptionSlot(i)).X = Reg(ShipSlot).X + CosMul(a, 48) + 8;
+        Reg(OptionSlot(i)).Y = Reg(ShipSlot).Y + SinMul(a, 48) + 8;
         a = (a + 512) & 1023;
     }
 }
@@ -71,14 +64,14 @@ void MovePlayer(int32_t dx, int32_t dy, int32_t speed) {
 void SpawnAfterimage() {
     if (FrameCount % 2 == 0) return;
     const int32_t k = (FrameCount / 2) % 5;
-    SpawnSlot(FirstAfterimage + k, Reg(ShipSlot).X, Reg(ShipSlot).Y);
-    Reg(FirstAfterimage + k).IShape = Reg(ShipSlot).IShape;
-    SlotRecords[FirstAfterimage + k].Life = 9;
+    SpawnSlot(AfterimageSlots.first + k, Reg(ShipSlot).X, Reg(ShipSlot).Y);
+    Reg(AfterimageSlots.first + k).IShape = Reg(ShipSlot).IShape;
+    SlotRecords[AfterimageSlots.first + k].Life = 9;
 }
 
 void AfterimageProcess() {
-    for (int32_t s = NextUsedSlot(FirstAfterimage, LastAfterimage); s != -1;
-         s = NextUsedSlot(s + 1, LastAfterimage)) {
+    for (int32_t s = NextUsedSlot(AfterimageSlots.first, AfterimageSlots.last); s != -1;
+         s = NextUsedSlot(s + 1, AfterimageSlots.last)) {
         SlotRecord& rec = SlotRecords[s];
         rec.Age += 1;
         rec.Flag = (rec.Age % 3 == 0) ? 1 : 0;

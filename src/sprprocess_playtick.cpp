@@ -4,7 +4,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
 

@@ -3,11 +3,9 @@
 
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
-
-constexpr int32_t RankingTextLast = 300;
 
 const char* PlaceSuffix(int32_t place) {
     switch (place) {
@@ -37,7 +35,7 @@ void RankingProcess() {
     if (MenuDecision == 1) {
         MenuCursorX = 0;
         MenuCursorY = 0;
-        GameState = 0;
+        GameState = StateTitle;
     }
 
     int32_t s = 0;
@@ -47,17 +45,17 @@ void RankingProcess() {
     s += DrawText(s, line, true);
     TextY += 24;
 
-    const int32_t* table = &RankingTable[30 * MenuCursorX];
-    for (int32_t place = 1; place <= 10; ++place) {
+    const int32_t* table = &RankingTable[RankingTableSize * MenuCursorX];
+    for (int32_t place = 1; place <= RankingPlaces; ++place) {
         TextX = 160;
-        std::snprintf(line, sizeof line, "%d%s%d", place, PlaceSuffix(place), table[place - 1]);
+        std::snprintf(line, sizeof line, "%d%s%d", place, PlaceSuffix(place), table[RankingScoreColumn + place - 1]);
         s += DrawText(s, line, false);
         TextX = 224;
-        std::snprintf(line, sizeof line, "%s  RANK:%d", WeaponLabel(table[10 + place - 1]),
-                      table[20 + place - 1]);
+        std::snprintf(line, sizeof line, "%s  RANK:%d", WeaponLabel(table[RankingWeaponColumn + place - 1]),
+                      table[RankingRankColumn + place - 1]);
         s += DrawText(s, line, false);
         TextY += 8;
     }
 
-    HideSlots(s, RankingTextLast);
+    HideSlots(s, RankingTextSlots.last);
 }

@@ -2,15 +2,9 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
-
-constexpr int32_t FirstShot = 510, LastShot = 559;
-constexpr int32_t ShipSlot = 411;
-constexpr int32_t FirstEnemy = 560, LastEnemy = 589;
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
 
 void SetLoop(int32_t slot, int32_t shape, int32_t lastFrame) {
     Reg(slot).IShape = shape;
@@ -36,7 +30,7 @@ void SetOptionShotFlight(int32_t slot, int32_t i) {
 }
 
 void FireOptionShot(int32_t slot, int32_t i) {
-    const int32_t option = 408 + i;
+    const int32_t option = OptionSlot(i);
     SpawnSlot(slot, Reg(option).X + 8, Reg(option).Y + 8);
     SetOptionShotFlight(slot, i);
     SetLoop(slot, 171 + 10 * i, 9);
@@ -56,7 +50,7 @@ void FireMainShot(int32_t slot) {
 }
 
 void SpawnShard(int32_t i, int32_t cx, int32_t cy) {
-    const int32_t slot = FirstShot + i;
+    const int32_t slot = ShotSlots.first + i;
     const int32_t s = (i < 16) ? -1 : 1;
     const int32_t d = WrapDir(64 * i);
     SpawnSlot(slot, cx + CosMul(d, 45), cy + SinMul(d, 45));
@@ -73,11 +67,11 @@ void SpawnShard(int32_t i, int32_t cx, int32_t cy) {
 }  // namespace
 
 void FireShots() {
-    const int32_t a = FindFreeSlot(FirstShot, LastShot);
+    const int32_t a = FindFreeSlot(ShotSlots.first, ShotSlots.last);
     if (a == -1) return;
-    const int32_t b = FindFreeSlot(a + 1, LastShot);
+    const int32_t b = FindFreeSlot(a + 1, ShotSlots.last);
     if (b == -1) return;
-    const int32_t c = FindFreeSlot(b + 1, LastShot);
+    const int32_t c = FindFreeSlot(b + 1, ShotSlots.last);
     if (c == -1) return;
     ShotsFired += 3;
     FireOptionShot(a, 0);
@@ -86,7 +80,7 @@ void FireShots() {
 }
 
 void ShotProcess() {
-    for (int32_t s = NextUsedSlot(FirstShot, LastShot); s != -1; s = NextUsedSlot(s + 1, LastShot)) {
+    for (int32_t s = NextUsedSlot(ShotSlots.first, ShotSlots.last); s != -1; s = NextUsedSlot(s + 1, ShotSlots.last)) {
         MoveSlot(s);
         if (SlotRecords[s].Kind == 3) TickSlotLife(s);
         else CullSlot(s);
@@ -99,7 +93,7 @@ void LockOnAim() {
     if (LockTarget != -1 && !SlotRecords[LockTarget].InUse) LockTarget = -1;
     if (LockTarget == -1) {
         int32_t best = 20000;
-        for (int32_t e = NextUsedSlot(FirstEnemy, LastEnemy); e != -1; e = NextUsedSlot(e + 1, LastEnemy)) {
+        for (int32_t e = NextUsedSlot(EnemySlots.first, EnemySlots.last); e != -1; e = NextUsedSlot(e + 1, EnemySlots.last)) {
             const int32_t d = SlotDistance(e, ShipSlot);
             if (d < best) {
                 best = d;
@@ -124,8 +118,8 @@ void FireBomb() {
     BombCost += (Rank + 10) * 3 / 2 + 300;
     ClearEffects();
     CancelTimer += 50;
-    SoundRequest[8] = 1;
-    FreeSlots(FirstShot, 50);
+    SoundRequest[SoundBomb] = 1;
+    FreeSlots(ShotSlots.first, ShotSlots.Count());
     const int32_t cx = SlotCentreX(ShipSlot) - 8;
     const int32_t cy = SlotCentreY(ShipSlot) - 8;
     for (int32_t i = 0; i <= 31; ++i) SpawnShard(i, cx, cy);

@@ -6,7 +6,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 int32_t TextX = 0;
 int32_t TextY = 0;
@@ -54,7 +54,7 @@ namespace {
 // so holding the stick does not repeat.
 void StepCursor(int32_t joy, int32_t oldJoy, int32_t maxIndex, int32_t& cursor) {
     if (joy == oldJoy || joy == 0) return;
-    if (maxIndex != 0) SoundRequest[0] = 1;
+    if (maxIndex != 0) SoundRequest[SoundCursor] = 1;
     cursor += joy;
     if (cursor < 0) cursor = maxIndex;
     if (cursor > maxIndex) cursor = 0;
@@ -71,9 +71,9 @@ void MenuInput(int32_t maxX, int32_t maxY) {
     MenuDecision = 0;
     if (ButtonPressed(1)) MenuDecision = 1;
     if (ButtonPressed(2)) MenuDecision -= 1;
-    if (MenuDecision == 1) SoundRequest[1] = 1;
+    if (MenuDecision == 1) SoundRequest[SoundConfirm] = 1;
     // The title cursor's animation lives here because only menus tick it.
-    if (GameState == 0 && FrameCount % 4 == 0) Sprites->GetSlot(100).AdvanceFrame();
+    if (GameState == StateTitle && FrameCount % 4 == 0) Reg(MenuCursorSlot).AdvanceFrame();
 }
 
 void HideSlots(int32_t from, int32_t last) {

@@ -3,7 +3,7 @@
 
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
-#include "template.h"
+#include "template_shared.h"
 
 int32_t CreditScroll = 0;
 extern constexpr char CreditText[] = "VANTOREL: A SHOOTER BY THE VANTOREL PROJECT ";
@@ -14,15 +14,13 @@ static_assert(CreditText[43] == ' ', "the credit line ends in a space");
 
 namespace {
 
-constexpr int32_t TitleTextLast = 89;
-constexpr int32_t CursorSlot = 100;
 constexpr int32_t CreditWindow = 16;
 
 void LeaveTitle() {
     switch (MenuCursorY) {
-    case 0: GameState = 9; break;
-    case 1: GameState = 2; break;
-    case 2: GameState = -1; break;
+    case 0: GameState = StateWeaponSelect; break;
+    case 1: GameState = StateRanking; break;
+    case 2: GameState = StateQuit; break;
     default: break;
     }
     StartStage = MenuCursorX;
@@ -55,8 +53,8 @@ void TitleProcess() {
     s += DrawText(s, credit, true);
     if (FrameCount % 15 == 0) CreditScroll += 1;
 
-    HideSlots(s, TitleTextLast);
+    HideSlots(s, MenuTextSlots.last);
 
-    Sprites->GetSlot(CursorSlot).Y = 300 + 20 * MenuCursorY;
+    Reg(MenuCursorSlot).Y = 300 + 20 * MenuCursorY;
     if (MenuDecision == 1) LeaveTitle();
 }

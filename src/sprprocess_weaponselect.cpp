@@ -5,11 +5,9 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
-
-constexpr int32_t SelectTextLast = 89;
 
 const char* WeaponName(int32_t weapon) {
     switch (weapon) {
@@ -59,10 +57,10 @@ void WeaponSelectProcess() {
     TextY = 160;
     s += DrawText(s, name, false);
 
-    HideSlots(s, SelectTextLast);
+    HideSlots(s, MenuTextSlots.last);
 
     // The demonstration still runs in the confirming frame; the play entry
     // frees its objects afterwards.
-    if (MenuDecision == 1) GameState = 10;
+    if (MenuDecision == 1) GameState = StatePlay;
     RunDemo();
 }

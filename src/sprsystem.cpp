@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "template.h"
+#include "template_shared.h"
 
 SlotRecord SlotRecords[SlotTotal];
 int16_t SinTable[1024];
@@ -13,8 +13,6 @@ int16_t CosTable[1024];
 uint32_t RandomSeed = 0;
 
 namespace {
-
-vplat::TDDDDSprReg& Reg(int32_t slot) { return Sprites->GetSlot(slot); }
 
 int32_t Width(int32_t slot) { return Reg(slot).DisplayWidth(); }
 int32_t Height(int32_t slot) { return Reg(slot).DisplayHeight(); }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sprsystem_slots.h"
+
 struct SlotRecord {
     uint8_t InUse;
     int32_t Kind;
@@ -20,7 +22,6 @@ struct SlotRecord {
     uint8_t CullOffscreen;
 };
 
-constexpr int SlotTotal = 670;
 constexpr int ShapeTotal = 600;
 
 extern SlotRecord SlotRecords[SlotTotal];
@@ -75,8 +76,17 @@ void DefineShapes();
 // The shape of the character at 1-based position `pos` of `text`.
 int32_t GlyphShape(const char* text, int32_t pos);
 
-// The three top-ten tables: per stage 10 scores, 10 weapons, 10 rank values.
-extern int32_t RankingTable[90];
+// The three top-ten tables, one per start stage, one after the other.  Table
+// t starts at RankingTableSize * t and holds the 10 scores from the first
+// place down, then the 10 weapons, then the 10 rank values of those places.
+constexpr int32_t RankingTables = 3;
+constexpr int32_t RankingPlaces = 10;
+constexpr int32_t RankingScoreColumn = 0;
+constexpr int32_t RankingWeaponColumn = 10;
+constexpr int32_t RankingRankColumn = 20;
+constexpr int32_t RankingTableSize = 30;
+constexpr int32_t RankingValues = RankingTables * RankingTableSize;
+extern int32_t RankingTable[RankingValues];
 void FillDefaultRanking();
 int32_t InsertRanking(int32_t table, int64_t score);
 // The same rule on any copy of the tables, with the weapon and rank value

@@ -2,7 +2,7 @@
 // five sheets, cut by a fixed series of grids.
 #include "sprsystem.h"
 
-#include "template.h"
+#include "template_shared.h"
 
 namespace {
 

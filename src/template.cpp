@@ -4,50 +4,54 @@
 
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "../platform/Backend.h"
 #include "../platform/Clock.h"
+#include "../platform/FileRead.h"
+#include "../platform/FramePacer.h"
 #include "../platform/MCI.h"
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
 #include "template_ranking.h"
 
-int32_t GameState = 0, OldGameState = 0, FrameCount = 0;
+int32_t GameState = StateTitle, OldGameState = StateTitle, FrameCount = 0;
 uint32_t LastTick = 0;
 int32_t JoyX = 0, JoyY = 0, JoyButton = 0, OldJoyX = 0, OldJoyY = 0, OldJoyButton = 0;
 bool IsFullScreen = false;
 bool MusicPresent = false;
-uint8_t SoundRequest[15];
-int32_t SoundAge[15];
+uint8_t SoundRequest[SoundChannels];
+int32_t SoundAge[SoundChannels];
 
-vplat::TDDDDSurface* Sheets[5];
+vplat::TDDDDSurface* Sheets[SheetCount];
 vplat::TDDDDSprite* Sprites = nullptr;
 TForm1* Form1 = nullptr;
 void (*FrameServicedHook)() = nullptr;
 
 namespace {
 
-const char* const WaveFiles[12] = {
+// One file per sound effect, in the order of SoundEffect.
+const char* const WaveFiles[SoundEffectCount] = {
     "wave/click05.wav", "wave/click06.wav", "wave/guard01.wav", "wave/metal04.wav",
     "wave/slash01.wav", "wave/piko1.wav",   "wave/hit01.wav",   "wave/metal01.wav",
     "wave/laser03.wav", "wave/bom03.wav",   "wave/bom04.wav",   "wave/bse15.wav",
 };
 
-bool FileExists(const char* path) {
-    struct stat st;
-    return stat(path, &st) == 0;
+// One more on a counter that runs every frame: it wraps from 2^31 - 1 to
+// -2^31 as a 32-bit two's-complement value, taken in unsigned arithmetic,
+// where wrapping is defined.
+int32_t Incremented(int32_t counter) {
+    return static_cast<int32_t>(static_cast<uint32_t>(counter) + 1u);
 }
 
 void SendMusic(const char* command) { vplat::mciSendStringA(command, nullptr, 0, nullptr); }
 
 void RunStateProcess() {
     switch (GameState) {
-    case 0: TitleProcess(); break;
-    case 2: RankingProcess(); break;
-    case 9: WeaponSelectProcess(); break;
-    case 10: PlayTick(); break;
+    case StateTitle: TitleProcess(); break;
+    case StateRanking: RankingProcess(); break;
+    case StateWeaponSelect: WeaponSelectProcess(); break;
+    case StatePlay: PlayTick(); break;
     default: break;
     }
 }
@@ -59,7 +63,7 @@ void RunStateProcess() {
 TForm1::TForm1() {
     DDDD1 = new vplat::TDDDD("Vantorel", 640, 480);
     Joy = new vplat::TDDIDEX();
-    DDSD1 = new vplat::TDDSD(15);
+    DDSD1 = new vplat::TDDSD(SoundChannels);
     FormCreate();
     DDDD1Init();
 }
@@ -76,7 +80,7 @@ void TForm1::FormCreate() { LastTick = vplat::GetTickCount(); }
 
 void TForm1::DDDD1Init() {
     BuildDirTables();
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= SheetCount; ++n) {
         char entry[16];
         std::snprintf(entry, sizeof entry, "cg%d.bmp", n);
         Sheets[n - 1] = new vplat::TDDDDSurface(DDDD1, 256, 256, 0);
@@ -91,12 +95,12 @@ void TForm1::DDDD1Init() {
 
     std::memset(SoundRequest, 0, sizeof SoundRequest);
     std::memset(SoundAge, 0, sizeof SoundAge);
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < SoundEffectCount; ++i) {
         Waves[i] = new vplat::TDDSDWaveData(WaveFiles[i]);
         DDSD1->Channel(i).Attach(Waves[i]);
     }
 
-    Sprites = new vplat::TDDDDSprite(DDDD1, 670, 600);
+    Sprites = new vplat::TDDDDSprite(DDDD1, SlotTotal, ShapeTotal);
     DefineShapes();
     FillPlayTables();
     LoadRanking();
@@ -106,7 +110,8 @@ void TForm1::DDDD1Init() {
     InitTitle();
     SetupTitle();
 
-    MusicPresent = FileExists("music.mid");
+    // A folder, pipe or device named music.mid counts as no tune.
+    MusicPresent = vplat::DataFilePresent("music.mid", vplat::FileKind::Tune, "no music");
     if (MusicPresent) {
         SendMusic("open music.mid alias FILE");
         SendMusic("play FILE notify");
@@ -138,12 +143,12 @@ void TForm1::DDDD1Destroy() {
 void IdleLoop(bool& done) {
     Form1->DDDD1->ClearBack();
     RunStateProcess();
-    if (GameState == -1) vplat::Application.Terminate();
+    if (GameState == StateQuit) vplat::Application.Terminate();
     if (GameState != OldGameState) StateEntry(GameState);
     OldGameState = GameState;
     Sprites->DrawAll();
     Form1->DDDD1->Flip();
-    FrameCount += 1;
+    FrameCount = Incremented(FrameCount);
     Form1->ServiceAudio();
     // A score that entered the ranking is saved as soon as the frame that
     // made it is shown, so that no way of ending the program loses it; the
@@ -156,8 +161,8 @@ void IdleLoop(bool& done) {
 
 void TForm1::FormKeyDown(int vk) {
     if (vk == vplat::VK_ESCAPE) {
-        if (GameState == 0) vplat::Application.Terminate();
-        else GameState = 0;
+        if (GameState == StateTitle) vplat::Application.Terminate();
+        else GameState = StateTitle;
     } else if (vk == vplat::VK_F5) {
         if (IsFullScreen) {
             IsFullScreen = false;
@@ -171,12 +176,8 @@ void TForm1::FormKeyDown(int vk) {
 }
 
 void TForm1::WaitInput(uint32_t interval) {
-    // Spin on the clock; unsigned differences survive its wrap-around.
-    uint32_t now;
-    do {
-        now = vplat::GetTickCount();
-    } while (now - LastTick < interval);
-    LastTick = now;
+    // Until the clock reads `interval` past LastTick (modulo 2^32).
+    LastTick = vplat::WaitForFrameEnd(LastTick, interval);
     OldJoyX = JoyX;
     OldJoyY = JoyY;
     OldJoyButton = JoyButton;
@@ -194,8 +195,8 @@ void TForm1::WaitInput(uint32_t interval) {
 // ---- sound and music ----
 
 void TForm1::ServiceAudio() {
-    for (int i = 0; i < 15; ++i) {
-        SoundAge[i] += 1;
+    for (int i = 0; i < SoundChannels; ++i) {
+        SoundAge[i] = Incremented(SoundAge[i]);
         if (SoundRequest[i]) {
             if (SoundAge[i] >= 3) {
                 SoundAge[i] = 0;

@@ -1,5 +1,7 @@
 // The main form: start-up, the frame routine, pacing and input, the window
-// keys, the audio service and the ranking file.
+// keys, the audio service and the ranking file.  Included only by what
+// drives the frame; the units share the frame's state through
+// template_shared.h.
 #pragma once
 
 #include <cstdint>
@@ -9,17 +11,11 @@
 #include "../platform/DDDDSprite.h"
 #include "../platform/DDIDEX.h"
 #include "../platform/DDSD.h"
+#include "template_shared.h"
 
-extern int32_t GameState, OldGameState, FrameCount;
 extern uint32_t LastTick;
-extern int32_t JoyX, JoyY, JoyButton, OldJoyX, OldJoyY, OldJoyButton;
 extern bool IsFullScreen;
 extern bool MusicPresent;
-extern uint8_t SoundRequest[15];
-extern int32_t SoundAge[15];
-
-extern vplat::TDDDDSurface* Sheets[5];
-extern vplat::TDDDDSprite* Sprites;
 
 class TForm1 : public vplat::TForm {
 public:
@@ -29,7 +25,7 @@ public:
     vplat::TDDDD* DDDD1 = nullptr;
     vplat::TDDIDEX* Joy = nullptr;
     vplat::TDDSD* DDSD1 = nullptr;
-    vplat::TDDSDWaveData* Waves[15] = {};
+    vplat::TDDSDWaveData* Waves[SoundChannels] = {};
 
     void FormCreate();
     void DDDD1Init();

@@ -26,7 +26,6 @@
 
 // ---- pure text routines (no files; also used by the tests and the fuzzer) ----
 
-constexpr size_t RankingValues = 90;
 // "-2147483648\r\n" is the longest line.
 constexpr size_t RankingTextCapacity = RankingValues * 13;
 

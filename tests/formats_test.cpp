@@ -68,25 +68,25 @@ protected:
 
 // Two entries after a 12-byte header: "cg1.bmp" (20 bytes) and "Data.Bin" (9).
 // Directory records are 1 + name + 8 bytes; the first starts at 12.
-const Blobs kTwoEntries = {{"cg1.bmp", Blob(20, 1)}, {"Data.Bin", Blob(9, 100)}};
-constexpr size_t kFirstRecord = 12;
-constexpr size_t kFirstOffsetField = kFirstRecord + 1 + 7;
-constexpr size_t kFirstSizeField = kFirstOffsetField + 4;
-constexpr size_t kSecondRecord = kFirstSizeField + 4;
-constexpr size_t kDirEnd = kSecondRecord + 1 + 8 + 8;
+const Blobs TwoEntries = {{"cg1.bmp", Blob(20, 1)}, {"Data.Bin", Blob(9, 100)}};
+constexpr size_t FirstRecord = 12;
+constexpr size_t FirstOffsetField = FirstRecord + 1 + 7;
+constexpr size_t FirstSizeField = FirstOffsetField + 4;
+constexpr size_t SecondRecord = FirstSizeField + 4;
+constexpr size_t DirEnd = SecondRecord + 1 + 8 + 8;
 
 TEST(QDArchive, BuildThenParseGivesNamesSizesAndBytes) {
-    Bytes image = vplat::BuildQDArchive(kTwoEntries);
+    Bytes image = vplat::BuildQDArchive(TwoEntries);
     std::vector<vplat::QDEntry> entries;
     std::string why;
     ASSERT_TRUE(vplat::ParseQDArchive(image, entries, why)) << why;
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].offset, kDirEnd);   // data right after the directory, in order
+    EXPECT_EQ(entries[0].offset, DirEnd);   // data right after the directory, in order
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(entries[i].name, kTwoEntries[i].first);
-        ASSERT_EQ(entries[i].size, kTwoEntries[i].second.size());
+        EXPECT_EQ(entries[i].name, TwoEntries[i].first);
+        ASSERT_EQ(entries[i].size, TwoEntries[i].second.size());
         Bytes data(image.begin() + entries[i].offset, image.begin() + entries[i].offset + entries[i].size);
-        EXPECT_EQ(data, kTwoEntries[i].second);
+        EXPECT_EQ(data, TwoEntries[i].second);
     }
 }
 
@@ -108,7 +108,7 @@ TEST(QDArchive, BuildRefusesWhatCannotBeStored) {
 }
 
 TEST(QDArchive, EveryTruncationIsRefused) {
-    Bytes image = vplat::BuildQDArchive(kTwoEntries);
+    Bytes image = vplat::BuildQDArchive(TwoEntries);
     for (size_t n = 0; n < image.size(); ++n) {
         Bytes cut(image.begin(), image.begin() + n);
         std::vector<vplat::QDEntry> entries;
@@ -125,37 +125,37 @@ struct ArchiveLie {
 };
 
 void SetName(Bytes& b, const std::string& seven) {   // replaces "cg1.bmp" (7 bytes)
-    std::memcpy(&b[kFirstRecord + 1], seven.data(), 7);
+    std::memcpy(&b[FirstRecord + 1], seven.data(), 7);
 }
 
-const ArchiveLie kArchiveLies[] = {
+const ArchiveLie ArchiveLies[] = {
     {"bad magic", [](Bytes& b) { b[0] = 'X'; }, "not an archive (bad magic)"},
     {"version 0", [](Bytes& b) { Put32(b, 4, 0); }, "version"},
     {"version 2", [](Bytes& b) { Put32(b, 4, 2); }, "version"},
     {"count over the limit", [](Bytes& b) { Put32(b, 8, 4097); }, "too many entries"},
     {"count beyond the records", [](Bytes& b) { Put32(b, 8, 3); }, "entry 2"},
     {"count 0xFFFFFFFF", [](Bytes& b) { Put32(b, 8, 0xFFFFFFFFu); }, "too many entries"},
-    {"name length past the end", [](Bytes& b) { b[kSecondRecord] = 255; }, "entry 1"},
-    {"name length 0", [](Bytes& b) { b[kFirstRecord] = 0; }, "entry 0"},
-    {"offset past the end", [](Bytes& b) { Put32(b, kFirstOffsetField, 100000); }, "entry 0 runs past the end"},
-    {"size past the end", [](Bytes& b) { Put32(b, kFirstSizeField, 1000); }, "entry 0 runs past the end"},
-    {"size one too many", [](Bytes& b) { Put32(b, kSecondRecord + 1 + 8 + 4, 10); }, "entry 1 runs past the end"},
+    {"name length past the end", [](Bytes& b) { b[SecondRecord] = 255; }, "entry 1"},
+    {"name length 0", [](Bytes& b) { b[FirstRecord] = 0; }, "entry 0"},
+    {"offset past the end", [](Bytes& b) { Put32(b, FirstOffsetField, 100000); }, "entry 0 runs past the end"},
+    {"size past the end", [](Bytes& b) { Put32(b, FirstSizeField, 1000); }, "entry 0 runs past the end"},
+    {"size one too many", [](Bytes& b) { Put32(b, SecondRecord + 1 + 8 + 4, 10); }, "entry 1 runs past the end"},
     // 0xFFFFFFF0 + 0x20 wraps to 0x10 in 32 bits, which would look inside the file.
-    {"offset + size wraps", [](Bytes& b) { Put32(b, kFirstOffsetField, 0xFFFFFFF0u); Put32(b, kFirstSizeField, 0x20); },
+    {"offset + size wraps", [](Bytes& b) { Put32(b, FirstOffsetField, 0xFFFFFFF0u); Put32(b, FirstSizeField, 0x20); },
      "entry 0 runs past the end"},
-    {"data inside the directory", [](Bytes& b) { Put32(b, kFirstOffsetField, 4); }, "entry 0 starts inside"},
+    {"data inside the directory", [](Bytes& b) { Put32(b, FirstOffsetField, 4); }, "entry 0 starts inside"},
     {"slash in a name", [](Bytes& b) { SetName(b, "../x.bm"); }, "entry 0 has a bad name"},
     {"backslash in a name", [](Bytes& b) { SetName(b, "a\\b.bmp"); }, "entry 0 has a bad name"},
     {"space in a name", [](Bytes& b) { SetName(b, "cg1 bmp"); }, "entry 0 has a bad name"},
-    {"control code in a name", [](Bytes& b) { b[kFirstRecord + 3] = '\n'; }, "entry 0 has a bad name"},
-    {"high byte in a name", [](Bytes& b) { b[kFirstRecord + 3] = 0xE9; }, "entry 0 has a bad name"},
-    {"name ..", [](Bytes& b) { b[kFirstRecord] = 2; b[kFirstRecord + 1] = b[kFirstRecord + 2] = '.'; },
+    {"control code in a name", [](Bytes& b) { b[FirstRecord + 3] = '\n'; }, "entry 0 has a bad name"},
+    {"high byte in a name", [](Bytes& b) { b[FirstRecord + 3] = 0xE9; }, "entry 0 has a bad name"},
+    {"name ..", [](Bytes& b) { b[FirstRecord] = 2; b[FirstRecord + 1] = b[FirstRecord + 2] = '.'; },
      "entry 0"},
 };
 
 TEST(QDArchive, LyingArchivesAreRefusedWithAReason) {
-    for (const ArchiveLie& lie : kArchiveLies) {
-        Bytes image = vplat::BuildQDArchive(kTwoEntries);
+    for (const ArchiveLie& lie : ArchiveLies) {
+        Bytes image = vplat::BuildQDArchive(TwoEntries);
         lie.damage(image);
         std::vector<vplat::QDEntry> entries = {{"kept", 1, 2}};
         std::string why;
@@ -167,8 +167,8 @@ TEST(QDArchive, LyingArchivesAreRefusedWithAReason) {
 
 TEST(QDArchive, OverlappingEntriesAreAllowed) {
     // The format does not forbid two entries sharing bytes; readers only need bounds.
-    Bytes image = vplat::BuildQDArchive(kTwoEntries);
-    Put32(image, kSecondRecord + 1 + 8, uint32_t(kDirEnd));
+    Bytes image = vplat::BuildQDArchive(TwoEntries);
+    Put32(image, SecondRecord + 1 + 8, uint32_t(DirEnd));
     std::vector<vplat::QDEntry> entries;
     std::string why;
     EXPECT_TRUE(vplat::ParseQDArchive(image, entries, why)) << why;
@@ -177,15 +177,15 @@ TEST(QDArchive, OverlappingEntriesAreAllowed) {
 class QDArchiveFile : public TempDirTest {};
 
 TEST_F(QDArchiveFile, ReadEntryIgnoresCaseAndTakesTheFirstOfDuplicates) {
-    Blobs files = kTwoEntries;
+    Blobs files = TwoEntries;
     files.push_back({"CG1.BMP", Blob(5, 200)});
     fs::path archive = dir_ / "cg.qda";
     WriteFile(archive, vplat::BuildQDArchive(files));
     struct { const char* ask; Bytes want; } cases[] = {
-        {"cg1.bmp", kTwoEntries[0].second},
-        {"CG1.BMP", kTwoEntries[0].second},
-        {"Cg1.Bmp", kTwoEntries[0].second},
-        {"data.bin", kTwoEntries[1].second},
+        {"cg1.bmp", TwoEntries[0].second},
+        {"CG1.BMP", TwoEntries[0].second},
+        {"Cg1.Bmp", TwoEntries[0].second},
+        {"data.bin", TwoEntries[1].second},
     };
     for (const auto& c : cases) {
         Bytes out;
@@ -197,7 +197,7 @@ TEST_F(QDArchiveFile, ReadEntryIgnoresCaseAndTakesTheFirstOfDuplicates) {
 
 TEST_F(QDArchiveFile, ReadEntryFailsWithAReason) {
     fs::path archive = dir_ / "cg.qda";
-    WriteFile(archive, vplat::BuildQDArchive(kTwoEntries));
+    WriteFile(archive, vplat::BuildQDArchive(TwoEntries));
     WriteFile(dir_ / "junk.qda", Blob(40, 3));
     ASSERT_EQ(mkfifo((dir_ / "pipe").c_str(), 0600), 0);
     struct { fs::path file; const char* entry; const char* reason; } cases[] = {
@@ -205,9 +205,9 @@ TEST_F(QDArchiveFile, ReadEntryFailsWithAReason) {
         {archive, "cg1.bm", "no entry named cg1.bm"},
         {dir_ / "missing.qda", "cg1.bmp", "cannot open: No such file or directory"},
         {dir_ / "junk.qda", "cg1.bmp", "not an archive (bad magic)"},
-        {dir_, "cg1.bmp", "cannot read: not a regular file"},
-        {"/dev/zero", "cg1.bmp", "cannot read: not a regular file"},   // would never end
-        {dir_ / "pipe", "cg1.bmp", "cannot read: not a regular file"},   // would wait for a writer
+        {dir_, "cg1.bmp", "not a regular file (a folder)"},
+        {"/dev/zero", "cg1.bmp", "not a regular file (a character device)"},   // would never end
+        {dir_ / "pipe", "cg1.bmp", "not a regular file (a named pipe)"},   // would wait for a writer
     };
     for (const auto& c : cases) {
         Bytes out = {42};
@@ -271,12 +271,12 @@ TEST_F(QDATool, PackListExtractGiveTheSameBytes) {
 TEST_F(QDATool, FailuresExitOneWithAReasonAndBadCommandLinesTwo) {
     ASSERT_TRUE(fs::exists(Tool())) << "build vantorel-qda first";
     fs::path archive = dir_ / "cg.qda";
-    WriteFile(archive, vplat::BuildQDArchive(kTwoEntries));
-    Bytes lying = vplat::BuildQDArchive(kTwoEntries);
-    Put32(lying, kFirstSizeField, 1000);
+    WriteFile(archive, vplat::BuildQDArchive(TwoEntries));
+    Bytes lying = vplat::BuildQDArchive(TwoEntries);
+    Put32(lying, FirstSizeField, 1000);
     WriteFile(dir_ / "lying.qda", lying);
     fs::create_directories(dir_ / "o");
-    Bytes escaping = vplat::BuildQDArchive(kTwoEntries);
+    Bytes escaping = vplat::BuildQDArchive(TwoEntries);
     SetName(escaping, "../x.bm");
     WriteFile(dir_ / "o" / "escaping.qda", escaping);
     WriteFile(dir_ / "a b", Blob(3, 0));
@@ -322,29 +322,34 @@ struct BmpSpec {
     uint32_t coloursUsed = 0;      // as written into the header
     uint32_t infoSize = 40;
     std::vector<uint32_t> pixels;
+    std::vector<uint32_t> masks;   // red, green, blue (and alpha): BI_BITFIELDS when given
 };
 
-constexpr size_t kInfo = 14;   // where the information header starts
-constexpr size_t kPixelOffsetField = 10, kWidthField = kInfo + 4, kHeightField = kInfo + 8,
-                 kPlanesField = kInfo + 12, kBitsField = kInfo + 14, kCompressionField = kInfo + 16,
-                 kColoursUsedField = kInfo + 32;
+constexpr size_t InfoHeaderAt = 14;   // where the information header starts
+constexpr size_t PixelOffsetField = 10, WidthField = InfoHeaderAt + 4, HeightField = InfoHeaderAt + 8,
+                 PlanesField = InfoHeaderAt + 12, BitsField = InfoHeaderAt + 14, CompressionField = InfoHeaderAt + 16,
+                 ColoursUsedField = InfoHeaderAt + 32;
 
 Bytes MakeBMP(const BmpSpec& s) {
     const int rows = s.height < 0 ? -s.height : s.height;
     const size_t rowBytes = (size_t(s.width) * size_t(s.bits) + 31) / 32 * 4;
-    const size_t tableAt = kInfo + s.infoSize;
+    // Masks lie at the end of a 40-byte header: after it, or inside a longer one.
+    const size_t masksAfterHeader = (!s.masks.empty() && s.infoSize < 52) ? 12 : 0;
+    const size_t tableAt = InfoHeaderAt + s.infoSize + masksAfterHeader;
     const size_t pixelAt = tableAt + s.table.size() * 4;
     Bytes b(pixelAt + rowBytes * size_t(rows), 0);
     b[0] = 'B';
     b[1] = 'M';
     Put32(b, 2, uint32_t(b.size()));
-    Put32(b, kPixelOffsetField, uint32_t(pixelAt));
-    Put32(b, kInfo, s.infoSize);
-    Put32(b, kWidthField, uint32_t(s.width));
-    Put32(b, kHeightField, uint32_t(s.height));
-    Put16(b, kPlanesField, 1);
-    Put16(b, kBitsField, uint16_t(s.bits));
-    Put32(b, kColoursUsedField, s.coloursUsed);
+    Put32(b, PixelOffsetField, uint32_t(pixelAt));
+    Put32(b, InfoHeaderAt, s.infoSize);
+    Put32(b, WidthField, uint32_t(s.width));
+    Put32(b, HeightField, uint32_t(s.height));
+    Put16(b, PlanesField, 1);
+    Put16(b, BitsField, uint16_t(s.bits));
+    Put32(b, ColoursUsedField, s.coloursUsed);
+    if (!s.masks.empty()) Put32(b, CompressionField, 3);
+    for (size_t i = 0; i < s.masks.size(); ++i) Put32(b, InfoHeaderAt + 40 + 4 * i, s.masks[i]);
     for (size_t i = 0; i < s.table.size(); ++i) {
         b[tableAt + 4 * i] = uint8_t(s.table[i]);
         b[tableAt + 4 * i + 1] = uint8_t(s.table[i] >> 8);
@@ -400,6 +405,14 @@ BmpSpec SmallTrue(int width, int height, int bits) {
     return s;
 }
 
+const std::vector<uint32_t> PlainMasks = {0x00FF0000, 0x0000FF00, 0x000000FF};
+
+BmpSpec WithMasks(BmpSpec s, std::vector<uint32_t> masks, uint32_t infoSize = 40) {
+    s.masks = std::move(masks);
+    s.infoSize = infoSize;
+    return s;
+}
+
 // What the decoder must give for a spec: colours looked up, top row first.
 std::vector<uint32_t> Expected(const BmpSpec& s) {
     if (s.bits != 8) return s.pixels;
@@ -432,6 +445,9 @@ TEST(BMPReader, GoodPicturesDecodeTopRowFirst) {
         {"24-bit width 3 (3 padding bytes)", SmallTrue(3, -2, 24)},
         {"32-bit bottom-up", SmallTrue(3, 2, 32)},
         {"32-bit top-down", SmallTrue(3, -2, 32)},
+        {"32-bit with 8-8-8 bit masks", WithMasks(SmallTrue(3, 2, 32), PlainMasks)},
+        {"32-bit with 8-8-8 bit masks and alpha, 124-byte header",
+         WithMasks(SmallTrue(3, -2, 32), {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 124)},
         {"1 x 1", SmallTrue(1, 1, 24)},
     };
     for (const auto& c : cases) {
@@ -450,7 +466,7 @@ TEST(BMPReader, RowsAreTakenFromThePixelOffset) {
     BmpSpec s = SmallTrue(2, 2, 24);
     Bytes file = MakeBMP(s);
     file.insert(file.begin() + 54, 6, 0x77);
-    Put32(file, kPixelOffsetField, 60);
+    Put32(file, PixelOffsetField, 60);
     vplat::Picture pic;
     std::string why;
     ASSERT_TRUE(vplat::DecodeBMP(file.data(), file.size(), pic, why)) << why;
@@ -463,45 +479,47 @@ struct BmpLie {
     const char* reason;
 };
 
-const BmpLie kBmpLies[] = {
+const BmpLie BmpLies[] = {
     {"no BM", [](Bytes& b) { b[1] = 'A'; }, "missing BM"},
-    {"info header of 12 bytes", [](Bytes& b) { Put32(b, kInfo, 12); }, "info header too small"},
-    {"info header of 39 bytes", [](Bytes& b) { Put32(b, kInfo, 39); }, "info header too small"},
-    {"info header past the end", [](Bytes& b) { Put32(b, kInfo, 0xFFFFFFF0u); }, "truncated info header"},
-    {"planes 0", [](Bytes& b) { Put16(b, kPlanesField, 0); }, "planes"},
-    {"planes 2", [](Bytes& b) { Put16(b, kPlanesField, 2); }, "planes"},
-    {"width 0", [](Bytes& b) { Put32(b, kWidthField, 0); }, "size"},
-    {"width negative", [](Bytes& b) { Put32(b, kWidthField, uint32_t(-4)); }, "size"},
-    {"height 0", [](Bytes& b) { Put32(b, kHeightField, 0); }, "size"},
-    {"width 16385", [](Bytes& b) { Put32(b, kWidthField, 16385); }, "too large"},
-    {"height 16385", [](Bytes& b) { Put32(b, kHeightField, 16385); }, "too large"},
-    {"height -16385", [](Bytes& b) { Put32(b, kHeightField, uint32_t(-16385)); }, "too large"},
-    {"height INT32_MIN", [](Bytes& b) { Put32(b, kHeightField, 0x80000000u); }, "too large"},
-    {"1 bit per pixel", [](Bytes& b) { Put16(b, kBitsField, 1); }, "fewer than 8 bits"},
-    {"4 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 4); }, "fewer than 8 bits"},
-    {"0 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 0); }, "fewer than 8 bits"},
-    {"16 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 16); }, "unsupported bit depth 16"},
-    {"12 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 12); }, "unsupported bit depth"},
-    {"48 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 48); }, "unsupported bit depth"},
-    {"64 bits per pixel", [](Bytes& b) { Put16(b, kBitsField, 64); }, "unsupported bit depth"},
-    {"RLE8", [](Bytes& b) { Put32(b, kCompressionField, 1); }, "compressed"},
-    {"bit fields", [](Bytes& b) { Put32(b, kCompressionField, 3); }, "compressed"},
-    {"257 colours", [](Bytes& b) { Put32(b, kColoursUsedField, 257); }, "too many colours"},
-    {"0xFFFFFFFF colours", [](Bytes& b) { Put32(b, kColoursUsedField, 0xFFFFFFFFu); }, "too many colours"},
+    {"info header of 12 bytes", [](Bytes& b) { Put32(b, InfoHeaderAt, 12); }, "info header too small"},
+    {"info header of 39 bytes", [](Bytes& b) { Put32(b, InfoHeaderAt, 39); }, "info header too small"},
+    {"info header past the end", [](Bytes& b) { Put32(b, InfoHeaderAt, 0xFFFFFFF0u); }, "truncated info header"},
+    {"planes 0", [](Bytes& b) { Put16(b, PlanesField, 0); }, "planes"},
+    {"planes 2", [](Bytes& b) { Put16(b, PlanesField, 2); }, "planes"},
+    {"width 0", [](Bytes& b) { Put32(b, WidthField, 0); }, "size"},
+    {"width negative", [](Bytes& b) { Put32(b, WidthField, uint32_t(-4)); }, "size"},
+    {"height 0", [](Bytes& b) { Put32(b, HeightField, 0); }, "size"},
+    {"width 16385", [](Bytes& b) { Put32(b, WidthField, 16385); }, "too large"},
+    {"height 16385", [](Bytes& b) { Put32(b, HeightField, 16385); }, "too large"},
+    {"height -16385", [](Bytes& b) { Put32(b, HeightField, uint32_t(-16385)); }, "too large"},
+    {"height INT32_MIN", [](Bytes& b) { Put32(b, HeightField, 0x80000000u); }, "too large"},
+    {"1 bit per pixel", [](Bytes& b) { Put16(b, BitsField, 1); }, "fewer than 8 bits"},
+    {"4 bits per pixel", [](Bytes& b) { Put16(b, BitsField, 4); }, "fewer than 8 bits"},
+    {"0 bits per pixel", [](Bytes& b) { Put16(b, BitsField, 0); }, "fewer than 8 bits"},
+    {"16 bits per pixel", [](Bytes& b) { Put16(b, BitsField, 16); }, "unsupported bit depth 16"},
+    {"12 bits per pixel", [](Bytes& b) { Put16(b, BitsField, 12); }, "unsupported bit depth"},
+    {"48 bits per pixel", [](Bytes& b) { Put16(b, BitsField, 48); }, "unsupported bit depth"},
+    {"64 bits per pixel", [](Bytes& b) { Put16(b, BitsField, 64); }, "unsupported bit depth"},
+    {"RLE8", [](Bytes& b) { Put32(b, CompressionField, 1); }, "compressed"},
+    {"bit masks on an 8-bit picture", [](Bytes& b) { Put32(b, CompressionField, 3); },
+     "bit masks are only read on 32-bit pictures, not 8-bit ones"},
+    {"compression 4 (JPEG)", [](Bytes& b) { Put32(b, CompressionField, 4); }, "compressed"},
+    {"257 colours", [](Bytes& b) { Put32(b, ColoursUsedField, 257); }, "too many colours"},
+    {"0xFFFFFFFF colours", [](Bytes& b) { Put32(b, ColoursUsedField, 0xFFFFFFFFu); }, "too many colours"},
     // 16 colours are present; 0 claims 256, whose table would run past the end.
-    {"table past the end", [](Bytes& b) { Put32(b, kColoursUsedField, 0); }, "colour table lies outside"},
-    {"pixels past the end", [](Bytes& b) { Put32(b, kPixelOffsetField, uint32_t(b.size() - 3)); }, "pixel data lies outside"},
-    {"pixel offset 0xFFFFFFFF", [](Bytes& b) { Put32(b, kPixelOffsetField, 0xFFFFFFFFu); }, "pixel data lies outside"},
-    {"more rows than stored", [](Bytes& b) { Put32(b, kHeightField, 4); }, "pixel data lies outside"},
-    {"wider than stored", [](Bytes& b) { Put32(b, kWidthField, 9); }, "pixel data lies outside"},
+    {"table past the end", [](Bytes& b) { Put32(b, ColoursUsedField, 0); }, "colour table lies outside"},
+    {"pixels past the end", [](Bytes& b) { Put32(b, PixelOffsetField, uint32_t(b.size() - 3)); }, "pixel data lies outside"},
+    {"pixel offset 0xFFFFFFFF", [](Bytes& b) { Put32(b, PixelOffsetField, 0xFFFFFFFFu); }, "pixel data lies outside"},
+    {"more rows than stored", [](Bytes& b) { Put32(b, HeightField, 4); }, "pixel data lies outside"},
+    {"wider than stored", [](Bytes& b) { Put32(b, WidthField, 9); }, "pixel data lies outside"},
     // 16384 x 16384 at 32 bits is 1 GiB of rows: must be refused, not allocated.
-    {"huge but legal size", [](Bytes& b) { Put32(b, kWidthField, 16384); Put32(b, kHeightField, uint32_t(-16384)); Put16(b, kBitsField, 32); },
+    {"huge but legal size", [](Bytes& b) { Put32(b, WidthField, 16384); Put32(b, HeightField, uint32_t(-16384)); Put16(b, BitsField, 32); },
      "pixel data lies outside"},
-    {"8-bit grows to 32-bit", [](Bytes& b) { Put16(b, kBitsField, 32); }, "pixel data lies outside"},
+    {"8-bit grows to 32-bit", [](Bytes& b) { Put16(b, BitsField, 32); }, "pixel data lies outside"},
 };
 
 TEST(BMPReader, LyingHeadersAreRefusedAndLeaveThePictureAlone) {
-    for (const BmpLie& lie : kBmpLies) {
+    for (const BmpLie& lie : BmpLies) {
         Bytes file = MakeBMP(Small8(5, 3));
         lie.damage(file);
         vplat::Picture pic;
@@ -515,8 +533,38 @@ TEST(BMPReader, LyingHeadersAreRefusedAndLeaveThePictureAlone) {
     }
 }
 
+TEST(BMPReader, BitMasksOtherThanThePlainOnesAreRefusedWithThem) {
+    struct Case {
+        std::vector<uint32_t> masks;
+        const char* reason;
+    } cases[] = {
+        {{0xFF000000, 0x00FF0000, 0x0000FF00},
+         "bit masks other than 8-8-8 are not supported (red 0xFF000000, green 0x00FF0000, blue 0x0000FF00)"},
+        {{0x000000FF, 0x0000FF00, 0x00FF0000},
+         "bit masks other than 8-8-8 are not supported (red 0x000000FF, green 0x0000FF00, blue 0x00FF0000)"},
+        {{0x00FFC000, 0x00003F00, 0x000000FF},
+         "bit masks other than 8-8-8 are not supported (red 0x00FFC000, green 0x00003F00, blue 0x000000FF)"},
+        {{0, 0, 0}, "bit masks other than 8-8-8 are not supported (red 0x00000000, green 0x00000000, blue 0x00000000)"},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = MakeBMP(WithMasks(SmallTrue(2, 2, 32), c.masks));
+        vplat::Picture pic;
+        std::string why;
+        EXPECT_FALSE(vplat::DecodeBMP(file.data(), file.size(), pic, why));
+        EXPECT_EQ(why, c.reason);
+        EXPECT_TRUE(pic.pixels.empty());
+    }
+    // The 24-bit layout with masks is not a form writers use.
+    const Bytes file = MakeBMP(WithMasks(SmallTrue(2, 2, 24), PlainMasks));
+    vplat::Picture pic;
+    std::string why;
+    EXPECT_FALSE(vplat::DecodeBMP(file.data(), file.size(), pic, why));
+    EXPECT_EQ(why, "bit masks are only read on 32-bit pictures, not 24-bit ones");
+}
+
 TEST(BMPReader, EveryTruncationIsRefused) {
-    for (const BmpSpec& spec : {Small8(3, 2), SmallTrue(3, -2, 24), SmallTrue(2, 2, 32)}) {
+    for (const BmpSpec& spec : {Small8(3, 2), SmallTrue(3, -2, 24), SmallTrue(2, 2, 32),
+                                WithMasks(SmallTrue(2, 2, 32), PlainMasks)}) {
         Bytes file = MakeBMP(spec);
         for (size_t n = 0; n < file.size(); ++n) {
             vplat::Picture pic;
@@ -550,10 +598,10 @@ TEST(BMPPalette, ColoursBecomeRedGreenBlueWithTheNoCollapseFlag) {
 TEST(BMPPalette, BadTablesAreRefusedAndLeaveTheTableAlone) {
     const struct { const char* what; std::function<void(Bytes&)> damage; const char* reason; } lies[] = {
         {"no BM", [](Bytes& b) { b[0] = 'P'; }, "missing BM"},
-        {"info header of 12 bytes", [](Bytes& b) { Put32(b, kInfo, 12); }, "info header too small"},
-        {"info header past the end", [](Bytes& b) { Put32(b, kInfo, 0x7FFFFFFF); }, "truncated info header"},
-        {"257 colours", [](Bytes& b) { Put32(b, kColoursUsedField, 257); }, "too many colours"},
-        {"256 colours claimed, 16 present", [](Bytes& b) { Put32(b, kColoursUsedField, 0); b.resize(54 + 16 * 4); },
+        {"info header of 12 bytes", [](Bytes& b) { Put32(b, InfoHeaderAt, 12); }, "info header too small"},
+        {"info header past the end", [](Bytes& b) { Put32(b, InfoHeaderAt, 0x7FFFFFFF); }, "truncated info header"},
+        {"257 colours", [](Bytes& b) { Put32(b, ColoursUsedField, 257); }, "too many colours"},
+        {"256 colours claimed, 16 present", [](Bytes& b) { Put32(b, ColoursUsedField, 0); b.resize(54 + 16 * 4); },
          "colour table lies outside"},
     };
     for (const auto& lie : lies) {

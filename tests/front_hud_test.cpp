@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <string>
 
 #include "SyokikaUnit.h"
@@ -15,42 +14,19 @@
 
 namespace {
 
-// The visible HUD glyphs (slots 0..87) at y that run on without a gap
-// from x, 16 pixels apart.
-std::string TextAt(int x, int y) {
-    std::map<int, char> row;
-    for (int s = 0; s <= 87; ++s) {
-        const vplat::TDDDDSprReg& g = Sprites->GetSlot(s);
-        if (g.Visible && g.Y == y) row[g.X] = static_cast<char>(g.IShape + 32);
-    }
-    std::string text;
-    for (auto it = row.find(x); it != row.end(); it = row.find(x)) {
-        text += it->second;
-        x += 16;
-    }
-    return text;
-}
+// The HUD's text at (x, y).
+std::string TextAt(int x, int y) { return TextAt(x, y, HudTextSlots); }
 
 class Hud : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        std::copy(std::begin(RankingTable), std::end(RankingTable), savedTable_);
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
         FillDefaultRanking();
-        GameState = 10;
+        GameState = StatePlay;
         FrameCount = 1;
         JoyButton = OldJoyButton = 0;
     }
-    void TearDown() override {
-        std::copy(std::begin(savedTable_), std::end(savedTable_), RankingTable);
-        GameState = OldGameState = savedState_;
-        FrameCount = savedFrame_;
-        JoyButton = OldJoyButton = 0;
-    }
-    int32_t savedTable_[90];
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    KeptSharedState kept_;
 };
 
 TEST_F(Hud, LabelsAndNumbersOfANewGame) {
@@ -141,22 +117,22 @@ TEST_F(Hud, GameOverEntersTheRankingAtFrameFiftyAndShowsFromFiftyOne) {
     EXPECT_EQ(RankingTable[70], 1);
     EXPECT_EQ(RankingTable[80], 4);
     EXPECT_EQ(TextAt(168, 192), "");
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
 
     OldJoyButton = 1;
     HudProcess();  // frame 51, button 0 still held from before
     EXPECT_EQ(TextAt(168, 192), "GAME OVER");
     EXPECT_EQ(TextAt(120, 240), "RANK IN! AT 1st");
-    EXPECT_EQ(GameState, 10) << "a held button does not leave";
+    EXPECT_EQ(GameState, StatePlay) << "a held button does not leave";
 
     JoyButton = 0;
     OldJoyButton = 1;
     HudProcess();
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
     OldJoyButton = 0;
     JoyButton = 1;
     HudProcess();
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(RankingTable[61], 10000) << "one entry per game";
 }
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <map>
 #include <string>
 
 #include "SyokikaUnit.h"
@@ -15,51 +14,14 @@
 
 namespace {
 
-// The visible glyphs of slots 0..last at y that run on without a gap from
-// x, 16 pixels apart.
-std::string TextAt(int x, int y, int last) {
-    std::map<int, char> row;
-    for (int s = 0; s <= last; ++s) {
-        const vplat::TDDDDSprReg& g = Sprites->GetSlot(s);
-        if (g.Visible && g.Y == y) row[g.X] = static_cast<char>(g.IShape + 32);
-    }
-    std::string text;
-    for (auto it = row.find(x); it != row.end(); it = row.find(x)) {
-        text += it->second;
-        x += 16;
-    }
-    return text;
-}
-
-int InUseIn(int first, int last) {
-    int n = 0;
-    for (int s = first; s <= last; ++s) n += SlotRecords[s].InUse ? 1 : 0;
-    return n;
-}
-
-int VisibleIn(int first, int last) {
-    int n = 0;
-    for (int s = first; s <= last; ++s) n += Sprites->GetSlot(s).Visible ? 1 : 0;
-    return n;
-}
 
 class Screens : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        std::copy(std::begin(RankingTable), std::end(RankingTable), savedTable_);
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
         FillDefaultRanking();
         FrameCount = 1;
         JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
-    }
-    void TearDown() override {
-        std::copy(std::begin(savedTable_), std::end(savedTable_), RankingTable);
-        GameState = OldGameState = savedState_;
-        FrameCount = savedFrame_;
-        JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
     }
     void Pad(int32_t x, int32_t buttons) {
         OldJoyX = JoyX;
@@ -69,63 +31,62 @@ protected:
         JoyY = 0;
         JoyButton = buttons;
     }
-    int32_t savedTable_[90];
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    KeptSharedState kept_;
 };
 
 TEST_F(Screens, RankingScreenListsTheDefaultTable) {
-    GameState = 2;
+    GameState = StateRanking;
     MenuCursorX = 0;
     InitRanking();
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1");
-    EXPECT_EQ(TextAt(160, 64, 300), "1st  10000");
-    EXPECT_EQ(TextAt(224, 80, 300), "ROTATE   RANK:10");
-    EXPECT_EQ(TextAt(160, 104, 300), "2nd  9000");
-    EXPECT_EQ(TextAt(224, 120, 300), "CURVE    RANK:9");
-    EXPECT_EQ(TextAt(160, 144, 300), "3rd  8000");
-    EXPECT_EQ(TextAt(224, 160, 300), "LOCK ON  RANK:8");
-    EXPECT_EQ(TextAt(160, 184, 300), "4th  7000");
-    EXPECT_EQ(TextAt(160, 424, 300), "10th 1000");
-    EXPECT_EQ(TextAt(224, 440, 300), "ROTATE   RANK:1");
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 1");
+    EXPECT_EQ(TextAt(160, 64, RankingTextSlots), "1st  10000");
+    EXPECT_EQ(TextAt(224, 80, RankingTextSlots), "ROTATE   RANK:10");
+    EXPECT_EQ(TextAt(160, 104, RankingTextSlots), "2nd  9000");
+    EXPECT_EQ(TextAt(224, 120, RankingTextSlots), "CURVE    RANK:9");
+    EXPECT_EQ(TextAt(160, 144, RankingTextSlots), "3rd  8000");
+    EXPECT_EQ(TextAt(224, 160, RankingTextSlots), "LOCK ON  RANK:8");
+    EXPECT_EQ(TextAt(160, 184, RankingTextSlots), "4th  7000");
+    EXPECT_EQ(TextAt(160, 424, RankingTextSlots), "10th 1000");
+    EXPECT_EQ(TextAt(224, 440, RankingTextSlots), "ROTATE   RANK:1");
     EXPECT_EQ(TextY, 464);
     // 7 + (10 + 8 * 9 + 9) + (16 + 9 * 15) glyphs, the rest hidden.
-    EXPECT_EQ(VisibleIn(0, 300), 249);
+    EXPECT_EQ(VisibleSlots(RankingTextSlots), 249);
 }
 
 TEST_F(Screens, RankingScreenSwitchesTablesShowsUnknownWeaponsAndReturns) {
-    GameState = 2;
+    GameState = StateRanking;
     RankingTable[60] = 55555;
     RankingTable[70] = 7;  // not a weapon
     Pad(1, 0);
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 2");
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 2");
     Pad(0, 0);
     RankingProcess();
     Pad(1, 0);
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 3");
-    EXPECT_EQ(TextAt(160, 64, 300), "1st  55555");
-    EXPECT_EQ(TextAt(224, 80, 300), "UNKNOWN  RANK:10");
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 3");
+    EXPECT_EQ(TextAt(160, 64, RankingTextSlots), "1st  55555");
+    EXPECT_EQ(TextAt(224, 80, RankingTextSlots), "UNKNOWN  RANK:10");
     EXPECT_EQ(RankingTable[70], 7);
     Pad(0, 0);
     RankingProcess();
     Pad(1, 0);
     RankingProcess();
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1") << "wraps from stage 3 to stage 1";
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 1") << "wraps from stage 3 to stage 1";
 
     Pad(-1, 0);
     RankingProcess();
     ASSERT_EQ(MenuCursorX, 2);
     Pad(0, 1);
     RankingProcess();
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(MenuCursorX, 0);
-    EXPECT_EQ(TextAt(272, 24, 300), "STAGE 1") << "the leaving frame shows table 1";
+    EXPECT_EQ(TextAt(272, 24, RankingTextSlots), "STAGE 1") << "the leaving frame shows table 1";
 }
 
 TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
-    GameState = 9;
+    GameState = StateWeaponSelect;
     InitWeaponSelect();
     SetupWeaponSelect();
     struct Step {
@@ -144,27 +105,27 @@ TEST_F(Screens, WeaponSelectNamesTheWeaponOverThePlayField) {
         Pad(s.x, 0);
         WeaponSelectProcess();
         EXPECT_EQ(Weapon, s.weapon);
-        EXPECT_EQ(TextAt(136, 72, 89), "WEAPON SELECT");
-        EXPECT_EQ(TextAt(s.nameX, 160, 89), s.name);
-        EXPECT_EQ(VisibleIn(0, 89), 13 + static_cast<int>(std::string(s.name).size()));
+        EXPECT_EQ(TextAt(136, 72, MenuTextSlots), "WEAPON SELECT");
+        EXPECT_EQ(TextAt(s.nameX, 160, MenuTextSlots), s.name);
+        EXPECT_EQ(VisibleSlots(MenuTextSlots), 13 + static_cast<int>(std::string(s.name).size()));
     }
     EXPECT_EQ(PlayFrames, 9) << "the demonstration clock runs once per frame";
-    EXPECT_EQ(GameState, 9);
+    EXPECT_EQ(GameState, StateWeaponSelect);
     Pad(0, 1);
     WeaponSelectProcess();
-    EXPECT_EQ(GameState, 10);
+    EXPECT_EQ(GameState, StatePlay);
     EXPECT_EQ(PlayFrames, 10) << "the confirming frame still runs the demonstration";
 }
 
 TEST_F(Screens, WeaponSelectDemonstrationSpawnsAnEnemyEveryFiftyFrames) {
-    GameState = 9;
+    GameState = StateWeaponSelect;
     InitWeaponSelect();
     SetupWeaponSelect();
-    const int32_t shipX = Sprites->GetSlot(411).X;
+    const int32_t shipX = Sprites->GetSlot(ShipSlot).X;
     WeaponSelectProcess();
-    EXPECT_EQ(InUseIn(560, 589), 1) << "the first enemy comes in the first frame";
-    EXPECT_GT(InUseIn(510, 559), 0) << "with the first volley";
-    EXPECT_GT(Sprites->GetSlot(411).X, shipX) << "moving right first";
+    EXPECT_EQ(UsedSlots(EnemySlots), 1) << "the first enemy comes in the first frame";
+    EXPECT_GT(UsedSlots(ShotSlots), 0) << "with the first volley";
+    EXPECT_GT(Sprites->GetSlot(ShipSlot).X, shipX) << "moving right first";
 }
 
 }  // namespace

@@ -27,18 +27,8 @@ void SetInput(Pad before, Pad now) {
 
 class FrontText : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetPlayWorld();
-        savedState_ = GameState;
-        savedFrame_ = FrameCount;
-    }
-    void TearDown() override {
-        GameState = savedState_;
-        FrameCount = savedFrame_;
-        SetInput({}, {});
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
-    }
-    int32_t savedState_ = 0, savedFrame_ = 0;
+    void SetUp() override { ResetPlayWorld(); }
+    KeptSharedState kept_;
 };
 
 TEST_F(FrontText, DrawTextPlacesUnscaledGlyphsAndMovesDown) {
@@ -146,15 +136,15 @@ TEST_F(FrontText, CursorMovesOncePerNewDirectionAndWraps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundRequest[0] = SoundRequest[1] = 0;
+        SoundRequest[SoundCursor] = SoundRequest[SoundConfirm] = 0;
         MenuCursorX = c.startX;
         MenuCursorY = c.startY;
         SetInput(c.before, c.now);
         MenuInput(c.maxX, c.maxY);
         EXPECT_EQ(MenuCursorX, c.x);
         EXPECT_EQ(MenuCursorY, c.y);
-        EXPECT_EQ(SoundRequest[0], c.sound ? 1 : 0);
-        EXPECT_EQ(SoundRequest[1], 0);
+        EXPECT_EQ(SoundRequest[SoundCursor], c.sound ? 1 : 0);
+        EXPECT_EQ(SoundRequest[SoundConfirm], 0);
         EXPECT_EQ(MenuDecision, 0);
     }
 }
@@ -175,11 +165,11 @@ TEST_F(FrontText, DecisionNeedsANewPressAndButtonOneCancelsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SoundRequest[1] = 0;
+        SoundRequest[SoundConfirm] = 0;
         SetInput({0, 0, c.old}, {0, 0, c.now});
         MenuInput(2, 2);
         EXPECT_EQ(MenuDecision, c.decision);
-        EXPECT_EQ(SoundRequest[1], c.decision == 1 ? 1 : 0);
+        EXPECT_EQ(SoundRequest[SoundConfirm], c.decision == 1 ? 1 : 0);
     }
 }
 
@@ -190,10 +180,10 @@ TEST_F(FrontText, TitleCursorAnimatesEveryFourthFrameOnTheTitleOnly) {
     cursor.Frame = 0;
     cursor.PingPong = false;
     SetInput({}, {});
-    GameState = 0;
+    GameState = StateTitle;
     for (FrameCount = 0; FrameCount < 8; ++FrameCount) MenuInput(2, 2);
     EXPECT_EQ(cursor.Frame, 2);  // frames 0 and 4
-    GameState = 2;
+    GameState = StateRanking;
     FrameCount = 8;
     MenuInput(2, 0);
     EXPECT_EQ(cursor.Frame, 2);

@@ -36,24 +36,12 @@ class Title : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetPlayWorld();
-        saved_[0] = GameState;
-        saved_[1] = FrameCount;
-        saved_[2] = CreditScroll;
-        saved_[3] = StartStage;
-        GameState = OldGameState = 0;
+        GameState = OldGameState = StateTitle;
         StartStage = 0;
         InitTitle();
         SetupTitle();
         Press(0, 0, 0);
         Press(0, 0, 0);
-    }
-    void TearDown() override {
-        GameState = OldGameState = saved_[0];
-        FrameCount = saved_[1];
-        CreditScroll = saved_[2];
-        StartStage = saved_[3];
-        OldJoyX = OldJoyY = OldJoyButton = JoyX = JoyY = JoyButton = 0;
-        MenuCursorX = MenuCursorY = MenuDecision = 0;
     }
     // One frame with this pad state after the previous one.
     void Press(int32_t x, int32_t y, int32_t buttons) {
@@ -69,7 +57,7 @@ protected:
         TitleProcess();
         ++FrameCount;
     }
-    int32_t saved_[4] = {};
+    KeptSharedState kept_;
 };
 
 TEST_F(Title, FortyFiveGlyphsAtTheirPlaces) {
@@ -168,10 +156,10 @@ TEST_F(Title, DecisionsLeaveWithTheStageStored) {
         int32_t item;
         int32_t state;
     };
-    const Case cases[] = {{0, 9}, {1, 2}, {2, -1}};
+    const Case cases[] = {{0, StateWeaponSelect}, {1, StateRanking}, {2, StateQuit}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
-        GameState = 0;
+        GameState = StateTitle;
         MenuCursorX = 2;
         MenuCursorY = c.item;
         Frame(0, 0, 0);
@@ -185,13 +173,13 @@ TEST_F(Title, DecisionsLeaveWithTheStageStored) {
 
 TEST_F(Title, HeldButtonOrButtonOneDoesNothing) {
     Frame(0, 0, 1);  // pressed ...
-    GameState = 0;
+    GameState = StateTitle;
     MenuCursorX = 1;
     Frame(0, 0, 1);  // ... and held: no new press
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     Frame(0, 0, 0);
     Frame(0, 0, 2);
-    EXPECT_EQ(GameState, 0);
+    EXPECT_EQ(GameState, StateTitle);
     EXPECT_EQ(MenuCursorX, 1);
 }
 

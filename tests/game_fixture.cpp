@@ -1,3 +1,5 @@
+// The tests' kit: the one in-process game, its scratch folders, the new-game
+// set-ups, the keeper of the shared state, and runs of vantorel-sim.
 #include "game_fixture.h"
 
 #include <sys/stat.h>
@@ -6,10 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "SyokikaUnit.h"
-#include "headless/Headless.h"
 #include "sprsystem.h"
 #include "template.h"
 
@@ -48,20 +50,65 @@ const std::string& StartHeadlessGame() {
     if (!dir.empty()) return dir;
     dir = MakeDataDir("game");
     if (chdir(dir.c_str()) != 0) std::abort();
-    vplat::Script none;
-    vplat::InstallHeadlessBackend(none);
-    vplat::Application.Initialize();
-    vplat::Application.CreateForm(Form1);
+    sim::StartGame(vplat::Script{});
     return dir;
 }
 
 void ResetPlayWorld(uint32_t seed) {
     StartHeadlessGame();
-    FreeSlots(0, 670);
-    for (int i = 0; i < SlotTotal; ++i) SlotRecords[i] = SlotRecord{};
+    FreeSlots(AllSlots.first, AllSlots.Count());
+    for (SlotRecord& r : SlotRecords) r = SlotRecord{};
     std::memset(SoundRequest, 0, sizeof SoundRequest);
     ResetGame();
     RandomSeed = seed;
+}
+
+void NewGame(int32_t weapon, int32_t stage, uint32_t seed) {
+    ResetPlayWorld(seed);
+    StartStage = stage;
+    Weapon = weapon;
+    PlayerBank = 0;
+    JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
+    SetupPlay();
+}
+
+void ReadyShip() {
+    MovePlayer(0, 0, 5);
+    InvulnTimer = 0;
+}
+
+KeptSharedState::KeptSharedState()
+    : gameState_((StartHeadlessGame(), GameState)),
+      oldGameState_(OldGameState),
+      frameCount_(FrameCount),
+      startStage_(StartStage),
+      creditScroll_(CreditScroll) {
+    std::memcpy(ranking_, RankingTable, sizeof ranking_);
+}
+
+KeptSharedState::~KeptSharedState() {
+    GameState = gameState_;
+    OldGameState = oldGameState_;
+    FrameCount = frameCount_;
+    StartStage = startStage_;
+    CreditScroll = creditScroll_;
+    std::memcpy(RankingTable, ranking_, sizeof ranking_);
+    JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
+    MenuCursorX = MenuCursorY = MenuDecision = 0;
+}
+
+std::string TextAt(int32_t x, int32_t y, SlotRange text) {
+    std::map<int32_t, char> row;
+    for (int32_t s = text.first; s <= text.last; ++s) {
+        const vplat::TDDDDSprReg& g = Reg(s);
+        if (g.Visible && g.Y == y) row[g.X] = static_cast<char>(g.IShape + 32);
+    }
+    std::string shown;
+    for (auto it = row.find(x); it != row.end(); it = row.find(x)) {
+        shown += it->second;
+        x += 16;
+    }
+    return shown;
 }
 
 int RunSimProcess(const std::string& args, const std::string& workdir,

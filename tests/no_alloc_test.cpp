@@ -76,12 +76,6 @@ vplat::Script WholeRun() {
     return s;
 }
 
-int32_t SlotsInUse(int32_t first, int32_t last) {
-    int32_t n = 0;
-    for (int32_t i = first; i <= last; ++i) n += SlotRecords[i].InUse ? 1 : 0;
-    return n;
-}
-
 // What the run went through, gathered after every frame without allocating.
 struct Coverage {
     int64_t frames[5] = {};
@@ -111,7 +105,7 @@ bool SaveOutsideTheCounts() {
 // game over comes soon; the frames up to it are ordinary play.
 void WatchFrame() {
     ++seen.frames[probe::StateSlot(GameState)];
-    if (GameState != 10) return;
+    if (GameState != StatePlay) return;
     if (PlayFrames >= 600 && PlayerLife > 1) PlayerLife = 1;
     if (!PlayerAlive) ++seen.gameOverFrames;
     if (GameOverTimer >= 50) seen.rankingEntered = true;
@@ -126,8 +120,8 @@ protected:
         previousHook_ = FrameServicedHook;
         std::copy(std::begin(RankingTable), std::end(RankingTable), savedRanking_);
         StartStage = 0;
-        GameState = OldGameState = 0;
-        StateEntry(0);
+        GameState = OldGameState = StateTitle;
+        StateEntry(StateTitle);
     }
     void TearDown() override {
         probe::Disarm();
@@ -136,8 +130,8 @@ protected:
         FrameServicedHook = previousHook_;
         vplat::InstallHeadlessBackend(vplat::Script{});
         vplat::Application.Initialize();
-        GameState = OldGameState = 0;
-        StateEntry(0);
+        GameState = OldGameState = StateTitle;
+        StateEntry(StateTitle);
     }
 
     static std::string Summary(probe::Event e) {
@@ -207,7 +201,7 @@ TEST_F(FrameBudget, EveryScreenThroughAWholeGame) {
     EXPECT_EQ(rankInSaves.count, 1) << "one save, after the frame that entered the score";
     EXPECT_EQ(rankInSaves.gameOverFrame, 50);
     EXPECT_EQ(rankInSaves.place, 1);
-    EXPECT_EQ(GameState, 0) << "the run should end on the title";
+    EXPECT_EQ(GameState, StateTitle) << "the run should end on the title";
 }
 
 // Every object range kept full through the game's own spawn routines, so
@@ -217,7 +211,7 @@ TEST_F(FrameBudget, PlayWithEveryRangeFull) {
     Add(held, 100000, {vplat::KeyZ});
     vplat::InstallHeadlessBackend(held);
     StartStage = 2;
-    GameState = 10;
+    GameState = StatePlay;
     StateEntry(GameState);
     OldGameState = GameState;
     bool done = false;
@@ -234,8 +228,8 @@ TEST_F(FrameBudget, PlayWithEveryRangeFull) {
     }
     probe::Disarm();
     ExpectNothingCounted();
-    EXPECT_EQ(GameState, 10);
-    EXPECT_GE(SlotsInUse(105, 404), 250);
+    EXPECT_EQ(GameState, StatePlay);
+    EXPECT_GE(UsedSlots(BulletSlots), 250);
 }
 
 }  // namespace

@@ -13,27 +13,11 @@
 
 namespace {
 
-
-void NewGame() {
-    ResetPlayWorld();
-    PlayerBank = 0;
-    Weapon = 0;
-    SetupPlay();
-    MovePlayer(0, 0, 5);
-    InvulnTimer = 0;
-}
-
 // A bullet at rest `dx` pixels right of the ship's centre.
 int32_t BulletBesideShip(int32_t dx) {
-    const int32_t s = FindFreeSlot(105, 404);
-    FireBullet(1, SlotCentreX(411) + dx, SlotCentreY(411), 0, 0, 0, 0);
+    const int32_t s = FindFreeSlot(BulletSlots.first, BulletSlots.last);
+    FireBullet(1, SlotCentreX(ShipSlot) + dx, SlotCentreY(ShipSlot), 0, 0, 0, 0);
     return s;
-}
-
-int32_t CountUsed(int32_t first, int32_t last) {
-    int32_t n = 0;
-    for (int32_t s = first; s <= last; ++s) n += SlotRecords[s].InUse;
-    return n;
 }
 
 // Bullet hits until the ship is destroyed, each after the invulnerability.
@@ -53,15 +37,17 @@ std::vector<int32_t> LifeAfterHits(bool hyper) {
 
 TEST(PlayCollisions, FourHitsEndANormalGame) {
     NewGame();
+    ReadyShip();
     EXPECT_EQ(LifeAfterHits(false), (std::vector<int32_t>{7000, 4000, 1000, 0}));
     EXPECT_FALSE(PlayerAlive);
-    EXPECT_EQ(CountUsed(405, 414), 0);  // the ship group is gone
-    EXPECT_EQ(SoundRequest[10], 1);
-    EXPECT_GE(CountUsed(420, 509), 33);  // explosion and burst
+    EXPECT_EQ(UsedSlots(ShipGroupSlots), 0);  // the ship group is gone
+    EXPECT_EQ(SoundRequest[SoundShipLost], 1);
+    EXPECT_GE(UsedSlots(EffectSlots), 33);  // explosion and burst
 }
 
 TEST(PlayCollisions, ThreeHitsEndAHyperGame) {
     NewGame();
+    ReadyShip();
     ItemStock = ItemStockPrev = 1000;
     HyperMode = true;
     EXPECT_EQ(LifeAfterHits(true), (std::vector<int32_t>{5500, 1000, 0}));
@@ -70,15 +56,16 @@ TEST(PlayCollisions, ThreeHitsEndAHyperGame) {
 
 TEST(PlayCollisions, ASurvivedHitGivesInvulnerabilityAndCancelsBulletsAndItems) {
     NewGame();
+    ReadyShip();
     BulletBesideShip(0);
-    DropItems(SlotCentreX(411), SlotCentreY(411), 1);  // touching, but the bullet ends the tests
+    DropItems(SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 1);  // touching, but the bullet ends the tests
     const int32_t other = BulletBesideShip(100);
     PlayerCollisions();
     EXPECT_EQ(PlayerLife, 7000);
     EXPECT_EQ(InvulnTimer, 249);
     EXPECT_EQ(CancelTimer, 30);
     EXPECT_EQ(ItemStock, 950);
-    EXPECT_EQ(SoundRequest[9], 1);
+    EXPECT_EQ(SoundRequest[SoundShipHit], 1);
     PowerProcess();
     EXPECT_EQ(SlotRecords[404].Kind, 0);
     EXPECT_EQ(SlotRecords[other].Kind, 0);
@@ -88,6 +75,7 @@ TEST(PlayCollisions, BarrierMakesHitsCostHalfAgainAndHyperAgain) {
     struct Case { int32_t barrier; bool hyper; int32_t life; };
     for (const Case c : {Case{0, false, 7000}, Case{500, false, 5500}, Case{500, true, 3250}}) {
         NewGame();
+        ReadyShip();
         BarrierTimer = c.barrier;
         HyperMode = c.hyper;
         DamagePlayer();
@@ -100,6 +88,7 @@ TEST(PlayCollisions, ShotCreditFallsWithTheShotsAge) {
     for (const Case c : {Case{1, 10}, Case{2, 10}, Case{3, 9}, Case{6, 9}, Case{7, 8}, Case{11, 8},
                          Case{12, 7}, Case{17, 7}, Case{18, 6}, Case{24, 6}, Case{25, 5}, Case{200, 5}}) {
         NewGame();
+        ReadyShip();
         SpawnEnemy(1, 200, 100);
         FireShots();
         PlaceSlot(512, SlotCentreX(560) - 8, SlotCentreY(560) - 24);
@@ -117,6 +106,7 @@ TEST(PlayCollisions, ShotCreditFallsWithTheShotsAge) {
 
 TEST(PlayCollisions, EightShotsDestroyAFreshEnemyAndBombShardsHitAgain) {
     NewGame();
+    ReadyShip();
     SpawnEnemy(1, 200, 100);
     SpawnSlot(520, SlotCentreX(560) - 8, SlotCentreY(560) - 8);
     SlotRecords[520].Kind = 3;
@@ -130,25 +120,27 @@ TEST(PlayCollisions, EightShotsDestroyAFreshEnemyAndBombShardsHitAgain) {
 
 TEST(PlayCollisions, HyperStartsAtAThousandAndDestroysEveryEnemy) {
     NewGame();
+    ReadyShip();
     ItemStock = 999;
     ItemStockPrev = 999;
     for (int i = 0; i < 3; ++i) SpawnEnemy(1, 100 * i, 50);
-    DropItems(SlotCentreX(411), SlotCentreY(411), 2);
+    DropItems(SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 2);
     PlayerCollisions();
     ASSERT_EQ(ItemStock, 1001);
     PowerProcess();
     EXPECT_EQ(ItemStock, 1000);  // cut back to 1000
     EXPECT_TRUE(HyperMode);
-    EXPECT_EQ(CountUsed(560, 589), 0);
+    EXPECT_EQ(UsedSlots(EnemySlots), 0);
     EXPECT_EQ(Kills, 3);
     EXPECT_TRUE(SlotRecords[405].InUse);  // the hyper flash
     EXPECT_EQ(CancelTimer, 25 - 1);
-    EXPECT_EQ(SoundRequest[11], 1);
+    EXPECT_EQ(SoundRequest[SoundHyperStart], 1);
     EXPECT_EQ(ItemStockPrev, 1000);
 }
 
 TEST(PlayCollisions, GrazingScoresMoreForEachSixGrazesInOneTick) {
     NewGame();
+    ReadyShip();
     ItemStock = ItemStockPrev = 1000;
     HyperMode = true;
     for (int i = 0; i < 14; ++i) BulletBesideShip(20);  // d^2 400: inside 28, outside the hit
@@ -156,7 +148,7 @@ TEST(PlayCollisions, GrazingScoresMoreForEachSixGrazesInOneTick) {
     EXPECT_EQ(Score, 6 * 1 + 6 * 2 + 2 * 3);
     EXPECT_EQ(GrazeCount, 14);
     EXPECT_EQ(PlayerLife, 10000);
-    EXPECT_EQ(CountUsed(105, 404), 14);  // grazed bullets stay
+    EXPECT_EQ(UsedSlots(BulletSlots), 14);  // grazed bullets stay
     HyperCollisions();
     EXPECT_EQ(Score, 2 * 24);  // and score again in the next tick
     EXPECT_TRUE(HyperMode);
@@ -164,9 +156,10 @@ TEST(PlayCollisions, GrazingScoresMoreForEachSixGrazesInOneTick) {
 
 TEST(PlayCollisions, HyperItemsAreCollectedByTheInnerRingOnlyAndOneMoreEndsHyper) {
     NewGame();
+    ReadyShip();
     ItemStock = ItemStockPrev = 1000;
     HyperMode = true;
-    const int32_t cx = SlotCentreX(411), cy = SlotCentreY(411);
+    const int32_t cx = SlotCentreX(ShipSlot), cy = SlotCentreY(ShipSlot);
     DropItems(cx + 30, cy, 1);  // d^2 900: a graze only
     DropItems(cx + 12, cy, 1);  // d^2 144 <= 163: collected
     HyperCollisions();
@@ -176,12 +169,13 @@ TEST(PlayCollisions, HyperItemsAreCollectedByTheInnerRingOnlyAndOneMoreEndsHyper
     EXPECT_FALSE(HyperMode);
     PowerProcess();
     EXPECT_EQ(CancelTimer, 24);
-    EXPECT_EQ(CountUsed(420, 435), 16);  // the ring
+    EXPECT_EQ(UsedSlots({EffectSlots.first, EffectSlots.first + 15}), 16);  // the ring
     EXPECT_EQ(ItemStockPrev, 1001);
 }
 
 TEST(PlayCollisions, TheBarrierRisesAtAFullGaugeForAThousandFramesAndFreezesBullets) {
     NewGame();
+    ReadyShip();
     const int32_t bullet = BulletBesideShip(150);
     Gauge = 9999;
     PowerProcess();
@@ -200,7 +194,7 @@ TEST(PlayCollisions, TheBarrierRisesAtAFullGaugeForAThousandFramesAndFreezesBull
     EXPECT_EQ(SlotRecords[bullet].Kind, 0);  // frozen into a vanishing sprite
     EXPECT_EQ(Reg(407).X, Reg(408).X);
     EXPECT_EQ(Reg(406).X, Reg(409).X);
-    EXPECT_EQ(SoundRequest[3], 1);
+    EXPECT_EQ(SoundRequest[SoundBarrierUp], 1);
     for (int i = 0; i < 998; ++i) PowerProcess();
     EXPECT_EQ(BarrierTimer, 1);
     EXPECT_TRUE(SlotRecords[407].InUse);
@@ -215,6 +209,7 @@ TEST(PlayCollisions, TheBarrierRisesAtAFullGaugeForAThousandFramesAndFreezesBull
 
 TEST(PlayCollisions, TheBarrierHurtsEveryEnemyItTouches) {
     NewGame();
+    ReadyShip();
     Gauge = 10000;
     PowerProcess();
     FrameCount = 2;  // even: sparks
@@ -230,6 +225,7 @@ TEST(PlayCollisions, TheBarrierHurtsEveryEnemyItTouches) {
 
 TEST(PlayCollisions, NoBarrierRisesOnceTheShipIsDestroyed) {
     NewGame();
+    ReadyShip();
     PlayerLife = 3000;
     DamagePlayer();
     ASSERT_FALSE(PlayerAlive);
@@ -247,6 +243,7 @@ TEST(PlayCollisions, NoBarrierRisesOnceTheShipIsDestroyed) {
 
 TEST(PlayCollisions, NoHyperModeStartsOnADestroyedShip) {
     NewGame();
+    ReadyShip();
     // An item in a lower slot than the lethal bullet is collected first in
     // the tick the ship is destroyed and takes the stock to 1000.
     ItemStockPrev = ItemStock = 999;
@@ -265,25 +262,27 @@ TEST(PlayCollisions, NoHyperModeStartsOnADestroyedShip) {
 
 TEST(PlayCollisions, AnEnemyBodyPushesTheShipAway) {
     NewGame();
-    SpawnEnemy(1, Reg(411).X + 20, Reg(411).Y);  // centre 20 to the right
+    ReadyShip();
+    SpawnEnemy(1, Reg(ShipSlot).X + 20, Reg(ShipSlot).Y);  // centre 20 to the right
     BumpCollisions();
-    EXPECT_EQ(SlotRecords[411].VelX, CosMul(511, 10000));
-    EXPECT_EQ(SoundRequest[7], 1);
+    EXPECT_EQ(SlotRecords[ShipSlot].VelX, CosMul(511, 10000));
+    EXPECT_EQ(SoundRequest[SoundBump], 1);
     EXPECT_EQ(PlayerLife, 10000);
-    const int32_t x = Reg(411).X;
+    const int32_t x = Reg(ShipSlot).X;
     MovePlayer(0, 0, 5);
-    EXPECT_EQ(Reg(411).X, x - 9);
+    EXPECT_EQ(Reg(ShipSlot).X, x - 9);
 }
 
 TEST(PlayCollisions, ABombEndsHyperModeAndItDoesNotStartAgainUntilTheStockDropsBelow) {
     NewGame();
+    ReadyShip();
     ItemStock = ItemStockPrev = 1000;
     HyperMode = true;
     FireBomb();
     EXPECT_EQ(ItemStock, 700);
     PowerProcess();
     EXPECT_EQ(CancelTimer, 50 + 25 - 1);
-    EXPECT_EQ(CountUsed(420, 435), 16);  // the ring, after the bomb cleared the effects
+    EXPECT_EQ(UsedSlots({EffectSlots.first, EffectSlots.first + 15}), 16);  // the ring, after the bomb cleared the effects
     HyperCollisions();
     EXPECT_FALSE(HyperMode);
     ItemStock = 1000;  // back up to 1000 from below: a new start

@@ -88,10 +88,10 @@ TEST(PlayEffects, GrazeSparkAndShipBurstDrawInTheirOrder) {
     EXPECT_EQ(SlotRecords[421].AccY, 500);
 
     // The ship's slot is free at its destruction but keeps its place.
-    SpawnSlot(411, 300, 400);
-    Reg(411).IShape = 153;
-    FreeSlot(411);
-    const int32_t cx = SlotCentreX(411), cy = SlotCentreY(411);
+    SpawnSlot(ShipSlot, 300, 400);
+    Reg(ShipSlot).IShape = 153;
+    FreeSlot(ShipSlot);
+    const int32_t cx = SlotCentreX(ShipSlot), cy = SlotCentreY(ShipSlot);
     SpawnPlayerBurst();
     EXPECT_EQ(Reg(422).IShape, 277);  // the explosion first, at the centre
     EXPECT_EQ(Reg(422).X, cx - 32);
@@ -140,7 +140,7 @@ TEST(PlayEffects, PolarMotionSlowsBySixPercentPerTick) {
         Reg(408 + i).IShape = 162;
     }
     SpawnBarrierBurst();
-    EXPECT_EQ(SoundRequest[3], 1);
+    EXPECT_EQ(SoundRequest[SoundBarrierUp], 1);
     ASSERT_TRUE(SlotRecords[435].InUse);
     EXPECT_FALSE(SlotRecords[436].InUse);
     EXPECT_EQ(SlotRecords[420].Dir, 0);
@@ -167,7 +167,7 @@ TEST(PlayEffects, AFullEffectRangeShowsNothingNewAndTheHyperFlashOutlivesAClear)
     SpawnHyperRing();
     for (int32_t s = 420; s <= 509; ++s) EXPECT_EQ(Reg(s).X, 0) << s;
 
-    SpawnSlot(411, 200, 300);
+    SpawnSlot(ShipSlot, 200, 300);
     SpawnHyperFlash();  // the flash lives in the ship group, outside the full range
     EXPECT_TRUE(SlotRecords[405].InUse);
     EXPECT_EQ(Reg(405).IShape, 306);

@@ -15,15 +15,9 @@
 namespace {
 
 
-int32_t CountUsed(int32_t first, int32_t last) {
-    int32_t n = 0;
-    for (int32_t s = first; s <= last; ++s) n += SlotRecords[s].InUse;
-    return n;
-}
-
 int32_t CountKind(int32_t kind) {
     int32_t n = 0;
-    for (int32_t s = 105; s <= 404; ++s) n += SlotRecords[s].InUse && SlotRecords[s].Kind == kind;
+    for (int32_t s = BulletSlots.first; s <= BulletSlots.last; ++s) n += SlotRecords[s].InUse && SlotRecords[s].Kind == kind;
     return n;
 }
 
@@ -32,7 +26,7 @@ int32_t CountKind(int32_t kind) {
 TEST(PlayEnemies, AThirtyFirstEnemyIsNotSpawned) {
     ResetPlayWorld();
     for (int i = 0; i < 31; ++i) SpawnEnemy(1, 10 * i, 0);
-    EXPECT_EQ(CountUsed(560, 589), 30);
+    EXPECT_EQ(UsedSlots(EnemySlots), 30);
     EXPECT_EQ(Reg(589).X, 290);
 }
 
@@ -182,10 +176,10 @@ TEST(PlayEnemies, DestroyedEnemiesGiveCreditEffectsAndOneItemPerFifteenCredit) {
         EXPECT_EQ(ItemsDropped, c.items);
         EXPECT_EQ(Kills, 1);
         EXPECT_EQ(Gauge, c.gauge);
-        EXPECT_EQ(SoundRequest[4], 1);
+        EXPECT_EQ(SoundRequest[SoundEnemyDown], 1);
         EXPECT_TRUE(SlotRecords[420].InUse);  // the explosion
         EXPECT_EQ(Reg(420).X, 100 + 24 - 32);
-        const int32_t debris = CountUsed(421, 509);
+        const int32_t debris = UsedSlots({EffectSlots.first + 1, EffectSlots.last});
         EXPECT_GE(debris, 6);
         EXPECT_LE(debris, 8);
     }
@@ -195,7 +189,7 @@ TEST(PlayEnemies, DestroyAllEnemiesDestroysEveryEnemyOnScreen) {
     ResetPlayWorld();
     for (int i = 0; i < 5; ++i) SpawnEnemy(1, 50 * i, 100);
     DestroyAllEnemies();
-    EXPECT_EQ(CountUsed(560, 589), 0);
+    EXPECT_EQ(UsedSlots(EnemySlots), 0);
     EXPECT_EQ(Kills, 5);
     EXPECT_EQ(Gauge, 5 * 300);
 }

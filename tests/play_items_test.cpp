@@ -13,13 +13,6 @@
 
 namespace {
 
-
-void NewGame() {
-    ResetPlayWorld();
-    SetupPlay();
-    InvulnTimer = 0;
-}
-
 std::vector<int32_t> PopupShapes(int32_t first) {
     std::vector<int32_t> v;
     for (int32_t k = 0; k < 4; ++k) v.push_back(Reg(first + k).IShape);
@@ -53,7 +46,7 @@ TEST(PlayItems, ItemsAreLostWhenTheRangeIsFull) {
     DropItems(200, 100, 5);
     EXPECT_EQ(ItemsDropped, 2);
     FireBullet(1, 100, 100, 0, 1000, 0, 0);
-    EXPECT_EQ(NextUsedSlot(105, 404), 105);  // nothing free for a bullet either
+    EXPECT_EQ(NextUsedSlot(BulletSlots.first, BulletSlots.last), 105);  // nothing free for a bullet either
 }
 
 TEST(PlayItems, GravityGrowsWithHyperTime) {
@@ -149,7 +142,8 @@ TEST(PlayItems, CancelKeepsTheCentreFreezeKeepsTheCornerAndStopsItems) {
 
 TEST(PlayItems, CollectedItemsRaiseStockAndGaugeAndPopUpTheStock) {
     NewGame();
-    const int32_t cx = SlotCentreX(411), cy = SlotCentreY(411);
+    ReadyShip();
+    const int32_t cx = SlotCentreX(ShipSlot), cy = SlotCentreY(ShipSlot);
     DropItems(cx + 40, cy, 1);  // within 48 pixels: collected
     DropItems(cx + 60, cy, 1);  // too far
     PlayerCollisions();
@@ -158,7 +152,7 @@ TEST(PlayItems, CollectedItemsRaiseStockAndGaugeAndPopUpTheStock) {
     EXPECT_EQ(Gauge, 15);
     EXPECT_FALSE(SlotRecords[404].InUse);
     EXPECT_TRUE(SlotRecords[403].InUse);
-    EXPECT_EQ(SoundRequest[5], 1);
+    EXPECT_EQ(SoundRequest[SoundItem], 1);
     EXPECT_EQ(PopupShapes(590), (std::vector<int32_t>{105, 114, 110, 106}));  // 0951
     EXPECT_EQ(Reg(590).X, cx + 40 - 12);
     EXPECT_EQ(PopupCursor, 36);

@@ -12,14 +12,6 @@
 
 namespace {
 
-
-void NewGame(int32_t weapon = 0) {
-    ResetPlayWorld();
-    PlayerBank = 0;
-    Weapon = weapon;
-    SetupPlay();
-}
-
 int32_t CentreDistanceSquared(int32_t a, int32_t b) {
     const int32_t dx = SlotCentreX(a) - SlotCentreX(b), dy = SlotCentreY(a) - SlotCentreY(b);
     return dx * dx + dy * dy;
@@ -30,9 +22,9 @@ int32_t CentreDistanceSquared(int32_t a, int32_t b) {
 TEST(PlayShip, BankingFollowsSidewaysMovementAndLevelsOut) {
     NewGame();
     std::vector<int32_t> right, release, left;
-    for (int i = 0; i < 10; ++i) { MovePlayer(1, 0, 5); right.push_back(Reg(411).IShape); }
-    for (int i = 0; i < 10; ++i) { MovePlayer(0, 0, 5); release.push_back(Reg(411).IShape); }
-    for (int i = 0; i < 10; ++i) { MovePlayer(-1, 0, 5); left.push_back(Reg(411).IShape); }
+    for (int i = 0; i < 10; ++i) { MovePlayer(1, 0, 5); right.push_back(Reg(ShipSlot).IShape); }
+    for (int i = 0; i < 10; ++i) { MovePlayer(0, 0, 5); release.push_back(Reg(ShipSlot).IShape); }
+    for (int i = 0; i < 10; ++i) { MovePlayer(-1, 0, 5); left.push_back(Reg(ShipSlot).IShape); }
     EXPECT_EQ(right, (std::vector<int32_t>{153, 153, 154, 154, 154, 155, 155, 155, 156, 156}));
     EXPECT_EQ(release, (std::vector<int32_t>{155, 155, 155, 154, 154, 154, 153, 153, 153, 153}));
     EXPECT_EQ(left, (std::vector<int32_t>{153, 153, 152, 152, 152, 151, 151, 151, 150, 150}));
@@ -42,32 +34,32 @@ TEST(PlayShip, BankingFollowsSidewaysMovementAndLevelsOut) {
 TEST(PlayShip, MovesFivePixelsPerAxisOrTwoWhenSlowAndStaysInsideItsBounds) {
     NewGame();
     MovePlayer(1, -1, 5);
-    EXPECT_EQ(Reg(411).X, 221);
-    EXPECT_EQ(Reg(411).Y, 415);
+    EXPECT_EQ(Reg(ShipSlot).X, 221);
+    EXPECT_EQ(Reg(ShipSlot).Y, 415);
     MovePlayer(-1, 1, 2);
-    EXPECT_EQ(Reg(411).X, 219);
-    EXPECT_EQ(Reg(411).Y, 417);
+    EXPECT_EQ(Reg(ShipSlot).X, 219);
+    EXPECT_EQ(Reg(ShipSlot).Y, 417);
     for (int i = 0; i < 200; ++i) MovePlayer(-1, -1, 5);
-    EXPECT_EQ(Reg(411).X, -20);
-    EXPECT_EQ(Reg(411).Y, -20);
+    EXPECT_EQ(Reg(ShipSlot).X, -20);
+    EXPECT_EQ(Reg(ShipSlot).Y, -20);
     for (int i = 0; i < 200; ++i) MovePlayer(1, 1, 5);
-    EXPECT_EQ(Reg(411).X, 452);
-    EXPECT_EQ(Reg(411).Y, 452);
+    EXPECT_EQ(Reg(ShipSlot).X, 452);
+    EXPECT_EQ(Reg(ShipSlot).Y, 452);
 }
 
 TEST(PlayShip, KnockBackFadesByTwelvePercentPerTick) {
     NewGame();
-    PlaceSlot(411, 100, 200);
-    SlotRecords[411].VelX = 10000;
+    PlaceSlot(ShipSlot, 100, 200);
+    SlotRecords[ShipSlot].VelX = 10000;
     MovePlayer(0, 0, 5);
-    EXPECT_EQ(Reg(411).X, 110);
-    EXPECT_EQ(SlotRecords[411].VelX, 8800);
+    EXPECT_EQ(Reg(ShipSlot).X, 110);
+    EXPECT_EQ(SlotRecords[ShipSlot].VelX, 8800);
     for (int i = 0; i < 100; ++i) MovePlayer(0, 0, 5);
-    EXPECT_EQ(SlotRecords[411].VelX, 0);
+    EXPECT_EQ(SlotRecords[ShipSlot].VelX, 0);
     // 10 + 8 + 7 + 6 + 5 + 5 + 4 + 4 + 3 + 3 + 2 + 2 + 2 + 1 + 1 + 1 + 1 + 1:
     // each tick moves by the truncated thousandths.
-    EXPECT_EQ(Reg(411).X - 100, 66);
-    EXPECT_EQ(Reg(411).Y, 200);
+    EXPECT_EQ(Reg(ShipSlot).X - 100, 66);
+    EXPECT_EQ(Reg(ShipSlot).Y, 200);
 }
 
 TEST(PlayShip, RotateOptionsTurnWithSidewaysMovementAndShowLastTicksAngle) {
@@ -75,17 +67,17 @@ TEST(PlayShip, RotateOptionsTurnWithSidewaysMovementAndShowLastTicksAngle) {
     MovePlayer(1, 0, 5);
     EXPECT_EQ(OptionAngle, 10);
     // Placed before the turn: still at angle 0, right and left of the ship.
-    EXPECT_EQ(Reg(408).X, Reg(411).X + 48 + 8);
-    EXPECT_EQ(Reg(409).X, Reg(411).X - 48 + 8);
-    EXPECT_EQ(Reg(408).Y, Reg(411).Y + 8);
+    EXPECT_EQ(Reg(408).X, Reg(ShipSlot).X + 48 + 8);
+    EXPECT_EQ(Reg(409).X, Reg(ShipSlot).X - 48 + 8);
+    EXPECT_EQ(Reg(408).Y, Reg(ShipSlot).Y + 8);
     MovePlayer(1, 0, 5);
-    EXPECT_EQ(Reg(408).Y, Reg(411).Y + SinMul(10, 48) + 8);
-    EXPECT_GT(Reg(408).Y, Reg(411).Y + 8);  // clockwise on screen when moving right
+    EXPECT_EQ(Reg(408).Y, Reg(ShipSlot).Y + SinMul(10, 48) + 8);
+    EXPECT_GT(Reg(408).Y, Reg(ShipSlot).Y + 8);  // clockwise on screen when moving right
     MovePlayer(0, 1, 5);
     EXPECT_EQ(OptionAngle, 20);  // vertical movement does not turn them
     for (int i = 0; i < 3; ++i) MovePlayer(-1, 0, 5);
     EXPECT_EQ(OptionAngle, 1014);  // wraps below 0
-    const int32_t d408 = CentreDistanceSquared(408, 411), d409 = CentreDistanceSquared(409, 411);
+    const int32_t d408 = CentreDistanceSquared(408, ShipSlot), d409 = CentreDistanceSquared(409, ShipSlot);
     EXPECT_NEAR(d408, 48 * 48, 200);
     EXPECT_NEAR(d409, 48 * 48, 200);
 }
@@ -94,9 +86,9 @@ TEST(PlayShip, CurveOptionsStayLevelWhileTheAngleIsClamped) {
     NewGame(1);
     for (int i = 0; i < 60; ++i) MovePlayer(1, 0, 5);
     EXPECT_EQ(OptionAngle, 52);
-    EXPECT_EQ(Reg(408).X, Reg(411).X + 56);
-    EXPECT_EQ(Reg(409).X, Reg(411).X - 40);
-    EXPECT_EQ(Reg(408).Y, Reg(411).Y + 8);
+    EXPECT_EQ(Reg(408).X, Reg(ShipSlot).X + 56);
+    EXPECT_EQ(Reg(409).X, Reg(ShipSlot).X - 40);
+    EXPECT_EQ(Reg(408).Y, Reg(ShipSlot).Y + 8);
     MovePlayer(0, 0, 5);
     EXPECT_EQ(OptionAngle, 52);  // kept while the ship stops
     for (int i = 0; i < 120; ++i) MovePlayer(-1, 0, 5);
@@ -122,7 +114,7 @@ TEST(PlayShip, ShieldCountsDownBlinksAndWearsThroughItsPictures) {
     // Timers 249 and 248 off, 247 and 246 on, 245 and 244 off.
     EXPECT_EQ((std::vector<bool>(shown.begin(), shown.begin() + 6)),
               (std::vector<bool>{false, false, true, true, false, false}));
-    EXPECT_EQ(Reg(410).X, Reg(411).X);
+    EXPECT_EQ(Reg(410).X, Reg(ShipSlot).X);
     ShieldProcess();  // at 0 nothing more happens
     EXPECT_EQ(InvulnTimer, 0);
 }
@@ -143,7 +135,7 @@ TEST(PlayShip, AfterimagesAppearOnOddFramesAndShowOnTheirThirdSixthAndNinthTick)
     FrameCount = 11;  // odd: (11 / 2) mod 5 = 0, slot 415
     SpawnAfterimage();
     ASSERT_TRUE(SlotRecords[415].InUse);
-    EXPECT_EQ(Reg(415).IShape, Reg(411).IShape);
+    EXPECT_EQ(Reg(415).IShape, Reg(ShipSlot).IShape);
     FrameCount = 12;
     SpawnAfterimage();
     EXPECT_FALSE(SlotRecords[416].InUse);
@@ -166,10 +158,10 @@ TEST(PlayShip, ADestroyedShipIsNotSteppedAndItsButtonsDoNothing) {
     OldJoyButton = 0;
     JoyX = 1;
     FrameCount = 0;
-    const int32_t x = Reg(411).X;
+    const int32_t x = Reg(ShipSlot).X;
     PlayerProcess();
     EXPECT_FALSE(PlayerAlive);
-    EXPECT_EQ(Reg(411).X, x);
+    EXPECT_EQ(Reg(ShipSlot).X, x);
     EXPECT_EQ(ShotsFired, 0);
     EXPECT_EQ(ItemStock, 950);
     JoyButton = 0;
@@ -187,7 +179,7 @@ TEST(PlayShip, BombBeforeTheMoveAndVolleyAfterIt) {
     OldJoyButton = 1;
     FrameCount = 8;
     PlayerProcess();
-    EXPECT_EQ(Reg(411).X, 221);
+    EXPECT_EQ(Reg(ShipSlot).X, 221);
     // Shard 16 (d = 0) sits 45 pixels right of the old ship centre, 8 left of it
     // for its own size.
     EXPECT_EQ(SlotRecords[510 + 16].Kind, 3);

@@ -12,24 +12,9 @@
 
 namespace {
 
-
-void NewGame(int32_t weapon = 0) {
-    ResetPlayWorld();
-    PlayerBank = 0;
-    Weapon = weapon;
-    SetupPlay();
-    MovePlayer(0, 0, 5);  // options onto their orbit
-}
-
-int32_t UsedShots() {
-    int32_t n = 0;
-    for (int32_t s = 510; s <= 559; ++s) n += SlotRecords[s].InUse;
-    return n;
-}
-
 // An enemy standing still at a top-left position.
 int32_t PlaceEnemy(int32_t x, int32_t y) {
-    const int32_t slot = FindFreeSlot(560, 589);
+    const int32_t slot = FindFreeSlot(EnemySlots.first, EnemySlots.last);
     SpawnEnemy(1, x, y);
     SetSlotVelocity(slot, 0, 0);
     return slot;
@@ -39,11 +24,12 @@ int32_t PlaceEnemy(int32_t x, int32_t y) {
 
 TEST(PlayShots, HoldingFireShootsAVolleyOnEveryFourthFrame) {
     NewGame();
+    ReadyShip();
     JoyButton = 1;
     OldJoyButton = 1;
     for (FrameCount = 1; FrameCount <= 12; ++FrameCount) PlayerProcess();
     EXPECT_EQ(ShotsFired, 9);  // frames 4, 8 and 12
-    EXPECT_EQ(UsedShots(), 9);
+    EXPECT_EQ(UsedSlots(ShotSlots), 9);
     JoyButton = OldJoyButton = 0;
 }
 
@@ -51,15 +37,17 @@ TEST(PlayShots, NoVolleyWithFortyEightShotSlotsInUse) {
     struct Case { int32_t used; int32_t fired; };
     for (const Case c : {Case{48, 0}, Case{49, 0}, Case{47, 3}}) {
         NewGame();
+        ReadyShip();
         for (int32_t s = 510; s < 510 + c.used; ++s) SlotRecords[s].InUse = 1;
         FireShots();
         EXPECT_EQ(ShotsFired, c.fired) << c.used;
-        EXPECT_EQ(UsedShots(), c.used + (c.fired ? 3 : 0)) << c.used;
+        EXPECT_EQ(UsedSlots(ShotSlots), c.used + (c.fired ? 3 : 0)) << c.used;
     }
 }
 
 TEST(PlayShots, MainShotFliesStraightUpAndItsPictureCyclesWithTheVolleys) {
     NewGame();
+    ReadyShip();
     std::vector<int32_t> shapes;
     for (int i = 0; i < 7; ++i) {
         FreeSlots(510, 50);
@@ -69,7 +57,7 @@ TEST(PlayShots, MainShotFliesStraightUpAndItsPictureCyclesWithTheVolleys) {
     EXPECT_EQ(shapes, (std::vector<int32_t>{168, 169, 170, 169, 168, 167, 168}));
     EXPECT_EQ(SlotRecords[512].Kind, 1);
     EXPECT_EQ(SlotRecords[512].Power, 20);
-    EXPECT_EQ(Reg(512).X, Reg(411).X + 16);
+    EXPECT_EQ(Reg(512).X, Reg(ShipSlot).X + 16);
     const int32_t y = Reg(512).Y;
     ShotProcess();
     EXPECT_EQ(Reg(512).Y, y - 12);
@@ -77,6 +65,7 @@ TEST(PlayShots, MainShotFliesStraightUpAndItsPictureCyclesWithTheVolleys) {
 
 TEST(PlayShots, RotateShotsLeaveOutwardThroughTheirOptions) {
     NewGame(0);
+    ReadyShip();
     OptionAngle = 100;
     MovePlayer(0, 0, 5);
     FireShots();
@@ -87,15 +76,16 @@ TEST(PlayShots, RotateShotsLeaveOutwardThroughTheirOptions) {
     EXPECT_EQ(Reg(511).Y, Reg(409).Y + 8);
     EXPECT_EQ(Reg(510).IShape, 171);
     EXPECT_EQ(Reg(511).IShape, 181);
-    const int32_t dx0 = SlotCentreX(510) - SlotCentreX(411);
+    const int32_t dx0 = SlotCentreX(510) - SlotCentreX(ShipSlot);
     for (int i = 0; i < 5; ++i) ShotProcess();
     // Moving away from the ship along the option's direction.
-    EXPECT_GT(SlotCentreX(510) - SlotCentreX(411), dx0);
+    EXPECT_GT(SlotCentreX(510) - SlotCentreX(ShipSlot), dx0);
     EXPECT_EQ(SlotRecords[510].Dir, 100);
 }
 
 TEST(PlayShots, CurveShotsFromAMovingShipBendAndCross) {
     NewGame(1);
+    ReadyShip();
     for (int i = 0; i < 20; ++i) MovePlayer(1, 0, 5);
     ASSERT_EQ(OptionAngle, 20);
     FireShots();
@@ -111,6 +101,7 @@ TEST(PlayShots, CurveShotsFromAMovingShipBendAndCross) {
 
 TEST(PlayShots, CurveShotsFlyStraightUpFromAShipThatHasNotTurned) {
     NewGame(1);
+    ReadyShip();
     FireShots();
     EXPECT_EQ(SlotRecords[510].Dir, 768);
     EXPECT_EQ(SlotRecords[511].Dir, 768);
@@ -119,6 +110,7 @@ TEST(PlayShots, CurveShotsFlyStraightUpFromAShipThatHasNotTurned) {
 
 TEST(PlayShots, LockOnShotsStartAtRestStraightUpWithoutATarget) {
     NewGame(2);
+    ReadyShip();
     FireShots();
     EXPECT_EQ(LockTarget, -1);
     EXPECT_EQ(SlotRecords[510].Speed, 0);
@@ -134,6 +126,7 @@ TEST(PlayShots, LockOnShotsStartAtRestStraightUpWithoutATarget) {
 
 TEST(PlayShots, LockOnTakesTheNearestEnemyHoldsItAndSwingsTheOptions) {
     NewGame(2);
+    ReadyShip();
     const int32_t far = PlaceEnemy(200, 100);
     LockOnAim();
     EXPECT_EQ(LockTarget, far);
@@ -141,7 +134,7 @@ TEST(PlayShots, LockOnTakesTheNearestEnemyHoldsItAndSwingsTheOptions) {
     for (int i = 0; i < 200; ++i) MovePlayer(0, 0, 5);
     EXPECT_EQ(LockTarget, far);  // held although another came nearer
     // Options flank the line from the ship to the target: angle near t - 256.
-    const int32_t t = SlotAim(411, far);
+    const int32_t t = SlotAim(ShipSlot, far);
     const int32_t diff = WrapDir(OptionAngle + 768 - t);
     EXPECT_GE(diff, 505);
     EXPECT_LE(diff, 519);
@@ -168,6 +161,7 @@ TEST(PlayShots, BombCostsGrowAndABombNeverLandsOnAThousand) {
     };
     for (const Case& c : cases) {
         NewGame();
+        ReadyShip();
         ItemStock = c.stock;
         BombCost = c.cost;
         Rank = c.rank;
@@ -177,18 +171,19 @@ TEST(PlayShots, BombCostsGrowAndABombNeverLandsOnAThousand) {
         const bool fired = c.stock >= c.cost;
         EXPECT_EQ(CancelTimer, fired ? 50 : 0);
         EXPECT_EQ(ScrollBoost, fired ? 20000 : 0);
-        EXPECT_EQ(SoundRequest[8], fired ? 1 : 0);
+        EXPECT_EQ(SoundRequest[SoundBomb], fired ? 1 : 0);
     }
 }
 
 TEST(PlayShots, BombReplacesAllShotsWithShardsThatLiveTwoHundredAndOneTicks) {
     NewGame();
+    ReadyShip();
     for (int i = 0; i < 5; ++i) FireShots();
     SpawnHitSpark(100, 100);
-    ASSERT_EQ(UsedShots(), 15);
+    ASSERT_EQ(UsedSlots(ShotSlots), 15);
     FireBomb();
-    EXPECT_EQ(UsedShots(), 32);
-    EXPECT_EQ(NextUsedSlot(420, 509), -1);  // effects cleared
+    EXPECT_EQ(UsedSlots(ShotSlots), 32);
+    EXPECT_EQ(NextUsedSlot(EffectSlots.first, EffectSlots.last), -1);  // effects cleared
     for (int32_t s = 510; s <= 541; ++s) {
         EXPECT_EQ(SlotRecords[s].Kind, 3);
         EXPECT_EQ(SlotRecords[s].Power, 70);
@@ -196,17 +191,18 @@ TEST(PlayShots, BombReplacesAllShotsWithShardsThatLiveTwoHundredAndOneTicks) {
     }
     EXPECT_EQ(SlotRecords[510].DirDelta, -12);
     EXPECT_EQ(SlotRecords[526].DirDelta, 12);
-    EXPECT_EQ(Reg(510).X, SlotCentreX(411) - 8 + 45);
+    EXPECT_EQ(Reg(510).X, SlotCentreX(ShipSlot) - 8 + 45);
     ShotProcess();
     for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Reg(510 + i).Frame, i);  // staggered from frame 0
     for (int tick = 2; tick <= 200; ++tick) ShotProcess();
-    EXPECT_EQ(UsedShots(), 32);  // never removed off the field
+    EXPECT_EQ(UsedSlots(ShotSlots), 32);  // never removed off the field
     ShotProcess();
-    EXPECT_EQ(UsedShots(), 0);   // freed in the 201st tick
+    EXPECT_EQ(UsedSlots(ShotSlots), 0);   // freed in the 201st tick
 }
 
 TEST(PlayShots, BombCancelsBulletsAndItemsForFiftyTicks) {
     NewGame();
+    ReadyShip();
     FireBullet(1, 100, 100, 256, 1000, 0, 0);
     DropItems(200, 200, 1);
     FireBomb();
@@ -228,6 +224,7 @@ TEST(PlayShots, BombCancelsBulletsAndItemsForFiftyTicks) {
 // below its top, not 8.
 TEST(PlayShots, LockOnAimsFromTheSlotsPreviousPicture) {
     NewGame(2);
+    ReadyShip();
     const int32_t target = PlaceEnemy(300, 100);
     LockOnAim();
     ASSERT_EQ(LockTarget, target);
@@ -251,6 +248,7 @@ TEST(PlayShots, CurveTurnIsAQuarterOfTheAngleTruncatedTowardZero) {
     const Case cases[] = {{7, 7, 761, -1}, {-7, -7, 775, 1}, {-60, -52, 820, 13}, {60, 52, 716, -13}};
     for (const Case& c : cases) {
         NewGame(1);
+        ReadyShip();
         const int32_t dx = c.ticksRight > 0 ? 1 : -1;
         for (int i = 0; i < std::abs(c.ticksRight); ++i) MovePlayer(dx, 0, 5);
         ASSERT_EQ(OptionAngle, c.angle);

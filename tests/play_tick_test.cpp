@@ -17,23 +17,13 @@
 
 namespace {
 
-
-void NewGame(int32_t stage = 0, uint32_t seed = 0) {
-    ResetPlayWorld(seed);
-    StartStage = stage;
-    Weapon = 0;
-    PlayerBank = 0;
-    JoyX = JoyY = JoyButton = OldJoyButton = 0;
-    SetupPlay();
-}
-
 // PlayFrames of the ticks that spawned an enemy (moved once since).
 std::vector<int32_t> SpawnFrames(int32_t ticks) {
     std::vector<int32_t> frames;
     for (int32_t i = 0; i < ticks; ++i) {
         const int32_t frame = PlayFrames;
         PlayTick();
-        for (int32_t e = 560; e <= 589; ++e)
+        for (int32_t e = EnemySlots.first; e <= EnemySlots.last; ++e)
             if (SlotRecords[e].InUse && SlotRecords[e].Age == 1) frames.push_back(frame);
     }
     return frames;
@@ -58,7 +48,7 @@ int64_t Field(const std::string& line, const std::string& key) {
 
 TEST(PlayTick, ANewGameTestsNoCollisionWithTheShipBeforeItsTwoHundredFiftiethTick) {
     NewGame();
-    FireBullet(1, SlotCentreX(411), SlotCentreY(411), 0, 0, 0, 0);  // sits on the ship
+    FireBullet(1, SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 0, 0, 0, 0);  // sits on the ship
     ASSERT_TRUE(SlotRecords[105].InUse);
     int32_t hitTick = 0;
     for (int32_t tick = 1; tick <= 260 && hitTick == 0; ++tick) {
@@ -94,7 +84,7 @@ TEST(PlayTick, BarrierContactsShortenTheSpawnIntervalDownToThirtyFive) {
 TEST(PlayTick, StageTwoEnemiesEnterFromEitherSide) {
     std::set<int32_t> xs;
     for (uint32_t seed = 1; seed <= 20; ++seed) {
-        NewGame(1, seed);
+        NewGame(0, 1, seed);
         PlayTick();
         ASSERT_TRUE(SlotRecords[560].InUse);
         EXPECT_EQ(SlotRecords[560].Kind, 2);
@@ -108,13 +98,13 @@ TEST(PlayTick, AfterTheShipIsDestroyedThePlayGoesOnWithoutIt) {
     NewGame();
     PlayerLife = 1000;
     InvulnTimer = 0;
-    FireBullet(1, SlotCentreX(411), SlotCentreY(411), 0, 0, 0, 0);
+    FireBullet(1, SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 0, 0, 0, 0);
     PlayTick();
     ASSERT_FALSE(PlayerAlive);
     const int32_t frames = PlayFrames;
     for (int i = 0; i < 120; ++i) PlayTick();
     EXPECT_EQ(PlayFrames, frames + 120);
-    EXPECT_FALSE(SlotRecords[411].InUse);
+    EXPECT_FALSE(SlotRecords[ShipSlot].InUse);
     EXPECT_GE(Kills + static_cast<int32_t>(SlotRecords[560].InUse), 1);  // enemies keep coming
     EXPECT_EQ(PlayerLife, 0);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "SyokikaUnit.h"
 #include "sprsystem.h"
@@ -26,22 +27,26 @@ protected:
         Rank = savedRank_;
     }
     // Place p (1..10) of table t: score, weapon, rank value.
-    static int32_t Score(int t, int p) { return RankingTable[30 * t + p - 1]; }
-    static int32_t WeaponAt(int t, int p) { return RankingTable[30 * t + 10 + p - 1]; }
-    static int32_t RankAt(int t, int p) { return RankingTable[30 * t + 20 + p - 1]; }
+    static int32_t At(int t, int column, int p) { return RankingTable[RankingTableSize * t + column + p - 1]; }
+    static int32_t Score(int t, int p) { return At(t, RankingScoreColumn, p); }
+    static int32_t WeaponAt(int t, int p) { return At(t, RankingWeaponColumn, p); }
+    static int32_t RankAt(int t, int p) { return At(t, RankingRankColumn, p); }
 
 private:
-    int32_t saved_[90];
+    int32_t saved_[RankingValues];
     int32_t savedWeapon_ = 0, savedRank_ = 0;
 };
 
 TEST_F(RankingInsert, DefaultTablesAreIdenticalTopTens) {
-    for (int t = 0; t < 3; ++t)
-        for (int p = 1; p <= 10; ++p) {
-            EXPECT_EQ(Score(t, p), 10000 - 1000 * (p - 1));
-            EXPECT_EQ(WeaponAt(t, p), (p - 1) % 3);
-            EXPECT_EQ(RankAt(t, p), 11 - p);
-        }
+    const std::vector<int32_t> table = {
+        10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000,  // scores
+        0, 1, 2, 0, 1, 2, 0, 1, 2, 0,                                 // weapons
+        10, 9, 8, 7, 6, 5, 4, 3, 2, 1,                                // rank values
+    };
+    for (int t = 0; t < RankingTables; ++t) {
+        const int32_t* first = &RankingTable[RankingTableSize * t];
+        EXPECT_EQ(std::vector<int32_t>(first, first + RankingTableSize), table) << "stage " << t + 1;
+    }
 }
 
 TEST_F(RankingInsert, PlaceWonForScoresAroundTheTable) {

@@ -145,6 +145,37 @@ TEST_F(Sim, BadCommandLinesAndScriptsStopBeforeStartUp) {
     }
 }
 
+// Output paths are taken from the folder the sim was started in, and an
+// output that cannot be written is one line and exit status 1, after a run
+// that still ends normally.
+TEST_F(Sim, OutputsGoWhereTheyAreNamedAndLostOnesFailTheRun) {
+    const std::string here = dir + "/started-here";
+    ASSERT_EQ(std::system(("mkdir -p '" + here + "'").c_str()), 0);
+    Write(here + "/s.txt", "5 -\n");
+    const auto RunHere = [&](const std::string& args) {
+        return RunSimProcess("--data '" + dir + "' --input s.txt " + args, here, "", dir + "/err");
+    };
+    ASSERT_EQ(RunHere("--shot 3:rel.png --trace rel.jsonl"), 0) << Err();
+    EXPECT_TRUE(std::ifstream(here + "/rel.png").good()) << "a relative --shot lands where the sim started";
+    EXPECT_FALSE(std::ifstream(dir + "/rel.png").good()) << "not in the --data folder";
+    EXPECT_EQ(Lines(here + "/rel.jsonl").size(), 6u);
+
+    struct Case {
+        const char* args;
+        const char* line;
+    } cases[] = {
+        {"--trace /dev/full", "vantorel-sim: --trace /dev/full: cannot write: No space left on device\n"},
+        {"--trace - >/dev/full", "vantorel-sim: --trace -: cannot write: No space left on device\n"},
+        {"--shot 2:/dev/full", "vantorel-sim: --shot /dev/full: cannot write the picture (No space left on device)\n"},
+    };
+    for (const Case& c : cases) {
+        std::remove((dir + "/ranking.txt").c_str());
+        EXPECT_EQ(RunHere(c.args), 1) << c.args;
+        EXPECT_EQ(Err(), c.line) << c.args;
+        EXPECT_EQ(Lines(dir + "/ranking.txt").size(), 90u) << c.args << ": the run ended normally";
+    }
+}
+
 TEST_F(Sim, JoystickTokensDriveThePad) {
     Write(dir + "/s.txt", "1 JX=-20000+J0\n1 JY=1000\n1 J1+J3\n");
     ASSERT_EQ(Run("--input s.txt --trace t.jsonl"), 0) << Err();

@@ -2,6 +2,8 @@
 // motion, culling, life, searches and the three hit tests.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game_fixture.h"
 #include "sprsystem.h"
 #include "template.h"
@@ -23,23 +25,28 @@ constexpr int Glyph16 = 0;    // a 16 x 16 font shape
 constexpr int Item32 = 191;   // a 32 x 32 item
 constexpr int Ship48 = 153;
 
-TEST_F(SlotRoutines, SpawnStartsAFreshVisibleObject) {
-    SlotRecords[200].Life = 9;
-    SlotRecords[200].Speed = 77;
+// A spawn restarts the motion and the life of whatever the slot held, and
+// leaves the kind, power, flag and picture to the caller.
+TEST_F(SlotRoutines, SpawnRestartsMotionAndLifeAndKeepsWhatTheCallerSets) {
+    SlotRecords[200] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+    Sprites->GetSlot(200).IShape = 191;
     Sprites->GetSlot(200).Frame = 5;
+    Sprites->GetSlot(200).Hide();
     SpawnSlot(200, 100, 50);
     const SlotRecord& r = SlotRecords[200];
+    // InUse, Kind, Power, Age, FixX, FixY, VelX, VelY, AccX, AccY, Speed,
+    // Dir, SpeedDelta, DirDelta, Flag, Life, HitPercent, CullOffscreen.
+    const int32_t want[] = {1, 7, 7, 0, 100000, 50000, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 100, 1};
+    const int32_t got[] = {r.InUse, r.Kind, r.Power, r.Age, r.FixX, r.FixY, r.VelX, r.VelY, r.AccX,
+                           r.AccY, r.Speed, r.Dir, r.SpeedDelta, r.DirDelta, r.Flag, r.Life,
+                           r.HitPercent, r.CullOffscreen};
+    EXPECT_EQ(std::vector<int32_t>(std::begin(got), std::end(got)),
+              std::vector<int32_t>(std::begin(want), std::end(want)));
     const vplat::TDDDDSprReg& s = Sprites->GetSlot(200);
-    EXPECT_EQ(r.InUse, 1);
     EXPECT_EQ(s.X, 100);
     EXPECT_EQ(s.Y, 50);
-    EXPECT_EQ(r.FixX, 100000);
-    EXPECT_EQ(r.FixY, 50000);
-    EXPECT_EQ(r.HitPercent, 100);
-    EXPECT_EQ(r.CullOffscreen, 1);
-    EXPECT_EQ(r.Life, 0);
-    EXPECT_EQ(r.Speed, 0);
     EXPECT_EQ(s.Frame, 0);
+    EXPECT_EQ(s.IShape, 191);
     EXPECT_TRUE(s.Visible);
 }
 

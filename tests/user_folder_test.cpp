@@ -5,13 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "FileWrite.h"
+#include "NoWriteSession.h"
 #include "UserFolder.h"
 
 namespace {
@@ -167,16 +171,49 @@ TEST_F(UserFolderTest, MissingOptionalMusicIsNotLinked) {
     EXPECT_FALSE(fs::exists(fs::symlink_status("music.mid")));
 }
 
-TEST_F(UserFolderTest, UnusableFolderIsOneLineAndTheGameStaysPut) {
-    WriteFile(root_ / "blocker", "a file where a folder should be");
-    setenv("XDG_DATA_HOME", (root_ / "blocker").c_str(), 1);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(Enter());
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find((root_ / "blocker").string()), std::string::npos) << err;
-    ASSERT_FALSE(err.empty());
-    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
-    EXPECT_EQ(fs::current_path(), work_);
+// A folder that cannot be made or used: the game plays from the installed
+// data with the scores in memory, writes nothing anywhere and says so in
+// one line.  Each case runs in a child process, since the session that
+// writes nothing lasts as long as the process.
+TEST_F(UserFolderTest, UnusableFolderPlaysFromTheDataAndWritesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& root)> spoil;
+        std::string problem;  // a regular expression
+    } cases[] = {
+        {"XDG_DATA_HOME is a file",
+         [](const fs::path& root) {
+             WriteFile(root / "blocker", "a file where a folder should be");
+             setenv("XDG_DATA_HOME", (root / "blocker").c_str(), 1);
+         },
+         "cannot (create|use) " + (root_ / "blocker").string() + ".*"},
+        {"the folder itself is a file",
+         [](const fs::path& root) { WriteFile(root / "home/.local/share/vantorel", "scores?"); },
+         "cannot use " + (root_ / "home/.local/share/vantorel").string() + " \\(Not a directory\\)"},
+        {"a folder on the way is a file",
+         [](const fs::path& root) { WriteFile(root / "home/.local", "not a folder"); },
+         "cannot create " + (root_ / "home/.local/share").string() + " \\(Not a directory\\)"},
+    };
+    const fs::path data = fs::canonical(inst_);
+    for (const Case& c : cases) {
+        fs::remove_all(root_ / "home");
+        fs::remove(root_ / "blocker");
+        EXPECT_EXIT(
+            {
+                c.spoil(root_);
+                bool ok = Enter() && fs::current_path() == data && vplat::NoWriteSessionReason();
+                char why[512] = "";
+                ok = ok && !vplat::ReplaceFileAtomically("ranking.txt", "1\r\n", 3, why, sizeof why);
+                ok = ok && std::string(why).find("no file is written") != std::string::npos;
+                ok = ok && fs::is_empty(work_) && !fs::exists(data / "ranking.txt");
+                std::fflush(stderr);
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0),
+            "^vantorel: scores cannot be kept: " + c.problem + "; playing from " + data.string() +
+                " with the scores in memory only\n$")
+            << c.what;
+    }
 }
 
 }  // namespace

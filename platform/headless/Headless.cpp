@@ -1,8 +1,14 @@
+// The headless back end: a clock that moves only when read, a window that
+// shows nothing (the picture stays in the display's back buffer), silent
+// channels that record what was started, and the pad played from the input
+// script.
 #include "Headless.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "FileRead.h"
 
 namespace vplat {
 
@@ -55,25 +61,26 @@ public:
     explicit HAudio(HeadlessBackend& b) : b_(b) {}
     bool DevicePresent() override { return true; }
     int LoadWave(const char* path) override {
-        FILE* f = std::fopen(path, "rb");
-        if (!f) {
-            std::fprintf(stderr, "vantorel: %s: cannot open; that sound stays silent\n", path);
+        const FileContents file = ReadWholeFile(path, FileKind::Wave);
+        const char* why = nullptr;
+        if (file.status != ReadStatus::Read)
+            why = file.reason.c_str();
+        else if (file.bytes.size() < 12 || std::memcmp(file.bytes.data(), "RIFF", 4) != 0 ||
+                 std::memcmp(file.bytes.data() + 8, "WAVE", 4) != 0)
+            why = "not a RIFF WAVE file";
+        if (why) {
+            std::fprintf(stderr, "vantorel: cannot load sound %s: %s; that sound stays silent\n",
+                         file.fullPath.c_str(), why);
             return -1;
         }
-        char head[12] = {};
-        const size_t n = std::fread(head, 1, sizeof head, f);
-        std::fclose(f);
-        if (n < 12 || std::memcmp(head, "RIFF", 4) != 0 || std::memcmp(head + 8, "WAVE", 4) != 0) {
-            std::fprintf(stderr, "vantorel: %s: not a RIFF WAVE file; that sound stays silent\n", path);
-            return -1;
-        }
+        b_.WaveLoaded(next_, path);
         return next_++;
     }
     void FreeWave(int) override {}
     // A start is always a stop followed by a play from the start; the stop
     // marks it, whether or not the channel has a sound.
     void Stop(int channel) override { b_.ChannelStopped(channel); }
-    void PlayFromStart(int, int) override {}
+    void PlayFromStart(int channel, int handle) override { b_.ChannelPlayed(channel, handle); }
 private:
     HeadlessBackend& b_;
     int next_ = 0;
@@ -178,6 +185,22 @@ bool HeadlessBackend::PollEvent(Event& ev) {
 
 void HeadlessBackend::ChannelStopped(int channel) {
     if (channel >= 0 && channel < 32) started_[channel] = true;
+}
+
+void HeadlessBackend::WaveLoaded(int handle, const char* path) {
+    if (handle < 0) return;
+    if (wavePaths_.size() <= static_cast<size_t>(handle)) wavePaths_.resize(handle + 1);
+    wavePaths_[handle] = path;
+}
+
+void HeadlessBackend::ChannelPlayed(int channel, int handle) {
+    if (channel >= 0 && channel < 32) channelHandle_[channel] = handle + 1;
+}
+
+const char* HeadlessBackend::WaveOnChannel(int channel) const {
+    if (channel < 0 || channel >= 32) return "";
+    const int h = channelHandle_[channel] - 1;
+    return h >= 0 && static_cast<size_t>(h) < wavePaths_.size() ? wavePaths_[h].c_str() : "";
 }
 
 int HeadlessBackend::TakeStartedChannels(int out[32]) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "../Backend.h"
@@ -51,6 +52,10 @@ public:
     bool ReadJoystick(JoystickState& st);
     bool PollEvent(Event& ev);
     void ChannelStopped(int channel);
+    void WaveLoaded(int handle, const char* path);
+    void ChannelPlayed(int channel, int handle);
+    // The file of the sound last played on `channel` ("" for none yet).
+    const char* WaveOnChannel(int channel) const;
     uint32_t ClockRead() { return clock_++; }
 
 private:
@@ -67,6 +72,8 @@ private:
     Event queue_[KeyCount + 2];
     int queueHead_ = 0, queueTail_ = 0;
     bool started_[32] = {};
+    std::vector<std::string> wavePaths_;  // by handle
+    int channelHandle_[32] = {};          // handle + 1; 0: nothing played
 };
 
 }  // namespace vplat

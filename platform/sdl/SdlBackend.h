@@ -3,6 +3,8 @@
 // runs and shuts it down last.
 #pragma once
 
+#include <string>
+
 #include "Backend.h"
 
 namespace vplat {
@@ -12,5 +14,11 @@ namespace vplat {
 Backend MakeSdlBackend();
 // Releases everything MakeSdlBackend and the back end's users acquired.
 void ShutdownSdlBackend();
+
+// Whether SDL knows a key by this scancode name ("Z", "Keypad 8") or a
+// game-controller button by this name ("a", "start"): the checks the
+// settings reader applies to binding names.
+bool IsSdlKeyName(const std::string& name);
+bool IsSdlPadButtonName(const std::string& name);
 
 }  // namespace vplat

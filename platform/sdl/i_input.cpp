@@ -1,9 +1,18 @@
-// The keyboard and the first joystick.  A joystick SDL knows as a game
-// controller is read through its mapping (left stick, d-pad, A B X Y);
+// The keyboard and the first joystick.  Keys are read by position
+// (scancode) through the player's bindings and handed to the input
+// component as the game's own keys: every key bound to "up" reads as the
+// up arrow, every key bound to "shoot" as Z, and so on.  A joystick SDL
+// knows as a game controller is read through its mapping (left stick,
+// d-pad, and the buttons bound to the game's four, by default A B X Y);
 // any other is read raw (axes 0 and 1, hat 0, buttons 0..31).  Axis values
 // go out as SDL reports them: the dead zone belongs to the input component.
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "Bindings.h"
+#include "FileRead.h"
+#include "HostOptions.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -12,22 +21,15 @@ namespace {
 constexpr int32_t kFull = 32767;
 constexpr uint8_t kDown = 128;
 
-struct KeyScan {
-    Key key;
-    SDL_Scancode scan;
-};
+// The game's key each keyboard action reads as.
+constexpr Key kActionKey[KeyActionCount] = {KeyUp, KeyDown, KeyLeft, KeyRight, KeyZ, KeyX, KeyC, KeyA};
 
-// Physical keys, so the keypad reads the same with Num Lock on or off.
-constexpr KeyScan kKeys[] = {
-    {KeyLeft, SDL_SCANCODE_LEFT},   {KeyRight, SDL_SCANCODE_RIGHT}, {KeyUp, SDL_SCANCODE_UP},
-    {KeyDown, SDL_SCANCODE_DOWN},   {KeyZ, SDL_SCANCODE_Z},         {KeyX, SDL_SCANCODE_X},
-    {KeyC, SDL_SCANCODE_C},         {KeyA, SDL_SCANCODE_A},         {KeySpace, SDL_SCANCODE_SPACE},
-    {KeyEsc, SDL_SCANCODE_ESCAPE},  {KeyF5, SDL_SCANCODE_F5},       {KeyKP1, SDL_SCANCODE_KP_1},
-    {KeyKP2, SDL_SCANCODE_KP_2},    {KeyKP3, SDL_SCANCODE_KP_3},    {KeyKP4, SDL_SCANCODE_KP_4},
-    {KeyKP6, SDL_SCANCODE_KP_6},    {KeyKP7, SDL_SCANCODE_KP_7},    {KeyKP8, SDL_SCANCODE_KP_8},
-    {KeyKP9, SDL_SCANCODE_KP_9},
-};
-static_assert(sizeof(kKeys) / sizeof(kKeys[0]) == KeyCount, "every key has a scancode");
+// Resolved once at start-up from the names in force, so that a poll only
+// looks codes up.  Names that SDL does not know were refused with the
+// settings line that held them.
+std::vector<SDL_Scancode> boundKeys[KeyActionCount];
+std::vector<SDL_GameControllerButton> boundButtons[PadActionCount];
+bool pauseRequested = false;
 
 // A pressed d-pad direction wins over the stick on its axis.
 void MergeDpad(JoystickState& st, bool left, bool right, bool up, bool down) {
@@ -41,6 +43,11 @@ public:
     bool ReadKeyboard(bool* down) override;
     bool JoystickPresent() override;
     bool ReadJoystick(JoystickState& st) override;
+    bool TakePauseRequest() override {
+        const bool asked = pauseRequested;
+        pauseRequested = false;
+        return asked;
+    }
 
     void Adopt(int deviceIndex);
     void Release();
@@ -48,6 +55,7 @@ public:
         if (joystick_ && id == instance_) Release();
     }
     bool Attached() const { return joystick_ != nullptr; }
+    bool InUse(SDL_JoystickID id) const { return joystick_ && id == instance_; }
     void Reset() {
         Release();
         looked_ = false;
@@ -81,7 +89,10 @@ bool SdlInput::ReadKeyboard(bool* down) {
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return false;
-    for (const KeyScan& k : kKeys) down[k.key] = k.scan < count && keys[k.scan];
+    for (int k = 0; k < KeyCount; ++k) down[k] = false;
+    for (int a = 0; a < KeyActionCount; ++a)
+        for (SDL_Scancode scan : boundKeys[a])
+            if (scan < count && keys[scan]) down[kActionKey[a]] = true;
     return true;
 }
 
@@ -127,9 +138,10 @@ void SdlInput::ReadController(JoystickState& st) const {
     auto held = [c](SDL_GameControllerButton b) { return SDL_GameControllerGetButton(c, b) != 0; };
     MergeDpad(st, held(SDL_CONTROLLER_BUTTON_DPAD_LEFT), held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
               held(SDL_CONTROLLER_BUTTON_DPAD_UP), held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-    const SDL_GameControllerButton face[4] = {SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B,
-                                              SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y};
-    for (int i = 0; i < 4; ++i) st.button[i] = held(face[i]) ? kDown : 0;
+    const PadAction gameButtons[4] = {PadShoot, PadBomb, PadSlow, PadButton3};
+    for (int i = 0; i < 4; ++i)
+        for (SDL_GameControllerButton b : boundButtons[gameButtons[i]])
+            if (held(b)) st.button[i] = kDown;
 }
 
 void SdlInput::ReadRaw(JoystickState& st) const {
@@ -144,6 +156,22 @@ void SdlInput::ReadRaw(JoystickState& st) const {
     for (int i = 0; i < 32 && i < buttons; ++i) st.button[i] = SDL_JoystickGetButton(j, i) ? kDown : 0;
 }
 
+// Mappings for pads SDL does not know, from the community's
+// gamecontrollerdb.txt in the settings folder.  Its absence is normal.
+void LoadPadMappings(const std::string& path) {
+    if (path.empty()) return;
+    const FileContents file = ReadWholeFile(path, FileKind::Mapping);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status != ReadStatus::Read) {
+        std::fprintf(stderr, "vantorel: cannot read pad mappings %s; using SDL's own\n", FailureText(file).c_str());
+        return;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
+    if (!stream || SDL_GameControllerAddMappingsFromRW(stream, 1) < 0)
+        std::fprintf(stderr, "vantorel: cannot use the pad mappings in %s (%s); using SDL's own\n",
+                     file.fullPath.c_str(), SDL_GetError());
+}
+
 }  // namespace
 
 void HandleJoystickEvent(const SDL_Event& ev) {
@@ -152,10 +180,54 @@ void HandleJoystickEvent(const SDL_Event& ev) {
         if (!theInput.Attached()) theInput.Adopt(ev.jdevice.which);
     } else if (ev.type == SDL_JOYDEVICEREMOVED) {
         theInput.OnRemoved(ev.jdevice.which);
+        // The player picks up the other pad: it takes over at once.
+        for (int i = 0; !theInput.Attached() && i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) != ev.jdevice.which) theInput.Adopt(i);
     }
+}
+
+bool HandlePadButton(const SDL_ControllerButtonEvent& ev) {
+    if (!theInput.InUse(ev.which)) return false;
+    const auto bound = [&ev](PadAction action) {
+        for (SDL_GameControllerButton b : boundButtons[action])
+            if (b == ev.button) return true;
+        return false;
+    };
+    if (bound(PadPause)) pauseRequested = true;
+    return bound(PadBack);
+}
+
+void SetUpInput() {
+    const HostOptions& options = Options();
+    for (int a = 0; a < KeyActionCount; ++a) {
+        boundKeys[a].clear();
+        for (const std::string& name : BoundKeys(options, KeyAction(a)))
+            if (SDL_Scancode scan = SDL_GetScancodeFromName(name.c_str()); scan != SDL_SCANCODE_UNKNOWN)
+                boundKeys[a].push_back(scan);
+    }
+    for (int a = 0; a < PadActionCount; ++a) {
+        boundButtons[a].clear();
+        for (const std::string& name : BoundPadButtons(options, PadAction(a)))
+            if (auto b = SDL_GameControllerGetButtonFromString(name.c_str()); b != SDL_CONTROLLER_BUTTON_INVALID)
+                boundButtons[a].push_back(b);
+    }
+    pauseRequested = false;
+    LoadPadMappings(options.padMappingsPath);
 }
 
 Input& TheInput() { return theInput; }
 void ShutDownInput() { theInput.Reset(); }
 
 }  // namespace vplat::sdl
+
+namespace vplat {
+
+bool IsSdlKeyName(const std::string& name) {
+    return SDL_GetScancodeFromName(name.c_str()) != SDL_SCANCODE_UNKNOWN;
+}
+
+bool IsSdlPadButtonName(const std::string& name) {
+    return SDL_GameControllerGetButtonFromString(name.c_str()) != SDL_CONTROLLER_BUTTON_INVALID;
+}
+
+}  // namespace vplat

@@ -8,11 +8,32 @@
 
 namespace vplat::sdl {
 
+// While one lives, standard error goes to /dev/null: for the SDL calls
+// whose libraries chatter when a device is missing.  Say nothing of our own
+// inside one.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 // The main window once Video::Open has made it; null before and after.
 SDL_Window* MainWindow();
 
 // Joystick hot-plug events, routed here by the event loop.
 void HandleJoystickEvent(const SDL_Event& ev);
+// A pad button pressed, routed here by the event loop: records a pause
+// request (Input::TakePauseRequest) and returns whether the button is
+// bound to Back, which the event loop delivers as the Esc key.
+bool HandlePadButton(const SDL_ControllerButtonEvent& ev);
+// Resolves the key and pad bindings in force and reads the pad mappings
+// file; after SDL_Init, before any pad is opened.
+void SetUpInput();
 
 Video& TheVideo();
 Input& TheInput();

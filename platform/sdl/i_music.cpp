@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <SDL_mixer.h>
 
 #include "../HostOptions.h"
 #include "../SoundFonts.h"
+#include "FileRead.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -29,6 +31,7 @@ public:
             Mix_FreeMusic(tune_);
         }
         tune_ = nullptr;
+        tuneBytes_.clear();
     }
 
 private:
@@ -37,6 +40,7 @@ private:
     // playing after a few starts is given up, with one line.
     static constexpr int kStartsBeforeGivingUp = 3;
     Mix_Music* tune_ = nullptr;
+    std::vector<uint8_t> tuneBytes_;  // what tune_ plays from
     bool everPlayed_ = false;
     bool gaveUp_ = false;
     int unheardStarts_ = 0;
@@ -49,8 +53,22 @@ bool SdlMusic::Open(const char* path) {
     Free();
     everPlayed_ = gaveUp_ = false;
     unheardStarts_ = 0;
-    tune_ = Mix_LoadMUS(path);
-    if (!tune_) std::fprintf(stderr, "vantorel: cannot load music %s: %s\n", path, Mix_GetError());
+    // Read whole by the checked reader (a folder or a pipe here once
+    // crashed or hung the mixer); the mixer plays from our copy in memory,
+    // which must live as long as the tune.
+    FileContents file = ReadWholeFile(path, FileKind::Tune);
+    if (file.status != ReadStatus::Read) {
+        std::fprintf(stderr, "vantorel: cannot load music %s; no music\n", FailureText(file).c_str());
+        return false;
+    }
+    tuneBytes_ = std::move(file.bytes);
+    SDL_RWops* memory = SDL_RWFromConstMem(tuneBytes_.data(), int(tuneBytes_.size()));
+    tune_ = memory ? Mix_LoadMUS_RW(memory, 1) : nullptr;
+    if (!tune_) {
+        std::fprintf(stderr, "vantorel: cannot load music %s: %s\n", file.fullPath.c_str(),
+                     Mix_GetError());
+        tuneBytes_.clear();
+    }
     return tune_ != nullptr;
 }
 

@@ -2,10 +2,13 @@
 // loaded wave once from its start.  Without a sound device nothing is ever
 // handed to the mixer and the game plays silently.
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <SDL_mixer.h>
 
+#include "FileRead.h"
+#include "HostOptions.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -38,12 +41,19 @@ bool ValidChannel(int channel) { return channel >= 0 && channel < kChannels; }
 
 int SdlAudio::LoadWave(const char* path) {
     if (!deviceOpen) return -1;
-    // Opened here so that a missing file is reported as such, not as the
-    // mixer's "NULL src".
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    Mix_Chunk* chunk = file ? Mix_LoadWAV_RW(file, 1) : nullptr;
+    // Read whole by the checked reader, so that a pipe or device in place
+    // of a wave cannot hang start-up; the mixer decodes from memory.
+    FileContents file = ReadWholeFile(path, FileKind::Wave);
+    if (file.status != ReadStatus::Read) {
+        std::fprintf(stderr, "vantorel: cannot load sound %s; that sound stays silent\n",
+                     FailureText(file).c_str());
+        return -1;
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(file.bytes.data(), int(file.bytes.size()));
+    Mix_Chunk* chunk = memory ? Mix_LoadWAV_RW(memory, 1) : nullptr;
     if (!chunk) {
-        std::fprintf(stderr, "vantorel: cannot load sound %s: %s\n", path, Mix_GetError());
+        std::fprintf(stderr, "vantorel: cannot load sound %s: %s; that sound stays silent\n",
+                     file.fullPath.c_str(), Mix_GetError());
         return -1;
     }
     waves_.push_back(chunk);
@@ -71,6 +81,16 @@ void SdlAudio::PlayFromStart(int channel, int handle) {
     if (deviceOpen && chunk && ValidChannel(channel)) Mix_PlayChannel(channel, chunk, 0);
 }
 
+// The player's volumes (0..100, or nothing when muted) on SDL_mixer's
+// scale.  Set once: the mixer keeps a channel's volume across restarts and
+// the music volume across tunes.
+void SetVolumes() {
+    const HostOptions& o = Options();
+    const auto level = [&o](int volume) { return o.mute ? 0 : volume * MIX_MAX_VOLUME / 100; };
+    Mix_Volume(-1, level(o.effectsVolume));
+    Mix_VolumeMusic(level(o.musicVolume));
+}
+
 void Silent(const char* why) {
     std::fprintf(stderr, "vantorel: no sound device (%s); playing silently\n", why);
 }
@@ -78,18 +98,21 @@ void Silent(const char* why) {
 }  // namespace
 
 bool OpenAudioDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Silent(SDL_GetError());
-        return false;
+    std::string why;
+    {
+        QuietStderr quiet;
+        audioSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!audioSubsystem) why = SDL_GetError();
+        else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) why = Mix_GetError();
     }
-    audioSubsystem = true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Silent(Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!why.empty()) {
+        Silent(why.c_str());
+        if (audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioSubsystem = false;
         return false;
     }
     Mix_AllocateChannels(kChannels);
+    SetVolumes();
     deviceOpen = true;
     return true;
 }

@@ -1,7 +1,9 @@
 // Start-up and shutdown of the SDL back end, and the millisecond clock.
 #include <signal.h>
 
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "SdlBackend.h"
@@ -11,9 +13,31 @@ namespace vplat {
 namespace sdl {
 namespace {
 
+// The monotonic clock counted from the back end's start.  Its own reading
+// rather than SDL's tick count, so that the sleeping pacing knows the
+// microsecond at which the millisecond reading steps.
 class SdlClock final : public Clock {
 public:
-    uint32_t Milliseconds() override { return SDL_GetTicks(); }
+    void Start() { start_ = SinceBoot(); }
+    uint32_t Milliseconds() override { return uint32_t((SinceBoot() - start_) / 1000000); }
+    bool Microseconds(uint64_t& us) override {
+        us = (SinceBoot() - start_) / 1000;
+        return true;
+    }
+    void SleepUntil(uint64_t us) override {
+        const uint64_t ns = start_ + us * 1000;
+        const timespec t{time_t(ns / 1000000000), long(ns % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+        }
+    }
+
+private:
+    static uint64_t SinceBoot() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+    }
+    uint64_t start_ = SinceBoot();
 };
 
 SdlClock theClock;
@@ -66,18 +90,23 @@ Backend MakeSdlBackend() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     // A failing video start is reported by Video::Open, where the caller
     // expects it; the clock, sound and music work without it.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK |
-                 SDL_INIT_GAMECONTROLLER) != 0) {
-        videoInitError = SDL_GetError();
-        SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+    {
+        QuietStderr quiet;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER | SDL_INIT_JOYSTICK |
+                     SDL_INIT_GAMECONTROLLER) != 0) {
+            videoInitError = SDL_GetError();
+            SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS);
+        }
     }
     if (videoInitError.empty() && !RealDisplay()) {
         videoInitError = "no usable X11 or Wayland display";
     }
     HandleHangUpAsQuit();
     sdlStarted = true;
+    SetUpInput();
     if (OpenAudioDevice()) SetUpMusic();
 
+    theClock.Start();
     Backend b;
     b.clock = &theClock;
     b.video = &TheVideo();

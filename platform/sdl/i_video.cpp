@@ -3,6 +3,7 @@
 // screen), plus the window's events.
 #include <cstdio>
 
+#include "Application.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
@@ -129,7 +130,7 @@ int VirtualKey(SDL_Keycode k) {
     if (k >= SDLK_F1 && k <= SDLK_F12) return 112 + (k - SDLK_F1);
     if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 97 + (k - SDLK_KP_1);
     switch (k) {
-        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_ESCAPE: return 27;
         case SDLK_BACKSPACE: return 8;
         case SDLK_TAB: return 9;
         case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
@@ -177,6 +178,13 @@ bool SdlVideo::PollEvent(Event& ev) {
             case SDL_JOYDEVICEADDED:
             case SDL_JOYDEVICEREMOVED:
                 HandleJoystickEvent(e);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (HandlePadButton(e.cbutton)) {  // the pad's Back is the Esc key
+                    ev.type = Event::KeyDown;
+                    ev.vk = VK_ESCAPE;
+                    return true;
+                }
                 break;
             default:  // focus, resizing, exposure: SDL keeps track itself
                 break;

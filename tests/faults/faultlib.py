@@ -1,6 +1,7 @@
 """Shared pieces of the fault scripts: game folders linking the built data,
-runs of vantorel-sim, ranking files, mounts that are always undone, and
-the exit codes ctest reads (0 pass, 1 fail, 77 skipped)."""
+runs of vantorel-sim, ranking files, mounts that are always undone, the
+real game's windows on a private X server, and the exit codes ctest reads
+(0 pass, 1 fail, 77 skipped)."""
 import json
 import os
 import shutil
@@ -135,6 +136,58 @@ def trace_lines(path):
 def first_trace_line(path):
     with open(path) as f:
         return json.loads(f.readline())
+
+
+# ---- the real game under a private X server ----
+
+def start_x(screen=(1024, 768)):
+    """A private Xvfb of `screen` (width, height); returns (process, display)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                               "%dx%dx24" % screen, "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as f:
+        number = f.readline().strip()
+    check(number, "no X server could be started")
+    return server, ":" + number
+
+
+def window_of(pid, display):
+    done = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", "^Vantorel$"],
+                          env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
+                          stderr=subprocess.DEVNULL)
+    ids = done.stdout.split()
+    return ids[0].decode() if ids else None
+
+
+def place(window, display, number, columns):
+    """Moves window `number` to its own place in a grid of `columns`."""
+    x, y = number % columns * 640, number // columns * 480
+    subprocess.run(["xdotool", "windowmove", window, str(x), str(y)],
+                   env=dict(os.environ, DISPLAY=display), stderr=subprocess.DEVNULL)
+
+
+def title_lit(window, display, shot):
+    """Whether the title picture's region of the window is drawn."""
+    env = dict(os.environ, DISPLAY=display)
+    if subprocess.run(["import", "-window", window, shot], env=env,
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        return False
+    done = subprocess.run(["convert", shot, "-sample", "640x480!", "-crop", "256x96+192+78",
+                           "+repage", "-format",
+                           "%[fx:maxima.r+maxima.g+maxima.b]", "info:"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        return float(done.stdout or 0) > 0
+    except ValueError:
+        return False
+
+
+def own_lines(text):
+    """The game's own lines of standard error (SDL's and the X libraries'
+    notes about their drivers left out)."""
+    return [l for l in text.splitlines() if l.startswith("vantorel: ")]
 
 
 def _stop(signum, frame):

@@ -90,8 +90,8 @@ only_lines_about() {  # NAME LINES FILE...
         ok=""
         for f in "$@"; do
             case $line in
-                "vantorel: cannot load sound wave/$f.wav: "*) ok=1 ;;
-                "vantorel: cannot load music $f: "* | "fluidsynth: "* | \
+                "vantorel: cannot load sound /"*"/wave/$f.wav: "*) ok=1 ;;
+                "vantorel: cannot load music /"*"/$f: "* | "fluidsynth: "* | \
                 "vantorel: the music cannot be played; going on without it")
                     [ "$f" = music.mid ] && ok=1 ;;
             esac

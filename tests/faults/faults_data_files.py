@@ -46,22 +46,22 @@ def ranking_text(lines):
 
 
 def set_aside(line, kept_as="ranking.txt.broken"):
-    """The line, with {folder} for the game folder's full path."""
-    return ["vantorel: {folder}/ranking.txt: line %d is not an integer; kept it as {folder}/%s; "
+    return ["vantorel: {dir}/ranking.txt: line %d is not an integer; kept it as {dir}/%s; "
             "using the default tables" % (line, kept_as)]
 
 
-# name, parts linked, files written (name: bytes), expected standard error,
-# tables the game starts with
+# name, parts linked, files written (name: bytes), expected standard error
+# ({dir} is the game folder), tables the game starts with
 CASES = [
     ("no wave/", ("cg.qda", "music.mid"), {},
-     ["vantorel: wave/%s.wav: cannot open; that sound stays silent" % w for w in WAVES],
+     ["vantorel: cannot load sound {dir}/wave/%s.wav: cannot open: No such file or directory; "
+      "that sound stays silent" % w for w in WAVES],
      faultlib.DEFAULT_TABLE),
     ("no cg.qda", ("wave", "music.mid"), {},
-     ["vantorel: cg.qda: %s: cannot open: No such file or directory" % p for p in PICTURES],
+     ["vantorel: {dir}/cg.qda: %s: cannot open: No such file or directory" % p for p in PICTURES],
      faultlib.DEFAULT_TABLE),
     ("zero-byte cg.qda", ("wave", "music.mid"), {"cg.qda": b""},
-     ["vantorel: cg.qda: %s: not an archive (too short)" % p for p in PICTURES],
+     ["vantorel: {dir}/cg.qda: %s: not an archive (too short)" % p for p in PICTURES],
      faultlib.DEFAULT_TABLE),
     ("ranking of 64-bit edge values", ("cg.qda", "wave"),
      {"ranking.txt": ranking_text(IN_RANGE_FILE)}, [], IN_RANGE_TABLE),
@@ -86,7 +86,7 @@ def run_case(context, number, name, parts, files, expected, tables):
         write(os.path.join(folder, file_name), data)
     trace = os.path.join(context.work, "case-%d.jsonl" % number)
     status, errors = context.run_sim(folder, FRAMES, SCRIPT, trace)
-    expected = [line.format(folder=folder) for line in expected]
+    expected = [line.replace("{dir}", os.path.realpath(folder)) for line in expected]
     check(status == 0, "exit status %d" % status)
     check(errors == expected, "standard error is\n  %s\nnot\n  %s"
           % ("\n  ".join(errors), "\n  ".join(expected)))
@@ -103,7 +103,7 @@ def run_case(context, number, name, parts, files, expected, tables):
         kept_as = expected[0].split("kept it as ")[1].split(";")[0]
         check(read(os.path.join(folder, kept_as)) == files["ranking.txt"],
               "%s is not the broken file byte for byte" % kept_as)
-        if "ranking.txt.broken" in files and kept_as != os.path.join(folder, "ranking.txt.broken"):
+        if "ranking.txt.broken" in files and not kept_as.endswith("/ranking.txt.broken"):
             check(read(os.path.join(folder, "ranking.txt.broken")) == files["ranking.txt.broken"],
                   "the earlier ranking.txt.broken was overwritten")
     print("  %s: %d frames, exit 0, %d line(s) on standard error" % (name, FRAMES, len(errors)))

@@ -1,5 +1,5 @@
 // Fuzz target: the graphics archive parser, then every entry it accepts.
-// sources: platform/QDArchive.cpp
+// sources: platform/QDArchive.cpp platform/FileRead.cpp
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -10,12 +10,16 @@ import struct
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def bmp(width, height, bits, table=(), colours_used=None, info_size=40):
-    """An uncompressed BMP; height < 0 stores the rows top-down."""
+def bmp(width, height, bits, table=(), colours_used=None, info_size=40, masks=None):
+    """An uncompressed BMP, or BI_BITFIELDS with `masks` (red, green, blue
+    and maybe alpha); height < 0 stores the rows top-down."""
     rows = abs(height)
     row_bytes = (width * bits + 31) // 32 * 4
     table_bytes = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in table)
-    pixel_at = 14 + info_size + len(table_bytes)
+    # The masks end a 40-byte header: after it, or inside a longer one.
+    mask_bytes = b"" if masks is None else struct.pack("<%dI" % len(masks), *masks)
+    after_header = mask_bytes if masks is not None and info_size < 52 else b""
+    pixel_at = 14 + info_size + len(after_header) + len(table_bytes)
     pixels = bytearray()
     for y in range(rows):
         row = bytearray()
@@ -28,11 +32,13 @@ def bmp(width, height, bits, table=(), colours_used=None, info_size=40):
         row += b"\0" * (row_bytes - len(row))
         pixels += row
     used = len(table) if colours_used is None else colours_used
-    info = struct.pack("<IiiHHIIiiII", info_size, width, height, 1, bits, 0,
-                       len(pixels), 2835, 2835, used, 0)
+    info = struct.pack("<IiiHHIIiiII", info_size, width, height, 1, bits,
+                       0 if masks is None else 3, len(pixels), 2835, 2835, used, 0)
+    if masks is not None and info_size >= 52:
+        info += mask_bytes
     info += b"\0" * (info_size - len(info))
     header = b"BM" + struct.pack("<IHHI", pixel_at + len(pixels), 0, 0, pixel_at)
-    return header + info + table_bytes + bytes(pixels)
+    return header + info + after_header + table_bytes + bytes(pixels)
 
 
 def qda(files):
@@ -63,6 +69,10 @@ pictures = {
     "8bit-v5-header.bmp": bmp(3, 2, 8, grey16[:4], info_size=124),
     "24bit-odd-width.bmp": bmp(3, 3, 24),
     "32bit-top-down.bmp": bmp(2, -2, 32),
+    "32bit-bitfields.bmp": bmp(3, 2, 32, masks=(0xFF0000, 0xFF00, 0xFF)),
+    "32bit-bitfields-v5-alpha.bmp": bmp(2, -2, 32, info_size=124,
+                                        masks=(0xFF0000, 0xFF00, 0xFF, 0xFF000000)),
+    "32bit-bitfields-rgba.bmp": bmp(2, 2, 32, masks=(0xFF000000, 0xFF0000, 0xFF00)),
 }
 for name, data in pictures.items():
     write("bmp", name, data)

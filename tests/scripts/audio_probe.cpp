@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr const char* kWaves[12] = {
+constexpr const char* WaveFiles[12] = {
     "click05.wav", "click06.wav", "guard01.wav", "metal04.wav", "slash01.wav", "piko1.wav",
     "hit01.wav",   "metal01.wav", "laser03.wav", "bom03.wav",   "bom04.wav",   "bse15.wav",
 };
-constexpr Uint32 kEffectGapMs = 300;
+constexpr Uint32 EffectGapMs = 300;
 
 int PlayMusic(vplat::Backend& b, const std::string& dir, double seconds) {
     const std::string path = dir + "/music.mid";
@@ -35,7 +35,7 @@ int PlayMusic(vplat::Backend& b, const std::string& dir, double seconds) {
 int PlayEffects(vplat::Backend& b, const std::string& dir) {
     int handles[12];
     for (int i = 0; i < 12; ++i) {
-        handles[i] = b.audio->LoadWave((dir + "/wave/" + kWaves[i]).c_str());
+        handles[i] = b.audio->LoadWave((dir + "/wave/" + WaveFiles[i]).c_str());
         if (handles[i] < 0) return 1;
     }
     // Times are counted from the opening of the device, where the capture
@@ -49,7 +49,7 @@ int PlayEffects(vplat::Backend& b, const std::string& dir) {
         const Uint32 end = SDL_GetTicks() - t0;
         std::printf("effect %d %u %u\n", i, unsigned(start), unsigned(end));
         std::fflush(stdout);
-        SDL_Delay(kEffectGapMs);
+        SDL_Delay(EffectGapMs);
     }
     for (int h : handles) b.audio->FreeWave(h);
     return 0;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kRate = 44100;
-constexpr int kChannels = 2;
-constexpr int kWindow = kRate / 10 * kChannels;  // samples in 100 ms
-constexpr double kLoudRms = 200.0;
+constexpr int SampleRate = 44100;
+constexpr int ChannelCount = 2;
+constexpr int WindowSamples = SampleRate / 10 * ChannelCount;  // samples in 100 ms
+constexpr double LoudRms = 200.0;
 
 std::vector<int16_t> ReadAll(const char* path) {
     std::vector<int16_t> s;
@@ -44,11 +44,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::vector<int16_t> all = ReadAll(argv[1]);
-    const size_t frames = all.size() / kChannels;
+    const size_t frames = all.size() / ChannelCount;
     const double from = argc > 2 ? std::atof(argv[2]) : 0.0;
-    const double to = argc > 3 ? std::atof(argv[3]) : double(frames) / kRate;
-    const size_t a = std::min(frames, size_t(std::max(0.0, from) * kRate)) * kChannels;
-    const size_t b = std::max(a, std::min(frames, size_t(std::max(0.0, to) * kRate)) * kChannels);
+    const double to = argc > 3 ? std::atof(argv[3]) : double(frames) / SampleRate;
+    const size_t a = std::min(frames, size_t(std::max(0.0, from) * SampleRate)) * ChannelCount;
+    const size_t b = std::max(a, std::min(frames, size_t(std::max(0.0, to) * SampleRate)) * ChannelCount);
 
     int peak = 0;
     long clipped = 0;
@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
         if (v >= 32767) ++clipped;
     }
     long loud = 0, windows = 0;
-    for (size_t w = a; w + kWindow <= b; w += kWindow, ++windows)
-        if (Rms(&all[w], kWindow) > kLoudRms) ++loud;
+    for (size_t w = a; w + WindowSamples <= b; w += WindowSamples, ++windows)
+        if (Rms(&all[w], WindowSamples) > LoudRms) ++loud;
     std::printf("seconds=%.2f rms=%d peak=%d clipped=%ld loud=%ld windows=%ld\n",
-                double(b - a) / kChannels / kRate, int(Rms(all.data() + a, b - a)), peak, clipped,
+                double(b - a) / ChannelCount / SampleRate, int(Rms(all.data() + a, b - a)), peak, clipped,
                 loud, windows);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
+#include "Bindings.h"
+#include "HostOptions.h"
 #include "sdl/SdlBackend.h"
 
 namespace {
@@ -35,6 +39,7 @@ protected:
     }
     void TearDown() override {
         if (started_) vplat::ShutdownSdlBackend();
+        vplat::Options() = vplat::HostOptions{};
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
     }
@@ -185,14 +190,16 @@ TEST_F(SdlBackendTest, QuitAndOtherEventsInOneQueue) {
 class VirtualPad {
 public:
     VirtualPad(SDL_JoystickType type, int axes, int buttons, int hats) {
-        index_ = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
-        handle_ = SDL_JoystickOpen(index_);
+        handle_ = SDL_JoystickOpen(SDL_JoystickAttachVirtual(type, axes, buttons, hats));
     }
     ~VirtualPad() { Unplug(); }
     void Unplug() {
         if (!handle_) return;
+        // Device numbers shift as other pads leave: find this one's now.
+        const SDL_JoystickID id = SDL_JoystickInstanceID(handle_);
         SDL_JoystickClose(handle_);
-        SDL_JoystickDetachVirtual(index_);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
         handle_ = nullptr;
     }
     void Axis(int n, Sint16 v) { SDL_JoystickSetVirtualAxis(handle_, n, v); }
@@ -201,7 +208,6 @@ public:
     bool Ok() const { return handle_ != nullptr; }
 
 private:
-    int index_ = -1;
     SDL_Joystick* handle_ = nullptr;
 };
 
@@ -281,7 +287,7 @@ TEST_F(SdlJoystickTest, GameControllerIsReadThroughItsMapping) {
     EXPECT_EQ(st.button[0], 128);
 }
 
-TEST_F(SdlJoystickTest, UnpluggedPadGoesSilentAndANewOneIsTaken) {
+TEST_F(SdlJoystickTest, UnpluggingThePadInUseMovesToTheOther) {
     Start();
     ASSERT_TRUE(OpenWindow());
     VirtualPad first(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
@@ -295,7 +301,14 @@ TEST_F(SdlJoystickTest, UnpluggedPadGoesSilentAndANewOneIsTaken) {
     JoystickState st = Read();
     EXPECT_EQ(st.button[1], 0);
 
+    // Unplugged, the one in use hands over to the other at once.
     first.Unplug();
+    DrainEvents();
+    ASSERT_TRUE(b_.input->JoystickPresent());
+    st = Read();
+    EXPECT_EQ(st.button[1], 128);
+
+    second.Unplug();
     DrainEvents();
     EXPECT_FALSE(b_.input->JoystickPresent());
     b_.input->BeginPoll();
@@ -310,6 +323,125 @@ TEST_F(SdlJoystickTest, UnpluggedPadGoesSilentAndANewOneIsTaken) {
     EXPECT_EQ(st.button[2], 128);
 }
 
+// SDL's virtual controller: a b x y = b0..b3, back = b4, start = b6,
+// shoulders = b9 b10.
+enum VirtualButton { kA = 0, kB = 1, kX = 2, kY = 3, kBack = 4, kStart = 6, kLeftShoulder = 9, kRightShoulder = 10 };
+
+TEST_F(SdlJoystickTest, PadButtonsFollowTheirBindings) {
+    const struct {
+        std::vector<int> held;
+        uint8_t shoot, bomb, slow, button3;
+    } defaults[] = {
+        {{kA}, 128, 0, 0, 0},        {{kB}, 0, 128, 0, 0},
+        {{kX}, 0, 0, 128, 0},        {{kLeftShoulder}, 0, 0, 128, 0},
+        {{kRightShoulder}, 0, 0, 128, 0}, {{kY}, 0, 0, 0, 128},
+        {{kStart, kBack}, 0, 0, 0, 0},
+    };
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    {
+        VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+        DrainEvents();
+        for (const auto& c : defaults) {
+            for (int b : c.held) pad.Button(b, true);
+            const JoystickState st = Read();
+            EXPECT_EQ(st.button[0], c.shoot) << c.held[0];
+            EXPECT_EQ(st.button[1], c.bomb) << c.held[0];
+            EXPECT_EQ(st.button[2], c.slow) << c.held[0];
+            EXPECT_EQ(st.button[3], c.button3) << c.held[0];
+            for (int b : c.held) pad.Button(b, false);
+        }
+    }
+    vplat::ShutdownSdlBackend();
+
+    // Rebound: shoot on B and the right shoulder, bomb on A, slow on X only.
+    vplat::Options().padButtons[vplat::PadShoot] = {"b", "rightshoulder"};
+    vplat::Options().padButtons[vplat::PadBomb] = {"a"};
+    vplat::Options().padButtons[vplat::PadSlow] = {"x"};
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    DrainEvents();
+    pad.Button(kB, true);
+    EXPECT_EQ(Read().button[0], 128);
+    pad.Button(kB, false);
+    pad.Button(kRightShoulder, true);
+    JoystickState st = Read();
+    EXPECT_EQ(st.button[0], 128);
+    EXPECT_EQ(st.button[2], 0) << "the shoulder left slow movement";
+    pad.Button(kRightShoulder, false);
+    pad.Button(kA, true);
+    st = Read();
+    EXPECT_EQ(st.button[0], 0);
+    EXPECT_EQ(st.button[1], 128);
+}
+
+TEST_F(SdlJoystickTest, StartAsksForAPauseAndBackIsTheEscKey) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    DrainEvents();
+    EXPECT_FALSE(b_.input->TakePauseRequest());
+
+    pad.Button(kStart, true);
+    SDL_PumpEvents();
+    EXPECT_TRUE(DrainEvents().empty()) << "Start is no key of the game";
+    EXPECT_TRUE(b_.input->TakePauseRequest());
+    EXPECT_FALSE(b_.input->TakePauseRequest()) << "one request per press";
+    SDL_PumpEvents();
+    DrainEvents();
+    EXPECT_FALSE(b_.input->TakePauseRequest()) << "holding Start asks once";
+    pad.Button(kStart, false);
+
+    pad.Button(kBack, true);
+    SDL_PumpEvents();
+    const std::vector<Event> got = DrainEvents();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, Event::KeyDown);
+    EXPECT_EQ(got[0].vk, vplat::VK_ESCAPE);
+    EXPECT_FALSE(b_.input->TakePauseRequest());
+}
+
+std::string TempPath(const char* name);
+
+// The community's gamecontrollerdb.txt adds mappings for pads SDL does not
+// know (lines for other systems are left out); a broken or unreadable file
+// is one line and SDL's own list stays in use.
+TEST_F(SdlJoystickTest, PadMappingsFileIsRead) {
+    Start();
+    const int builtIn = SDL_GameControllerNumMappings();
+    vplat::ShutdownSdlBackend();
+    started_ = false;
+
+    const char* guid = "03000000aaaa0000bbbb000000000000";
+    const std::string db = TempPath("gamecontrollerdb.txt");
+    std::ofstream(db) << "# Game controller mappings\n"
+                      << guid << ",Bench Pad,a:b5,b:b4,x:b3,y:b2,leftx:a0,lefty:a1,platform:Linux,\n"
+                      << "03000000cccc0000dddd000000000000,Other Pad,a:b1,platform:Windows,\n";
+    vplat::Options().padMappingsPath = db;
+    ::testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(SDL_GameControllerNumMappings(), builtIn + 1);
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Bench Pad,a:b5"), std::string::npos) << mapping;
+    SDL_free(mapping);
+    vplat::ShutdownSdlBackend();
+    started_ = false;
+    std::remove(db.c_str());
+
+    // A folder under the name, then a file SDL cannot parse.
+    const std::string folder = TempPath("mappings.d");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    vplat::Options().padMappingsPath = folder;
+    ::testing::internal::CaptureStderr();
+    Start();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("vantorel: cannot read pad mappings " + folder, 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    rmdir(folder.c_str());
+}
 TEST_F(SdlBackendTest, KeyboardIsReadWithAllKeysUpAtFirst) {
     Start();
     ASSERT_TRUE(OpenWindow());
@@ -428,6 +560,47 @@ TEST_F(SdlBackendTest, EffectsPlayOnTheirChannelAndStop) {
     EXPECT_LT(Peak(tail), 100) << "stopped before the file ended";
     std::remove(capture.c_str());
     std::remove(tone.c_str());
+}
+
+std::string WriteTune(const std::string& path);
+
+// The player's volumes scale the effects and the tune; mute silences both.
+TEST_F(SdlBackendTest, VolumesAndMute) {
+    const std::string tone = WriteTone(TempPath("tone.wav"));
+    const std::string tune = WriteTune(TempPath("tune.mid"));
+    const struct {
+        int effects, music;
+        bool mute;
+        int lowest, highest;  // of the loudest sample
+    } cases[] = {
+        {100, 0, false, 12000, 17000},  // the tone at its own level, no music under it
+        {50, 0, false, 6000, 8500},
+        {0, 0, false, 0, 100},
+        {0, 100, false, 1000, 32767},  // the tune alone
+        {100, 100, true, 0, 100},
+    };
+    for (const auto& c : cases) {
+        const std::string capture = TempPath("volume.raw");
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        vplat::Options().effectsVolume = c.effects;
+        vplat::Options().musicVolume = c.music;
+        vplat::Options().mute = c.mute;
+        Start("dummy", "disk");
+        ASSERT_TRUE(b_.audio->DevicePresent());
+        const int h = b_.audio->LoadWave(tone.c_str());
+        ASSERT_TRUE(b_.music->Open(tune.c_str()));
+        b_.music->Play();
+        b_.audio->PlayFromStart(3, h);
+        SDL_Delay(300);
+        vplat::ShutdownSdlBackend();
+        started_ = false;
+        const int peak = Peak(ReadCapture(capture));
+        EXPECT_GE(peak, c.lowest) << c.effects << " " << c.music << " " << c.mute;
+        EXPECT_LE(peak, c.highest) << c.effects << " " << c.music << " " << c.mute;
+        std::remove(capture.c_str());
+    }
+    std::remove(tone.c_str());
+    std::remove(tune.c_str());
 }
 
 // A two-second tune: a C major arpeggio on the piano, one track.

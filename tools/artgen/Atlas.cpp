@@ -1,3 +1,5 @@
+// The atlas grids, in the order the game defines its shapes, and the cell
+// of a shape.
 #include "Atlas.h"
 
 namespace art {

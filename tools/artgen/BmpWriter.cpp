@@ -1,3 +1,4 @@
+// Writing an 8-bit BMP: the headers, the colour table and the rows.
 #include "BmpWriter.h"
 
 namespace art {

@@ -1,3 +1,5 @@
+// The typeface as a cairo font face, and the font options that keep small
+// text crisp (full hinting, grey antialiasing).
 #include "Font.h"
 
 #include <cairo-ft.h>

@@ -1,3 +1,4 @@
+// Drawing the program icons in their four sizes.
 #include "Icons.h"
 
 #include <cairo.h>

@@ -1,3 +1,5 @@
+// The small polygon renderer: rotations, mirrored faces, flat lighting and
+// the faces drawn back to front as paths.
 #include "Mesh.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The painters' shared helpers: colour mixing, glows, balls, star, ring and
+// ray paths, outlined fills and a hash for repeatable noise.
 #include "Paint.h"
 
 #include <cmath>

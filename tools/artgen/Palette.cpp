@@ -1,3 +1,5 @@
+// The shared palette by median cut over the full-colour sheets, and the
+// sheets reduced to it, dithered only where a painter asked for it.
 #include "Palette.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Writing atlas-preview.png, every shape enlarged and labelled.
 #include "Preview.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Each shape drawn by its painter into its atlas cell on one of the five
+// sheets.
 #include "Sheets.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The recipes of the twelve sound effects.
 #include "effects.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Writing a generated file whole.
 #include "file_output.h"
 
 #include <cstdio>

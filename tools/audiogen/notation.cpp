@@ -1,3 +1,4 @@
+// Reading the notation: chord symbols and melody lines into notes.
 #include "notation.h"
 
 #include <sstream>

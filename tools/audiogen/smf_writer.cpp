@@ -1,3 +1,4 @@
+// Encoding tracks of timed events as a Standard MIDI File.
 #include "smf_writer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The synth's oscillators, noise, glides and filters, and the finishing
+// steps: DC removal, fades, peak level and 16-bit PCM.
 #include "synth.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The tune: its sections in the notation, and the lead, pad, arpeggio, bass
+// and drum tracks written from them.
 #include "tune.h"
 
 #include <algorithm>

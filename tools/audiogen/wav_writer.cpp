@@ -1,3 +1,4 @@
+// Writing 16-bit mono PCM as a RIFF WAVE file.
 #include "wav_writer.h"
 
 namespace audiogen {

@@ -1,3 +1,4 @@
+// Encoding the picture as a PNG through libpng.
 #include "PngWriter.h"
 
 #include <png.h>
@@ -11,9 +12,14 @@ namespace sim {
 
 namespace {
 
+// libpng's own handlers would print; the caller says what failed, once.
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void QuietWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp: nothing with a destructor lives here.
 bool Encode(FILE* f, const uint8_t* rgb, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, QuietError, QuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -46,9 +52,12 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
         why = std::strerror(errno);
         return false;
     }
-    const bool ok = Encode(f, rgb.data(), width, height);
+    errno = 0;
+    const bool ok = Encode(f, rgb.data(), width, height) && std::fflush(f) == 0 && !std::ferror(f);
+    const int error = errno;
     if (std::fclose(f) != 0 || !ok) {
-        why = "cannot write the picture";
+        why = std::string("cannot write the picture") +
+              (error ? std::string(" (") + std::strerror(error) + ")" : std::string());
         return false;
     }
     return true;

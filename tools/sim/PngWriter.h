@@ -1,3 +1,4 @@
+// The sim's screenshots: a picture of the back buffer as a PNG file.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The vantorel-sim program as a routine, so that main() stays one line.
 #pragma once
 
 namespace sim {

@@ -1,3 +1,4 @@
+// Parsing the input script into runs of polls.
 #include "SimScript.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
+// Writing one trace line: the game state in the fixed key order.
 #include "Trace.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
@@ -82,13 +84,13 @@ void TraceWriter::Slots() {
 void TraceWriter::Enemies() {
     buf_ += '[';
     bool comma = false;
-    for (int i = 0; i < 30; ++i) {
-        if (!SlotRecords[560 + i].InUse) continue;
+    for (int i = 0; i < EnemySlots.Count(); ++i) {
+        if (!SlotRecords[EnemySlots.first + i].InUse) continue;
         const EnemyRecord& e = EnemyRecords[i];
         if (comma) buf_ += ',';
         comma = true;
         buf_ += '[';
-        const int64_t head[] = {560 + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
+        const int64_t head[] = {EnemySlots.first + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
                                 e.ShotDirStep, e.ItemValue, e.Banks, e.BankShape};
         for (size_t k = 0; k < sizeof head / sizeof head[0]; ++k) {
             if (k) buf_ += ',';
@@ -109,8 +111,22 @@ bool TraceWriter::RankingChanged() {
     return changed;
 }
 
-void TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
+bool TraceWriter::Failed(int error) {
+    if (error_ == 0) error_ = error ? error : EIO;
+    return false;
+}
+
+bool TraceWriter::Flush() {
+    if (error_ != 0) return false;
+    // A failed write may have left nothing to flush, so the error flag is
+    // asked as well.
+    if (std::fflush(out_) != 0 || std::ferror(out_)) return Failed(errno);
+    return true;
+}
+
+bool TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
                             bool firstLine) {
+    if (error_ != 0) return false;
     buf_.clear();
     buf_ += '{';
     Key("frame"); Int(FrameCount); buf_ += ',';
@@ -152,7 +168,8 @@ void TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector
         buf_ += ']';
     }
     buf_ += "}\n";
-    std::fwrite(buf_.data(), 1, buf_.size(), out_);
+    if (std::fwrite(buf_.data(), 1, buf_.size(), out_) != buf_.size()) return Failed(errno);
+    return true;
 }
 
 }  // namespace sim

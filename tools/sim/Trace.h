@@ -12,9 +12,14 @@ class TraceWriter {
 public:
     explicit TraceWriter(FILE* out) : out_(out) {}
     // Writes one line; `sounds` are the channels started this frame, `mci`
-    // the music commands sent since the previous line.
-    void WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
+    // the music commands sent since the previous line.  Returns false once
+    // a write has failed (and writes nothing more from then on).
+    bool WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
                    bool firstLine);
+    // Pushes out what is buffered; false when that or any earlier write
+    // failed.  The errno of the first failure is in Error().
+    bool Flush();
+    int Error() const { return error_; }
 
 private:
     void Int(int64_t v);
@@ -24,7 +29,10 @@ private:
     void Enemies();
     bool RankingChanged();
 
+    bool Failed(int error);
+
     FILE* out_;
+    int error_ = 0;  // 0 while every write has succeeded
     std::string buf_;
     int32_t lastRanking_[90] = {};
 };

@@ -1,0 +1,33 @@
+// How the end of a frame is waited for.
+//
+// The wait ends at the first reading `now` of the millisecond clock with
+// now - last >= interval (differences modulo 2^32), and a late frame is not
+// made up.  With the sleeping pacing the time before that is slept on the
+// clock's microsecond reading until shortly before the interval ends, and
+// only the last stretch is spent reading the clock; the spinning pacing
+// reads it all the time.  A clock that cannot be slept on is always spun on,
+// so the headless runner reads its virtual clock exactly as before.
+#pragma once
+
+#include <cstdint>
+
+#include "Backend.h"
+#include "HostOptions.h"
+
+namespace vplat {
+
+// How long before the interval's end the sleep stops and the polling
+// starts: it covers the system's wake-up latency (docs/performance.md).
+constexpr uint32_t kWakeMarginUs = 600;
+
+// The wait itself, on a given clock; returns the reading that ended it.
+uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,
+                  uint32_t marginUs = kWakeMarginUs);
+
+// The game's frame wait on the back end's clock with the player's pacing.
+// After RestartFrameClock the next wait is measured from that moment instead
+// of from `last`, so the first frame after a pause is not hurried.
+uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval);
+void RestartFrameClock();
+
+}  // namespace vplat

@@ -1,0 +1,141 @@
+// The settings file on disk.  See Settings.h.
+#include "Settings.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "FileRead.h"
+#include "FileWrite.h"
+
+namespace vplat {
+
+namespace {
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : nullptr;
+    }
+    return home && *home ? home : "";
+}
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// mkdir -p; folders made here are private (0700), as the base-directory
+// rules ask of a configuration home that did not exist.
+bool MakeFolders(const std::string& folder, std::string& why) {
+    for (std::size_t at = 1; at <= folder.size(); ++at) {
+        if (at != folder.size() && folder[at] != '/') continue;
+        const std::string part = folder.substr(0, at);
+        if (mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        why = "cannot create " + part + " (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+// Keeps `bytes` (the file now at `path`) under the first free name of
+// PATH.old, PATH.old.1, ...; "" and `keptAs` filled on success.
+std::string KeepCopy(const std::string& path, const std::vector<uint8_t>& bytes, std::string& keptAs) {
+    char why[512] = "";
+    for (int n = 0; n < 1000; ++n) {
+        keptAs = path;
+        keptAs += ".old";
+        if (n > 0) {
+            keptAs += '.';
+            keptAs += std::to_string(n);
+        }
+        switch (CreateNewFile(keptAs.c_str(), bytes.data(), bytes.size(), why, sizeof why)) {
+            case NewFile::Written: return "";
+            case NewFile::NameTaken: continue;
+            case NewFile::Failed: return why;
+        }
+    }
+    return "no free name " + path + ".old.N for a copy of the earlier file";
+}
+
+}  // namespace
+
+std::string SettingsFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.config/vantorel";
+}
+
+std::string StandardSettingsPath() {
+    const std::string folder = SettingsFolder();
+    return folder.empty() ? "" : folder + "/vantorel.ini";
+}
+
+void LoadSettings(const std::string& path, bool named, const BindingNames& names, HostOptions& options) {
+    if (path.empty()) return;
+    const FileContents file = ReadWholeFile(path, FileKind::Settings);
+    if (file.status != ReadStatus::Read) {
+        if (named || file.status != ReadStatus::Missing)
+            std::fprintf(stderr, "vantorel: cannot read the settings %s; using the defaults\n",
+                         FailureText(file).c_str());
+        return;
+    }
+    options.settingsPath = file.fullPath;
+    std::vector<std::string> complaints;
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    ReadSettingsText(text, file.fullPath, names, options, complaints);
+    // A relative soundfont is one beside the settings file.
+    if (!options.soundFont.empty() && options.soundFont.front() != '/')
+        options.soundFont = FolderOf(file.fullPath) + "/" + options.soundFont;
+    for (const std::string& complaint : complaints) std::fprintf(stderr, "vantorel: %s\n", complaint.c_str());
+}
+
+int WriteSettings(const std::string& path, const HostOptions& options) {
+    if (path.empty()) {
+        std::fprintf(stderr, "vantorel: no home folder is known; name the file with --settings FILE\n");
+        return 1;
+    }
+    std::string why;
+    if (!MakeFolders(FolderOf(path), why)) {
+        std::fprintf(stderr, "vantorel: cannot write the settings: %s\n", why.c_str());
+        return 1;
+    }
+    const std::string text = SettingsText(options);
+    const FileContents old = ReadWholeFile(path, FileKind::Settings);
+    std::string keptAs;
+    if (old.status == ReadStatus::Read) {
+        if (std::string_view(reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size()) == text) {
+            std::printf("vantorel: %s already holds these settings\n", old.fullPath.c_str());
+            return 0;
+        }
+        why = KeepCopy(path, old.bytes, keptAs);
+    } else if (old.status != ReadStatus::Missing) {
+        why = "cannot replace " + FailureText(old);
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "vantorel: %s; the settings were not written\n", why.c_str());
+        return 1;
+    }
+    char failure[512] = "";
+    if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size(), failure, sizeof failure)) {
+        std::fprintf(stderr, "vantorel: %s; the settings were not written\n", failure);
+        return 1;
+    }
+    if (!keptAs.empty())
+        std::printf("vantorel: wrote the settings to %s (the earlier file is kept as %s)\n", path.c_str(),
+                    keptAs.c_str());
+    else
+        std::printf("vantorel: wrote the settings to %s\n", path.c_str());
+    return 0;
+}
+
+}  // namespace vplat

@@ -1,0 +1,185 @@
+// Reading and writing the settings file's lines: one table of the
+// settings with their comments, and one of the bindings.
+#include "SettingsFile.h"
+
+#include <optional>
+
+#include "Bindings.h"
+#include "OptionValues.h"
+
+namespace vplat {
+
+namespace {
+
+struct SettingRow {
+    const char* name;
+    const char* comment;   // the line --write-settings puts above it
+    const char* expected;  // what a good value is, for complaints
+    bool (*store)(std::string_view value, HostOptions& to);
+    std::string (*show)(const HostOptions& from);
+};
+
+template <typename T>
+bool Assign(std::optional<T> parsed, T& field) {
+    if (!parsed) return false;
+    field = *parsed;
+    return true;
+}
+
+std::string YesNo(bool on) { return on ? "yes" : "no"; }
+
+const SettingRow kSettings[] = {
+    {"scale", "Window size as a multiple of 640 x 480: auto (the largest that fits) or 1 to 8",
+     "auto or a whole number from 1 to 8",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseWindowScale(v, true), to.windowScale); },
+     [](const HostOptions& o) { return WindowScaleName(o.windowScale); }},
+    {"fullscreen", "Start in full screen: yes or no", "yes or no",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.fullScreen); },
+     [](const HostOptions& o) { return YesNo(o.fullScreen); }},
+    {"scaling", "How the picture is enlarged: sharp, integer, nearest or smooth",
+     "sharp, integer, nearest or smooth",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseScaling(v), to.scaling); },
+     [](const HostOptions& o) { return std::string(ScalingName(o.scaling)); }},
+    {"pause-on-focus-loss", "Pause when the window loses focus: yes or no", "yes or no",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.pauseOnFocusLoss); },
+     [](const HostOptions& o) { return YesNo(o.pauseOnFocusLoss); }},
+    {"pacing", "Frame timing: sleep (saves power) or spin (steadiest, keeps a core busy)", "sleep or spin",
+     [](std::string_view v, HostOptions& to) { return Assign(ParsePacing(v), to.pacing); },
+     [](const HostOptions& o) { return std::string(PacingName(o.pacing)); }},
+    {"effects-volume", "Volume of the sound effects: 0 to 100", "a whole number from 0 to 100",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseVolume(v), to.effectsVolume); },
+     [](const HostOptions& o) { return std::to_string(o.effectsVolume); }},
+    {"music-volume", "Volume of the music: 0 to 100", "a whole number from 0 to 100",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseVolume(v), to.musicVolume); },
+     [](const HostOptions& o) { return std::to_string(o.musicVolume); }},
+    {"mute", "No sound effects and no music: yes or no", "yes or no",
+     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.mute); },
+     [](const HostOptions& o) { return YesNo(o.mute); }},
+    {"soundfont", "SoundFont (.sf2) for the music; empty: the system's standard places", "a file name",
+     [](std::string_view v, HostOptions& to) {
+         to.soundFont = v;
+         return true;
+     },
+     [](const HostOptions& o) { return o.soundFont; }},
+};
+
+const char* const kKeyComments[KeyActionCount] = {
+    "Move up", "Move down", "Move left", "Move right",
+    "Shoot (hold); choose in menus", "Bomb; also cancels in menus", "Slow movement (hold)",
+    "The fourth button (the game does not use it)",
+};
+const char* const kPadComments[PadActionCount] = {
+    "Shoot (hold); choose in menus", "Bomb; also cancels in menus", "Slow movement (hold)",
+    "The fourth button (the game does not use it)", "Pause and resume", "The same as the Esc key",
+};
+
+std::string_view Trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// A player's text inside a complaint: control bytes shown as '?', and cut
+// short, so one bad line stays one readable line.
+std::string Quoted(std::string_view s) {
+    constexpr std::size_t kLongest = 60;
+    std::string out = "'";
+    for (std::size_t i = 0; i < s.size() && i < kLongest; ++i)
+        out += static_cast<unsigned char>(s[i]) < 0x20 || s[i] == 0x7f ? '?' : s[i];
+    if (s.size() > kLongest) out += "...";
+    return out + "'";
+}
+
+// Splits "A, Keypad 8 ,B" into trimmed names; an empty name makes it fail.
+std::optional<std::vector<std::string>> NameList(std::string_view value) {
+    std::vector<std::string> names;
+    for (;;) {
+        const auto comma = value.find(',');
+        const std::string_view name = Trimmed(value.substr(0, comma));
+        if (name.empty()) return std::nullopt;
+        names.emplace_back(name);
+        if (comma == std::string_view::npos) return names;
+        value.remove_prefix(comma + 1);
+    }
+}
+
+// Stores a binding line; "" when it was good, else what is wrong.
+std::string StoreBinding(std::string_view value, bool (*known)(const std::string&), const char* what,
+                         std::vector<std::string>& into) {
+    auto names = NameList(value);
+    if (!names) return std::string("expected a comma-separated list of ") + what + " names";
+    for (const std::string& name : *names)
+        if (known && !known(name)) return std::string("unknown ") + what + " name " + Quoted(name);
+    into = std::move(*names);
+    return "";
+}
+
+// Stores one `name = value`; "" when it was good, else what is wrong.
+std::string StoreSetting(std::string_view name, std::string_view value, const BindingNames& names,
+                         HostOptions& options) {
+    for (const SettingRow& row : kSettings)
+        if (name == row.name)
+            return row.store(value, options) ? "" : std::string(row.name) + ": " + Quoted(value) + " is not " + row.expected;
+    for (int a = 0; a < KeyActionCount; ++a)
+        if (name == std::string("key-") + KeyActionName(KeyAction(a)))
+            return StoreBinding(value, names.isKey, "key", options.keys[a]);
+    for (int a = 0; a < PadActionCount; ++a)
+        if (name == std::string("pad-") + PadActionName(PadAction(a)))
+            return StoreBinding(value, names.isPadButton, "pad button", options.padButtons[a]);
+    return "unknown setting " + Quoted(name);
+}
+
+std::string JoinedNames(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+}  // namespace
+
+void ReadSettingsText(std::string_view text, const std::string& path, const BindingNames& names,
+                      HostOptions& options, std::vector<std::string>& complaints) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark from an editor
+    for (int number = 1; !text.empty(); ++number) {
+        const auto end = text.find('\n');
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        const auto equals = line.find('=');
+        std::string wrong;
+        if (equals == std::string_view::npos || Trimmed(line.substr(0, equals)).empty())
+            wrong = "expected 'name = value', found " + Quoted(line);
+        else
+            wrong = StoreSetting(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), names, options);
+        if (!wrong.empty())
+            complaints.push_back(path + ":" + std::to_string(number) + ": " + wrong + "; the line is ignored");
+    }
+}
+
+std::string SettingsText(const HostOptions& options) {
+    const auto line = [](const std::string& name, const std::string& value) {
+        return name + " =" + (value.empty() ? "" : " " + value) + "\n";
+    };
+    std::string text =
+        "# vantorel settings, read at start-up.  Lines are 'name = value'; lines\n"
+        "# starting with '#' are comments.  Options on the command line win.\n";
+    for (const SettingRow& row : kSettings)
+        text += std::string("\n# ") + row.comment + "\n" + line(row.name, row.show(options));
+    text +=
+        "\n# Keys go by SDL scancode name, several separated by commas.  A scancode\n"
+        "# is a key's position: Z is the key left of X whatever its label.\n";
+    for (int a = 0; a < KeyActionCount; ++a)
+        text += std::string("# ") + kKeyComments[a] + "\n" +
+                line(std::string("key-") + KeyActionName(KeyAction(a)), JoinedNames(BoundKeys(options, KeyAction(a))));
+    text +=
+        "\n# Gamepad buttons go by SDL game-controller name: a b x y back guide start\n"
+        "# leftstick rightstick leftshoulder rightshoulder dpup dpdown dpleft dpright.\n";
+    for (int a = 0; a < PadActionCount; ++a)
+        text += std::string("# ") + kPadComments[a] + "\n" +
+                line(std::string("pad-") + PadActionName(PadAction(a)),
+                     JoinedNames(BoundPadButtons(options, PadAction(a))));
+    return text;
+}
+
+}  // namespace vplat

@@ -1,0 +1,149 @@
+// The frame wait on a clock with microseconds: the sleeping pacing ends on
+// the same millisecond reading as the spin, whatever the phase of the
+// interval's end, across the clock's wrap and after a long frame; it never
+// sleeps past the end; and a clock that cannot sleep is read exactly as the
+// spin reads it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "Backend.h"
+#include "FramePacer.h"
+#include "HostOptions.h"
+
+namespace {
+
+using vplat::Pacing;
+
+// Microsecond time that moves by `readCostUs` at each reading and jumps on
+// a sleep to its target plus the wake-up latency.
+class FineClock : public vplat::Clock {
+public:
+    uint64_t us = 0;
+    uint64_t readCostUs = 3;
+    uint64_t latencyUs = 0;
+    int reads = 0;
+    std::vector<uint64_t> sleeps;  // targets asked for
+
+    uint32_t Milliseconds() override {
+        ++reads;
+        const uint32_t ms = uint32_t(us / 1000);
+        us += readCostUs;
+        return ms;
+    }
+    bool Microseconds(uint64_t& out) override {
+        out = us;
+        return true;
+    }
+    void SleepUntil(uint64_t target) override {
+        sleeps.push_back(target);
+        if (target > us) us = target;
+        us += latencyUs;
+    }
+};
+
+// Milliseconds since the epoch of the 32-bit reading: ms m of lap 1.
+constexpr uint64_t Lap(uint64_t ms) { return ((uint64_t(1) << 32) + ms) * 1000; }
+
+struct Case {
+    const char* what;
+    uint64_t startUs;    // time when the wait begins
+    uint32_t last;       // LastTick
+    uint32_t interval;
+    uint32_t expected;   // reading that ends the wait
+};
+
+const Case kCases[] = {
+    {"interval ends mid-millisecond", 1'000'437, 1000, 20, 1020},
+    {"interval ends just after a step", 1'019'001, 1000, 20, 1020},
+    {"interval ends one read away", 1'019'999, 1000, 20, 1020},
+    {"start-up sample", 5'000'250, 5000, 1, 5001},
+    {"wrap of the 32-bit reading", Lap(0) - 4'700, 0xFFFFFFFBu, 20, 15},
+    {"wait that starts after the wrap", Lap(3) + 100, 0xFFFFFFF5u, 20, 9},
+    {"after a long frame: no wait", 1'035'200, 1000, 20, 1035},
+    {"exactly on time: no wait", 1'020'000, 1000, 20, 1020},
+};
+
+TEST(FramePacer, SleepEndsOnTheSameReadingAsTheSpin) {
+    for (const Case& c : kCases) {
+        // Wake-ups from on time to just inside the margin.
+        for (uint64_t latency : {uint64_t(0), uint64_t(250), uint64_t(vplat::kWakeMarginUs - 10)}) {
+            FineClock spin, sleep;
+            spin.us = sleep.us = c.startUs;
+            sleep.latencyUs = latency;
+            const uint32_t spun = vplat::PaceWait(spin, c.last, c.interval, Pacing::Spin);
+            const uint32_t slept = vplat::PaceWait(sleep, c.last, c.interval, Pacing::Sleep);
+            EXPECT_EQ(spun, c.expected) << c.what;
+            EXPECT_EQ(slept, c.expected) << c.what << ", latency " << latency;
+            EXPECT_TRUE(spin.sleeps.empty()) << c.what;
+            // The wait ends within one read of the moment the reading steps.
+            EXPECT_LE(sleep.us - uint64_t(slept - c.expected), spin.us + sleep.readCostUs) << c.what;
+        }
+    }
+}
+
+TEST(FramePacer, SleepStopsAMarginBeforeTheEndAndMostOfTheWaitIsSlept) {
+    FineClock clock;
+    clock.us = 1'000'437;
+    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
+    ASSERT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_EQ(clock.sleeps[0], 1'020'000u - vplat::kWakeMarginUs);
+    // What is left after the sleep is read in at most margin / cost reads.
+    EXPECT_LE(clock.reads, int(vplat::kWakeMarginUs / clock.readCostUs) + 3);
+}
+
+TEST(FramePacer, NoSleepWhenTheEndIsWithinTheMargin) {
+    FineClock clock;
+    clock.us = 1'019'000 + 1000 - vplat::kWakeMarginUs / 2;
+    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
+    EXPECT_TRUE(clock.sleeps.empty());
+}
+
+TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
+    // The system woke us 2 ms late: the frame ends then, with no extra wait.
+    FineClock clock;
+    clock.us = 1'000'437;
+    clock.latencyUs = 2000 + vplat::kWakeMarginUs;
+    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1022u);
+    EXPECT_EQ(clock.reads, 2);
+}
+
+// A clock that has only milliseconds, read from a script (as the headless
+// runner's virtual clock): both pacings take the same readings.
+class MillisecondClock : public vplat::Clock {
+public:
+    std::vector<uint32_t> readings;
+    size_t reads = 0;
+    uint32_t Milliseconds() override {
+        const uint32_t v = readings[reads < readings.size() ? reads : readings.size() - 1];
+        ++reads;
+        return v;
+    }
+};
+
+TEST(FramePacer, AClockThatCannotSleepIsReadAsTheSpinReadsIt) {
+    for (Pacing pacing : {Pacing::Spin, Pacing::Sleep}) {
+        MillisecondClock clock;
+        clock.readings = {1005, 1013, 1019, 1020, 1500};
+        EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, pacing), 1020u);
+        EXPECT_EQ(clock.reads, 4u);
+    }
+}
+
+TEST(FramePacer, AfterARestartTheWaitIsMeasuredFromTheRestart) {
+    const vplat::Backend saved = vplat::CurrentBackend();
+    FineClock clock;
+    vplat::Backend b = saved;
+    b.clock = &clock;
+    vplat::SetBackend(b);
+    clock.us = 9'000'300;  // a long pause after the wait that ended at 1000
+    vplat::RestartFrameClock();
+    EXPECT_EQ(vplat::WaitForFrameEnd(1000, 20), 9020u);
+    // Only the first wait after the restart is affected.
+    clock.us = 9'030'000;
+    EXPECT_EQ(vplat::WaitForFrameEnd(9020, 20), 9040u);
+    vplat::SetBackend(saved);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# vantorel-sim --video: a 600-frame run becomes a 1280 x 960, 50 fps, 12 s
+# video whose sound starts where the run's effects were started; without
+# ffmpeg one line says so and no file is left; bad scales are refused.
+
+. "$(dirname "$0")/lib.sh" "$1" "$2" "$3"
+
+dir=$(make_game_dir game nomusic)   # no tune: the effects alone are heard
+cat > "$WORK/run.txt" <<'SCRIPT'
+40 -
+1 Z
+30 -
+1 Z
+200 Z+Left
+1 X
+200 Z+Right
+127 Z
+SCRIPT
+
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 600 --trace "$WORK/trace.jsonl" \
+    --video "$WORK/run.mp4" 2>"$WORK/err" || { cat "$WORK/err"; fail "the render failed"; }
+[ -s "$WORK/run.mp4" ] || fail "no video written"
+ls -a "$WORK" | grep -q '^\.run\.mp4\.' && fail "partial files left beside the video"
+
+probe() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of default=nw=1:nk=1 "$WORK/run.mp4"; }
+[ "$(probe v:0 width)x$(probe v:0 height)" = 1280x960 ] || fail "size $(probe v:0 width)x$(probe v:0 height)"
+[ "$(probe v:0 r_frame_rate)" = 50/1 ] || fail "rate $(probe v:0 r_frame_rate)"
+[ "$(probe v:0 nb_frames)" = 600 ] || fail "frames $(probe v:0 nb_frames)"
+duration=$(probe v:0 duration)
+[ "${duration%0000}" = 12.00 ] || fail "duration $duration"
+[ "$(probe a:0 codec_name)" = aac ] || fail "no AAC sound"
+
+ffmpeg -v error -i "$WORK/run.mp4" -f s16le -ac 1 -ar 44100 "$WORK/sound.raw" || fail "sound not decoded"
+python3 - "$WORK/trace.jsonl" "$WORK/sound.raw" <<'PY' || fail "the sound does not follow the effects"
+import json, struct, sys
+starts = [json.loads(l)["frame"] for l in open(sys.argv[1]) if json.loads(l)["sounds"]]
+raw = open(sys.argv[2], "rb").read()
+pcm = struct.unpack("<%dh" % (len(raw) // 2), raw)
+def rms(frame_from, frame_to):
+    seg = pcm[(frame_from - 1) * 882:(frame_to - 1) * 882]
+    return (sum(v * v for v in seg) / max(len(seg), 1)) ** 0.5
+first = starts[0]
+quiet, loud = rms(1, first - 1), rms(first, first + 3)
+print("first effect at frame %d; rms before %.1f, after %.1f" % (first, quiet, loud))
+sys.exit(0 if quiet < 30 and loud > 300 else 1)
+PY
+
+# Without ffmpeg: one line, exit 1, nothing left behind.
+mkdir -p "$WORK/bin" "$WORK/noff"
+for t in env; do ln -s "$(command -v $t)" "$WORK/bin/$t"; done
+PATH="$WORK/bin" "$SIM" --data "$dir" --input "$WORK/run.txt" --frames 20 \
+    --video "$WORK/noff/x.mp4" 2>"$WORK/err"
+rc=$?
+[ $rc = 1 ] || fail "without ffmpeg: exit $rc"
+[ "$(wc -l < "$WORK/err")" = 1 ] && grep -q "^vantorel-sim: --video .*ffmpeg is not installed" "$WORK/err" ||
+    { cat "$WORK/err"; fail "without ffmpeg: not one clear line"; }
+[ -z "$(ls -A "$WORK/noff")" ] || fail "without ffmpeg: files left: $(ls -A "$WORK/noff")"
+
+# Other scales and a bad one.
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 10 --video-scale 1 --video "$WORK/small.mkv" ||
+    fail "scale 1 failed"
+[ "$(ffprobe -v error -show_entries stream=width -of default=nw=1:nk=1 "$WORK/small.mkv" | head -1)" = 640 ] ||
+    fail "scale 1 is not 640 wide"
+"$SIM" --data "$dir" --input "$WORK/run.txt" --video-scale 5 --video "$WORK/big.mp4" 2>"$WORK/err"
+[ $? = 2 ] && grep -q -- "--video-scale" "$WORK/err" || fail "scale 5 not refused"
+echo "PASS: video render"

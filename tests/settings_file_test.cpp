@@ -1,0 +1,337 @@
+// The settings file: every setting's good values, each kind of bad line
+// (one complaint naming the file and line, the setting left as it was), an
+// empty, missing or folder file, what --write-settings writes and keeps,
+// and the command line laid over the file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Bindings.h"
+#include "CommandLine.h"
+#include "Settings.h"
+#include "SettingsFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vplat::HostOptions;
+
+// Stands in for SDL's names: the defaults and a few more, exactly spelled.
+bool FakeKey(const std::string& name) {
+    for (int a = 0; a < vplat::KeyActionCount; ++a)
+        for (const std::string& known : vplat::DefaultKeys(vplat::KeyAction(a)))
+            if (name == known) return true;
+    return name == "K" || name == "Left Shift";
+}
+bool FakeButton(const std::string& name) {
+    for (int a = 0; a < vplat::PadActionCount; ++a)
+        for (const std::string& known : vplat::DefaultPadButtons(vplat::PadAction(a)))
+            if (name == known) return true;
+    return false;
+}
+const vplat::BindingNames kNames{FakeKey, FakeButton};
+
+struct Read {
+    HostOptions options;
+    std::vector<std::string> complaints;
+};
+
+Read ReadText(const std::string& text, HostOptions start = {}) {
+    Read r{std::move(start), {}};
+    vplat::ReadSettingsText(text, "/cfg/vantorel.ini", kNames, r.options, r.complaints);
+    return r;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(SettingsFile, EverySettingsGoodValues) {
+    using vplat::Pacing;
+    using vplat::Scaling;
+    const struct {
+        const char* text;
+        std::function<bool(const HostOptions&)> holds;
+    } cases[] = {
+        {"scale = auto", [](auto& o) { return o.windowScale == 0; }},
+        {"scale = 1", [](auto& o) { return o.windowScale == 1; }},
+        {"scale=8", [](auto& o) { return o.windowScale == 8; }},
+        {"fullscreen = yes", [](auto& o) { return o.fullScreen; }},
+        {"fullscreen = on", [](auto& o) { return o.fullScreen; }},
+        {"fullscreen = true", [](auto& o) { return o.fullScreen; }},
+        {"fullscreen = 1", [](auto& o) { return o.fullScreen; }},
+        {"fullscreen = yes\nfullscreen = no", [](auto& o) { return !o.fullScreen; }},
+        {"fullscreen = on\nfullscreen = off", [](auto& o) { return !o.fullScreen; }},
+        {"fullscreen = on\nfullscreen = false", [](auto& o) { return !o.fullScreen; }},
+        {"fullscreen = on\nfullscreen = 0", [](auto& o) { return !o.fullScreen; }},
+        {"scaling = sharp", [](auto& o) { return o.scaling == Scaling::Sharp; }},
+        {"scaling = integer", [](auto& o) { return o.scaling == Scaling::Integer; }},
+        {"scaling = nearest", [](auto& o) { return o.scaling == Scaling::Nearest; }},
+        {"scaling = smooth", [](auto& o) { return o.scaling == Scaling::Smooth; }},
+        {"pause-on-focus-loss = no", [](auto& o) { return !o.pauseOnFocusLoss; }},
+        {"pacing = spin", [](auto& o) { return o.pacing == Pacing::Spin; }},
+        {"pacing = spin\npacing = sleep", [](auto& o) { return o.pacing == Pacing::Sleep; }},
+        {"effects-volume = 0", [](auto& o) { return o.effectsVolume == 0 && o.musicVolume == 100; }},
+        {"effects-volume = 100", [](auto& o) { return o.effectsVolume == 100; }},
+        {"music-volume = 42", [](auto& o) { return o.musicVolume == 42 && o.effectsVolume == 100; }},
+        {"mute = yes", [](auto& o) { return o.mute; }},
+        {"soundfont = /usr/share/sounds/sf2/My Font.sf2",
+         [](auto& o) { return o.soundFont == "/usr/share/sounds/sf2/My Font.sf2"; }},
+        {"soundfont = /a.sf2\nsoundfont =", [](auto& o) { return o.soundFont.empty(); }},
+        {"key-shoot = K", [](auto& o) { return o.keys[vplat::ActShoot] == Strings{"K"}; }},
+        {"key-shoot = K , Left Shift,Z", [](auto& o) { return o.keys[vplat::ActShoot] == Strings{"K", "Left Shift", "Z"}; }},
+        {"key-up = Keypad 8", [](auto& o) { return o.keys[vplat::ActUp] == Strings{"Keypad 8"}; }},
+        {"key-down = X", [](auto& o) { return o.keys[vplat::ActDown] == Strings{"X"}; }},
+        {"key-left = X", [](auto& o) { return o.keys[vplat::ActLeft] == Strings{"X"}; }},
+        {"key-right = X", [](auto& o) { return o.keys[vplat::ActRight] == Strings{"X"}; }},
+        {"key-bomb = Escape", [](auto& o) { return o.keys[vplat::ActBomb] == Strings{"Escape"}; }},
+        {"key-slow = Space", [](auto& o) { return o.keys[vplat::ActSlow] == Strings{"Space"}; }},
+        {"key-button3 = Z", [](auto& o) { return o.keys[vplat::ActButton3] == Strings{"Z"}; }},
+        {"pad-shoot = b, a", [](auto& o) { return o.padButtons[vplat::PadShoot] == Strings{"b", "a"}; }},
+        {"pad-bomb = x", [](auto& o) { return o.padButtons[vplat::PadBomb] == Strings{"x"}; }},
+        {"pad-slow = leftshoulder", [](auto& o) { return o.padButtons[vplat::PadSlow] == Strings{"leftshoulder"}; }},
+        {"pad-button3 = a", [](auto& o) { return o.padButtons[vplat::PadButton3] == Strings{"a"}; }},
+        {"pad-pause = back", [](auto& o) { return o.padButtons[vplat::PadPause] == Strings{"back"}; }},
+        {"pad-back = start", [](auto& o) { return o.padButtons[vplat::PadBack] == Strings{"start"}; }},
+        // Layout: comments, blank lines, spaces, tabs, CRLF and an editor's byte-order mark.
+        {"# scale = 3\n\n   \n\tscale\t=\t2  \r\n# fullscreen = yes\r\n", [](auto& o) { return o.windowScale == 2 && !o.fullScreen; }},
+        {"\xEF\xBB\xBFscale = 4", [](auto& o) { return o.windowScale == 4; }},
+        {"  # indented comment\nmute = yes", [](auto& o) { return o.mute; }},
+    };
+    for (const auto& c : cases) {
+        const Read r = ReadText(c.text);
+        EXPECT_EQ(r.complaints, Strings{}) << c.text;
+        EXPECT_TRUE(c.holds(r.options)) << c.text;
+    }
+}
+
+TEST(SettingsFile, EachBadLineIsOneComplaintAndChangesNothing) {
+    const struct {
+        const char* line;
+        const char* complaint;
+    } cases[] = {
+        {"scale 2", "expected 'name = value', found 'scale 2'"},
+        {"[vantorel]", "expected 'name = value', found '[vantorel]'"},
+        {"= 2", "expected 'name = value', found '= 2'"},
+        {"volume = 50", "unknown setting 'volume'"},
+        {"Scale = 2", "unknown setting 'Scale'"},
+        {"key-jump = Z", "unknown setting 'key-jump'"},
+        {"pad-start = a", "unknown setting 'pad-start'"},
+        {"scale = 0", "scale: '0' is not auto or a whole number from 1 to 8"},
+        {"scale = 9", "scale: '9' is not auto or a whole number from 1 to 8"},
+        {"scale = 2.5", "scale: '2.5' is not auto or a whole number from 1 to 8"},
+        {"scale =", "scale: '' is not auto or a whole number from 1 to 8"},
+        {"fullscreen = maybe", "fullscreen: 'maybe' is not yes or no"},
+        {"scaling = bilinear", "scaling: 'bilinear' is not sharp, integer, nearest or smooth"},
+        {"pause-on-focus-loss = Y", "pause-on-focus-loss: 'Y' is not yes or no"},
+        {"pacing = vsync", "pacing: 'vsync' is not sleep or spin"},
+        {"effects-volume = 101", "effects-volume: '101' is not a whole number from 0 to 100"},
+        {"music-volume = -1", "music-volume: '-1' is not a whole number from 0 to 100"},
+        {"music-volume = 50%", "music-volume: '50%' is not a whole number from 0 to 100"},
+        {"mute = 2", "mute: '2' is not yes or no"},
+        {"key-shoot = Kay", "unknown key name 'Kay'"},
+        {"key-shoot = K, Kay", "unknown key name 'Kay'"},
+        {"key-shoot = z", "unknown key name 'z'"},
+        {"key-shoot =", "expected a comma-separated list of key names"},
+        {"key-shoot = K,,Z", "expected a comma-separated list of key names"},
+        {"key-shoot = K,", "expected a comma-separated list of key names"},
+        {"pad-shoot = A", "unknown pad button name 'A'"},
+        {"pad-pause = select", "unknown pad button name 'select'"},
+        {"pad-slow = , x", "expected a comma-separated list of pad button names"},
+        {"scale = \x01\x1b[2J", "scale: '??[2J' is not auto or a whole number from 1 to 8"},
+    };
+    HostOptions before;
+    before.windowScale = 3;
+    before.keys[vplat::ActShoot] = {"Space"};
+    for (const auto& c : cases) {
+        // The bad line sits on line 3, between good ones.
+        const Read r = ReadText(std::string("# mine\nmusic-volume = 7\n") + c.line + "\nmute = yes\n", before);
+        ASSERT_EQ(r.complaints.size(), 1u) << c.line;
+        EXPECT_EQ(r.complaints[0], std::string("/cfg/vantorel.ini:3: ") + c.complaint + "; the line is ignored");
+        EXPECT_EQ(r.options.windowScale, 3) << c.line;
+        EXPECT_EQ(r.options.keys[vplat::ActShoot], Strings{"Space"}) << c.line;
+        EXPECT_EQ(r.options.padButtons[vplat::PadShoot], Strings{}) << c.line;
+        EXPECT_TRUE(r.options.fullScreen == false && r.options.musicVolume == 7 && r.options.mute) << c.line;
+    }
+    // A long bad value is cut short in the complaint.
+    const Read r = ReadText("soundfont = /x\nscaling = " + std::string(200, 'q'));
+    ASSERT_EQ(r.complaints.size(), 1u);
+    EXPECT_EQ(r.complaints[0], "/cfg/vantorel.ini:2: scaling: '" + std::string(60, 'q') +
+                                   "...' is not sharp, integer, nearest or smooth; the line is ignored");
+}
+
+TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
+    HostOptions o;
+    o.windowScale = 5;
+    o.fullScreen = true;
+    o.scaling = vplat::Scaling::Smooth;
+    o.pauseOnFocusLoss = false;
+    o.pacing = vplat::Pacing::Spin;
+    o.effectsVolume = 0;
+    o.musicVolume = 63;
+    o.mute = true;
+    o.soundFont = "/fonts/a b.sf2";
+    o.keys[vplat::ActShoot] = {"K", "Left Shift"};
+    o.padButtons[vplat::PadPause] = {"back"};
+    const std::string text = vplat::SettingsText(o);
+    const Read r = ReadText(text);
+    EXPECT_EQ(r.complaints, Strings{});
+    EXPECT_EQ(vplat::SettingsText(r.options), text);
+    EXPECT_EQ(r.options.windowScale, 5);
+    EXPECT_EQ(r.options.keys[vplat::ActShoot], (Strings{"K", "Left Shift"}));
+    // Bindings left at their defaults are written out in full.
+    EXPECT_EQ(r.options.keys[vplat::ActUp], vplat::DefaultKeys(vplat::ActUp));
+    EXPECT_EQ(r.options.padButtons[vplat::PadSlow], (Strings{"x", "leftshoulder", "rightshoulder"}));
+    // Every line is a comment, blank, or a setting, each setting with its comment above.
+    std::istringstream lines(text);
+    std::string line, previous;
+    int settings = 0;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] != '#') {
+            ++settings;
+            EXPECT_EQ(previous.substr(0, 2), "# ") << line;
+        }
+        previous = line;
+    }
+    EXPECT_EQ(settings, 9 + vplat::KeyActionCount + vplat::PadActionCount);
+}
+
+// Files on disk, in a scratch folder; the environment is put back after.
+class SettingsOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/vantorel-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root_ = tmpl;
+        if (const char* x = std::getenv("XDG_CONFIG_HOME")) oldXdg_ = x, hadXdg_ = true;
+    }
+    void TearDown() override {
+        if (hadXdg_) setenv("XDG_CONFIG_HOME", oldXdg_.c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(root_);
+    }
+    void Write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    static std::string Contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // LoadSettings with its stderr.
+    std::string Load(const fs::path& p, bool named, HostOptions& o) {
+        ::testing::internal::CaptureStderr();
+        vplat::LoadSettings(p.string(), named, kNames, o);
+        return ::testing::internal::GetCapturedStderr();
+    }
+    int WriteSettings(const fs::path& p, const HostOptions& o, std::string& out, std::string& err) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status = vplat::WriteSettings(p.string(), o);
+        out = ::testing::internal::GetCapturedStdout();
+        err = ::testing::internal::GetCapturedStderr();
+        return status;
+    }
+    fs::path root_;
+    std::string oldXdg_;
+    bool hadXdg_ = false;
+};
+
+TEST_F(SettingsOnDisk, TheStandardPlaceFollowsXdgConfigHome) {
+    setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    EXPECT_EQ(vplat::StandardSettingsPath(), (root_ / "vantorel/vantorel.ini").string());
+    setenv("XDG_CONFIG_HOME", "relative/cfg", 1);  // ignored, as the base-directory rules ask
+    EXPECT_EQ(vplat::StandardSettingsPath(), std::string(std::getenv("HOME")) + "/.config/vantorel/vantorel.ini");
+}
+
+TEST_F(SettingsOnDisk, EmptyMissingAndFolderFiles) {
+    HostOptions o;
+    Write(root_ / "empty.ini", "");
+    EXPECT_EQ(Load(root_ / "empty.ini", true, o), "");
+    EXPECT_EQ(o.settingsPath, (root_ / "empty.ini").string());
+    EXPECT_EQ(vplat::SettingsText(o), vplat::SettingsText(HostOptions{}) ) << "an empty file leaves the defaults";
+
+    // Missing at the standard place: a first run, nothing to say.
+    HostOptions fresh;
+    EXPECT_EQ(Load(root_ / "none.ini", false, fresh), "");
+    EXPECT_EQ(fresh.settingsPath, "");
+    // Missing where the player said: one line naming it.
+    const std::string missing = Load(root_ / "none.ini", true, fresh);
+    EXPECT_EQ(missing.rfind("vantorel: cannot read the settings " + (root_ / "none.ini").string(), 0), 0u) << missing;
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 1) << missing;
+
+    // A folder under the name is reported wherever it is.
+    fs::create_directories(root_ / "folder.ini");
+    const std::string folder = Load(root_ / "folder.ini", false, fresh);
+    EXPECT_EQ(folder.rfind("vantorel: cannot read the settings " + (root_ / "folder.ini").string(), 0), 0u) << folder;
+    EXPECT_NE(folder.find("using the defaults"), std::string::npos) << folder;
+    EXPECT_EQ(std::count(folder.begin(), folder.end(), '\n'), 1) << folder;
+    EXPECT_EQ(vplat::SettingsText(fresh), vplat::SettingsText(HostOptions{}));
+}
+
+TEST_F(SettingsOnDisk, BadLinesAreNamedWithTheFullPathAndTheGameGoesOn) {
+    Write(root_ / "v.ini", "scale = 2\nscale = 12\nkey-shoot = K\nwobble = 1\n");
+    HostOptions o;
+    EXPECT_EQ(Load(root_ / "v.ini", false, o),
+              "vantorel: " + (root_ / "v.ini").string() + ":2: scale: '12' is not auto or a whole number from 1 to 8; the line is ignored\n"
+              "vantorel: " + (root_ / "v.ini").string() + ":4: unknown setting 'wobble'; the line is ignored\n");
+    EXPECT_EQ(o.windowScale, 2);
+    EXPECT_EQ(o.keys[vplat::ActShoot], Strings{"K"});
+}
+
+TEST_F(SettingsOnDisk, TheCommandLineWinsOverTheFile) {
+    Write(root_ / "v.ini", "scale = 2\nfullscreen = yes\nmusic-volume = 30\nsoundfont = fonts/gm.sf2\n");
+    HostOptions o;
+    EXPECT_EQ(Load(root_ / "v.ini", true, o), "");
+    EXPECT_EQ(o.soundFont, (root_ / "fonts/gm.sf2").string()) << "a relative font lies beside the settings";
+    const char* argv[] = {"vantorel", "--window", "--scale", "4", "--mute"};
+    vplat::ApplyCommandLine(vplat::ParseCommandLine(5, argv), o);
+    EXPECT_EQ(o.windowScale, 4);
+    EXPECT_FALSE(o.fullScreen);
+    EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.musicVolume, 30);
+}
+
+TEST_F(SettingsOnDisk, WritingNeverLosesThePlayersFile) {
+    const fs::path ini = root_ / "new/folder/vantorel.ini";
+    HostOptions o;
+    o.windowScale = 2;
+    std::string out, err;
+    ASSERT_EQ(WriteSettings(ini, o, out, err), 0) << err;
+    EXPECT_EQ(out, "vantorel: wrote the settings to " + ini.string() + "\n");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(Contents(ini), vplat::SettingsText(o));
+    EXPECT_EQ(fs::status(root_ / "new").permissions() & fs::perms::all, fs::perms::owner_all);
+
+    // The same settings again: nothing to do, no copy.
+    ASSERT_EQ(WriteSettings(ini, o, out, err), 0);
+    EXPECT_EQ(out, "vantorel: " + ini.string() + " already holds these settings\n");
+    EXPECT_FALSE(fs::exists(ini.string() + ".old"));
+
+    // The player's own file is kept, byte for byte, under a free name.
+    Write(ini, "# my comments\nscale = 3\n");
+    Write(ini.string() + ".old", "an older copy");
+    ASSERT_EQ(WriteSettings(ini, o, out, err), 0) << err;
+    EXPECT_EQ(out, "vantorel: wrote the settings to " + ini.string() + " (the earlier file is kept as " +
+                       ini.string() + ".old.1)\n");
+    EXPECT_EQ(Contents(ini.string() + ".old.1"), "# my comments\nscale = 3\n");
+    EXPECT_EQ(Contents(ini.string() + ".old"), "an older copy");
+    EXPECT_EQ(Contents(ini), vplat::SettingsText(o));
+
+    // A folder under the name: refused, one line, status 1.
+    fs::create_directories(root_ / "dir.ini");
+    ASSERT_EQ(WriteSettings(root_ / "dir.ini", o, out, err), 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("the settings were not written"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_directory(root_ / "dir.ini"));
+}
+
+}  // namespace

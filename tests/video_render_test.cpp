@@ -1,0 +1,165 @@
+// Video rendering: the wave decoder, the offline mix (when a sound starts,
+// how channels restart and add up) and the picture scaler's colours.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../tools/video/PictureScaler.h"
+#include "../tools/video/Soundtrack.h"
+#include "../tools/video/WaveClip.h"
+
+namespace {
+
+// A canonical PCM WAVE file of the given samples.
+std::string Wave(int channels, int rate, int bits, const std::vector<int>& samples) {
+    std::string data;
+    for (int v : samples) {
+        if (bits == 8) data.push_back(static_cast<char>(v));
+        else {
+            data.push_back(static_cast<char>(v & 0xFF));
+            data.push_back(static_cast<char>((v >> 8) & 0xFF));
+        }
+    }
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const int align = channels * bits / 8;
+    std::string fmt = le16(1) + le16(static_cast<uint16_t>(channels)) + le32(rate) +
+                      le32(rate * align) + le16(static_cast<uint16_t>(align)) + le16(static_cast<uint16_t>(bits));
+    std::string body = "WAVE" + std::string("fmt ") + le32(16) + fmt + "data" + le32(data.size()) + data;
+    return "RIFF" + le32(body.size()) + body;
+}
+
+TEST(VideoWave, DecodesToStereoAtTheMixRate) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<int16_t> expect;
+    } cases[] = {
+        {"16-bit mono is doubled", Wave(1, 44100, 16, {1000, -2000}), {1000, 1000, -2000, -2000}},
+        {"16-bit stereo is kept", Wave(2, 44100, 16, {5, -5, 7, -7}), {5, -5, 7, -7}},
+        {"8-bit is centred and widened", Wave(1, 44100, 8, {128, 255, 0}), {0, 0, 127 * 256, 127 * 256, -32768, -32768}},
+        // 22050 Hz: every source frame becomes two, the second halfway to the next.
+        {"half rate is interpolated", Wave(1, 22050, 16, {0, 1000}), {0, 0, 500, 500, 1000, 1000, 1000, 1000}},
+    };
+    for (const Case& c : cases) {
+        video::WaveClip clip;
+        std::string why;
+        ASSERT_TRUE(video::DecodeWave(c.file, clip, why)) << c.what << ": " << why;
+        EXPECT_EQ(clip.samples, c.expect) << c.what;
+    }
+}
+
+TEST(VideoWave, RefusesWhatItCannotPlay) {
+    std::string truncated = Wave(1, 44100, 16, {1, 2, 3});
+    truncated.resize(truncated.size() - 4);  // the data chunk now runs past the end
+    std::string float32 = Wave(1, 44100, 16, {1});
+    float32[20] = 3;  // format tag 3: IEEE float
+    const struct {
+        std::string file, reason;
+    } cases[] = {
+        {"", "not a RIFF WAVE file"},
+        {"RIFF\x04\0\0\0WAVX", "not a RIFF WAVE file"},
+        {truncated, "runs past the end"},
+        {float32, "not plain PCM"},
+        {Wave(3, 44100, 16, {1, 2, 3}), "mono or stereo"},
+        {Wave(1, 44100, 24, {}), "mono or stereo"},
+    };
+    for (const auto& c : cases) {
+        video::WaveClip clip;
+        std::string why;
+        EXPECT_FALSE(video::DecodeWave(c.file, clip, why)) << c.reason;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+}
+
+// A clip of `frames` stereo frames all at `level`.
+video::WaveClip Flat(size_t frames, int16_t level) {
+    video::WaveClip c;
+    c.samples.assign(frames * 2, level);
+    return c;
+}
+
+int16_t LeftAt(const std::vector<int16_t>& pcm, size_t frame) { return pcm[frame * 2]; }
+
+TEST(VideoSoundtrack, AFrameSoundStartsWithItsPicture) {
+    video::Soundtrack t;
+    t.SetClip(3, Flat(100, 1000));
+    std::vector<video::StartedChannels> started(5, 0);
+    started[2] = 1u << 3;  // frame 3's audio service starts channel 3
+    const auto pcm = t.Render(started, 1, 5);
+    ASSERT_EQ(pcm.size(), 5u * video::kSamplesPerFrame * 2);
+    const size_t at = 2 * video::kSamplesPerFrame;  // the first sample of frame 3's picture
+    EXPECT_EQ(LeftAt(pcm, at - 1), 0);
+    EXPECT_EQ(LeftAt(pcm, at), 1000);
+    EXPECT_EQ(LeftAt(pcm, at + 99), 1000);
+    EXPECT_EQ(LeftAt(pcm, at + 100), 0);  // the clip has ended
+}
+
+TEST(VideoSoundtrack, ARestartCutsTheChannelAndChannelsAddUpToTheClip) {
+    video::Soundtrack t;
+    t.SetClip(0, Flat(2000, 20000));
+    t.SetClip(1, Flat(2000, 20000));
+    t.SetClip(2, Flat(2000, -5));
+    std::vector<video::StartedChannels> started(4, 0);
+    started[0] = 1u << 0;
+    started[1] = (1u << 0) | (1u << 1) | (1u << 2);  // channel 0 again, 1 and 2 join it
+    const auto pcm = t.Render(started, 1, 4);
+    const size_t f2 = video::kSamplesPerFrame;
+    EXPECT_EQ(LeftAt(pcm, f2 - 1), 20000);
+    EXPECT_EQ(LeftAt(pcm, f2), 32767);  // 20000 + 20000 - 5, clipped
+    // Restarted, channel 0 lasts 2000 frames from frame 2 on, not from frame 1.
+    EXPECT_EQ(LeftAt(pcm, f2 + 1999), 32767);
+    EXPECT_EQ(LeftAt(pcm, f2 + 2000), 0);
+}
+
+TEST(VideoSoundtrack, KeepsOnlyTheAskedFramesButMixesFromTheStart) {
+    video::Soundtrack t;
+    t.SetClip(5, Flat(3 * video::kSamplesPerFrame, 77));
+    std::vector<video::StartedChannels> started(6, 0);
+    started[0] = 1u << 5;
+    const auto pcm = t.Render(started, 3, 6);  // frames 3..6
+    ASSERT_EQ(pcm.size(), 4u * video::kSamplesPerFrame * 2);
+    EXPECT_EQ(LeftAt(pcm, 0), 77);  // still sounding from frame 1
+    EXPECT_EQ(LeftAt(pcm, video::kSamplesPerFrame), 0);
+}
+
+TEST(VideoPicture, EvenScalesGiveOneColourSamplePerGamePixel) {
+    std::vector<uint32_t> pixels(video::kWidth * video::kHeight, 0x000000);
+    pixels[1] = 0xFFFFFF;            // (1, 0) white
+    pixels[video::kWidth] = 0xFF0000;  // (0, 1) red
+    video::PictureScaler s;
+    s.SetScale(2);
+    const auto& out = s.Convert(pixels.data());
+    const size_t w = 1280, h = 960, cw = 640, ch = 480;
+    ASSERT_EQ(out.size(), w * h + 2 * cw * ch);
+    const uint8_t* y = out.data();
+    const uint8_t* cb = y + w * h;
+    const uint8_t* cr = cb + cw * ch;
+    EXPECT_EQ(y[0], 16);  // black at TV range
+    for (size_t i : {size_t{2}, size_t{3}, w + 2, w + 3}) EXPECT_EQ(y[i], 235) << i;
+    EXPECT_EQ(y[4], 16);
+    EXPECT_EQ(cb[1], 128);
+    EXPECT_EQ(cr[1], 128);
+    // Red: Y' about 63, Cb below the centre, Cr at the top of its range.
+    EXPECT_NEAR(y[2 * w], 63, 1);
+    EXPECT_NEAR(cb[cw], 102, 1);
+    EXPECT_NEAR(cr[cw], 240, 1);
+    EXPECT_EQ(cr[0], 128);
+}
+
+TEST(VideoPicture, OddScalesAverageTheColourTheyStraddle) {
+    std::vector<uint32_t> pixels(video::kWidth * video::kHeight, 0x000000);
+    pixels[0] = 0xFF0000;
+    video::PictureScaler s;
+    s.SetScale(1);
+    const auto& out = s.Convert(pixels.data());
+    const size_t w = 640, h = 480, cw = 320;
+    const uint8_t* cr = out.data() + w * h + cw * (h / 2);
+    // One red pixel of four: a quarter of the way from grey to red's Cr.
+    EXPECT_NEAR(cr[0], 128 + (240 - 128) / 4, 1);
+    EXPECT_EQ(cr[1], 128);
+}
+
+}  // namespace

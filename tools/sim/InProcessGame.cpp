@@ -1,0 +1,34 @@
+// The in-process game's start-up and shutdown, and the slot counts.
+#include "InProcessGame.h"
+
+#include "sprsystem.h"
+#include "template.h"
+
+namespace sim {
+
+vplat::HeadlessBackend& StartGame(const vplat::Script& script) {
+    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
+    vplat::Application.Initialize();
+    vplat::Application.Title = "vantorel";
+    vplat::Application.CreateForm(Form1);
+    return backend;
+}
+
+void StopGame() {
+    vplat::Application.DestroyMainForm();
+    Form1 = nullptr;
+}
+
+int32_t UsedSlots(SlotRange range) {
+    int32_t n = 0;
+    for (int32_t s = range.first; s <= range.last; ++s) n += SlotRecords[s].InUse ? 1 : 0;
+    return n;
+}
+
+int32_t VisibleSlots(SlotRange range) {
+    int32_t n = 0;
+    for (int32_t s = range.first; s <= range.last; ++s) n += Reg(s).Visible ? 1 : 0;
+    return n;
+}
+
+}  // namespace sim

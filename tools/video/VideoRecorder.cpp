@@ -1,0 +1,233 @@
+#include "VideoRecorder.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "../../platform/HostOptions.h"
+#include "../../platform/SoundFonts.h"
+
+namespace video {
+
+namespace {
+
+constexpr size_t kMaxWaveBytes = 16u << 20;
+constexpr size_t kMaxTuneBytes = 4u << 20;
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return s;
+}
+
+std::string Extension(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    return Lower(path.substr(dot));
+}
+
+// H.264 and AAC where the container takes them; elsewhere ffmpeg's choice.
+bool H264Family(const std::string& ext) {
+    return ext == ".mp4" || ext == ".m4v" || ext == ".mov" || ext == ".mkv";
+}
+
+// A new empty file beside `target` named ".NAME.ROLE-XXXXXX.EXT", so that
+// partial files never collide with another run's and stay out of sight.
+bool MakeTemp(const std::string& target, const std::string& role, const std::string& ext,
+              std::string& path, std::string& why) {
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string tmpl = dir + "." + name + "." + role + "-XXXXXX" + ext;
+    const int fd = mkstemps(tmpl.data(), static_cast<int>(ext.size()));
+    if (fd < 0) {
+        why = "cannot create a file beside " + target + ": " + std::strerror(errno);
+        return false;
+    }
+    // mkstemps makes the file private; the video gets the usual mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+    path = tmpl;
+    return true;
+}
+
+// The whole of a regular file no larger than `limit`; false if it is not one.
+bool ReadSmallFile(const std::string& path, size_t limit, std::string& out) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > limit)
+        return false;
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+bool WriteWhole(const std::string& path, const void* data, size_t len) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(data, 1, len, f) == len;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The cores this process may run on, so the encoder neither starves nor
+// crowds them.
+int UsableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    const int n = CPU_COUNT(&set);
+    return n < 1 ? 1 : n;
+}
+
+}  // namespace
+
+bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
+    o_ = options;
+    if (o_.scale < 1 || o_.scale > 4) {
+        why = "--video-scale takes 1, 2, 3 or 4";
+        return false;
+    }
+    const std::string ext = Extension(o_.path);
+    if (!MakeTemp(o_.path, "pictures", ext, picturesPath_, why)) return false;
+    // The pictures go to ffmpeg already scaled and in the encoder's own
+    // colour form (see PictureScaler), so ffmpeg only encodes.  The fastest
+    // x264 preset keeps rendering well ahead of real time on one core.
+    const std::string size = std::to_string(kWidth * o_.scale) + "x" +
+                             std::to_string(kHeight * o_.scale);
+    std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
+                                     "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size,
+                                     "-r", std::to_string(kFramesPerSecond),
+                                     "-colorspace", "bt709", "-color_primaries", "bt709",
+                                     "-color_trc", "bt709", "-color_range", "tv",
+                                     "-i", "pipe:0", "-an", "-threads", std::to_string(UsableCores())};
+    if (H264Family(ext))
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "18"});
+    args.push_back(picturesPath_);
+    pictures_ = std::make_unique<Ffmpeg>();
+    if (!pictures_->Start(args, true, why)) {
+        Abandon();
+        return false;
+    }
+    scaler_.SetScale(o_.scale);
+    started_.reserve(static_cast<size_t>(std::max<int64_t>(o_.totalFrames, 0)));
+    showProgress_ = isatty(2);
+    return true;
+}
+
+bool VideoRecorder::Frame(int64_t frame, const uint32_t* pixels, StartedChannels started) {
+    if (failed_ || !pictures_) return false;
+    if (static_cast<int64_t>(started_.size()) < frame) started_.resize(static_cast<size_t>(frame), 0);
+    started_[static_cast<size_t>(frame - 1)] = started;
+    if (frame < o_.firstFrame) return true;
+    const std::vector<uint8_t>& picture = scaler_.Convert(pixels);
+    if (!pictures_->Write(picture.data(), picture.size())) failed_ = true;
+    ++framesWritten_;
+    Progress(frame, false);
+    return !failed_;
+}
+
+void VideoRecorder::Progress(int64_t frame, bool done) {
+    if (!showProgress_ || (!done && frame % 25 != 0)) return;
+    const int64_t total = std::max<int64_t>(o_.totalFrames, frame);
+    const int64_t span = std::max<int64_t>(total - o_.firstFrame + 1, 1);
+    const int64_t doneFrames = std::clamp<int64_t>(frame - o_.firstFrame + 1, 0, span);
+    const int width = 30, filled = static_cast<int>(doneFrames * width / span);
+    std::fprintf(stderr, "\rvantorel-sim: video [%.*s%*s] %3d%% frame %lld/%lld", filled,
+                 "##############################", width - filled, "",
+                 static_cast<int>(doneFrames * 100 / span), static_cast<long long>(frame),
+                 static_cast<long long>(total));
+    if (done) std::fputc('\n', stderr);
+}
+
+bool VideoRecorder::MixSound(const SoundSources& sources, std::string& why) {
+    Soundtrack track;
+    for (int c = 0; c < kChannels; ++c) {
+        if (sources.channelWaves[c].empty()) continue;
+        std::string bytes, bad;
+        WaveClip clip;
+        if (ReadSmallFile(sources.channelWaves[c], kMaxWaveBytes, bytes) &&
+            DecodeWave(bytes, clip, bad))
+            track.SetClip(c, std::move(clip));
+    }
+    Tune tune;
+    std::string midi;
+    if (!sources.tune.empty() && ReadSmallFile(sources.tune, kMaxTuneBytes, midi)) {
+        std::string fontWhy, tuneWhy;
+        const std::string font = vplat::FindSoundFont(vplat::Options().soundFont, fontWhy);
+        if (font.empty())
+            std::fprintf(stderr, "vantorel-sim: --video: no MIDI soundfont found; the video has no music\n");
+        else if (!tune.Open(midi, font, tuneWhy))
+            std::fprintf(stderr, "vantorel-sim: --video: %s; the video has no music\n", tuneWhy.c_str());
+        else
+            track.SetTune(&tune);
+    }
+    const int64_t last = static_cast<int64_t>(started_.size());
+    const std::vector<int16_t> pcm = track.Render(started_, o_.firstFrame, last);
+    if (!MakeTemp(o_.path, "sound", ".raw", soundPath_, why)) return false;
+    if (!WriteWhole(soundPath_, pcm.data(), pcm.size() * sizeof(int16_t))) {
+        why = "cannot write " + soundPath_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool VideoRecorder::Join(std::string& why) {
+    const std::string ext = Extension(o_.path);
+    if (!MakeTemp(o_.path, "joined", ext, joinedPath_, why)) return false;
+    std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
+                                     "-i", picturesPath_,
+                                     "-f", "s16le", "-ar", std::to_string(kMixRate), "-ac", "2",
+                                     "-i", soundPath_, "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
+    if (H264Family(ext)) args.insert(args.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
+    if (ext == ".mp4" || ext == ".m4v" || ext == ".mov")
+        args.insert(args.end(), {"-movflags", "+faststart"});
+    args.push_back(joinedPath_);
+    Ffmpeg join;
+    if (!join.Start(args, false, why) || !join.Finish(why)) return false;
+    if (std::rename(joinedPath_.c_str(), o_.path.c_str()) != 0) {
+        why = "cannot put the video in place as " + o_.path + ": " + std::strerror(errno);
+        return false;
+    }
+    joinedPath_.clear();
+    return true;
+}
+
+bool VideoRecorder::Finish(const SoundSources& sources, std::string& why) {
+    if (!pictures_) return false;
+    Progress(static_cast<int64_t>(started_.size()), true);
+    const bool encoded = pictures_->Finish(why) && !failed_;
+    pictures_.reset();
+    if (!encoded) {
+        if (why.empty()) why = "ffmpeg stopped taking pictures";
+        Abandon();
+        return false;
+    }
+    if (framesWritten_ == 0) {
+        why = "the run showed no frame to record";
+        Abandon();
+        return false;
+    }
+    const bool ok = MixSound(sources, why) && Join(why);
+    Abandon();
+    return ok;
+}
+
+void VideoRecorder::Abandon() {
+    pictures_.reset();
+    for (std::string* p : {&picturesPath_, &soundPath_, &joinedPath_}) {
+        if (!p->empty()) unlink(p->c_str());
+        p->clear();
+    }
+}
+
+}  // namespace video
