@@ -1,12 +1,9 @@
-// stat and getcwd behind plain values.  See FileStatus.h.
+// stat behind a plain value.  See FileStatus.h.
 #include "FileStatus.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace vplat {
 
@@ -27,14 +24,6 @@ FileStamp StampOf(const char* path) {
     stamp.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     stamp.changedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
     return stamp;
-}
-
-void FullPath(const char* name, char* out, size_t outLength) {
-    char folder[4096];
-    if (name[0] == '/' || !getcwd(folder, sizeof folder) ||
-        std::snprintf(out, outLength, "%s/%s", std::strcmp(folder, "/") == 0 ? "" : folder, name) >=
-            static_cast<int>(outLength))
-        std::snprintf(out, outLength, "%s", name);
 }
 
 }  // namespace vplat

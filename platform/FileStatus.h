@@ -1,7 +1,6 @@
 // What the system says about a path, for code that must not touch the
-// machine itself: whether a file is there, a stamp that changes whenever
-// the file is replaced or rewritten, and the full path of a name in the
-// working directory.
+// machine itself: whether a file is there, and a stamp that changes
+// whenever the file is replaced or rewritten.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +19,5 @@ struct FileStamp {
 
 // Follows links.  A missing file gives exists = false and error = 0.
 FileStamp StampOf(const char* path);
-
-// `name` (relative to the working directory) as a full path in `out`;
-// `name` itself when the working directory cannot be told.
-void FullPath(const char* name, char* out, size_t outLength);
 
 }  // namespace vplat

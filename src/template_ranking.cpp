@@ -21,6 +21,7 @@
 #include "template_ranking.h"
 
 #include "../platform/FileLock.h"
+#include "../platform/FileRead.h"
 #include "../platform/FileStatus.h"
 #include "../platform/FileWrite.h"
 
@@ -135,7 +136,7 @@ bool JournalOverflowed = false;
 bool KeepBrokenFile = false;
 
 void FindPaths() {
-    vplat::FullPath(RankingName, RankingPath, sizeof RankingPath);
+    std::snprintf(RankingPath, sizeof RankingPath, "%s", vplat::FullPath(RankingName).c_str());
     char why[256];
     if (!vplat::FollowLinks(RankingPath, TargetPath, sizeof TargetPath, why, sizeof why))
         std::snprintf(TargetPath, sizeof TargetPath, "%s", RankingPath);
@@ -144,40 +145,27 @@ void FindPaths() {
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-ReadResult ReadWholeFile(const char* name, std::string& text, int& error) {
-    FILE* f;
-    do f = std::fopen(name, "rb");
-    while (!f && errno == EINTR);
-    if (!f) {
-        error = errno;
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+// Anything other than a regular file that was read (a folder, a pipe, a
+// file too large, one that cannot be opened just now) is Unreadable, with
+// `why` saying what; only a missing file is Missing.
+ReadResult ReadRankingFile(std::string& text, std::string& why) {
+    const vplat::FileContents file = vplat::ReadWholeFile(TargetPath, vplat::FileKind::Ranking);
+    switch (file.status) {
+    case vplat::ReadStatus::Read:
+        text.assign(file.bytes.begin(), file.bytes.end());
+        return ReadResult::Read;
+    case vplat::ReadStatus::Missing: return ReadResult::Missing;
+    default: why = file.reason; return ReadResult::Unreadable;
     }
-    text.clear();
-    char chunk[4096];
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        text.append(chunk, n);
-        if (n == sizeof chunk) continue;
-        if (std::feof(f)) break;
-        if (errno == EINTR) {  // a signal cut the read short: go on
-            std::clearerr(f);
-            continue;
-        }
-        error = errno;
-        std::fclose(f);
-        return ReadResult::Unreadable;
-    }
-    std::fclose(f);
-    return ReadResult::Read;
 }
 
 // Reads the file with the stamp it had while it was read: a file replaced
 // during the read is read again.
-ReadResult ReadWithStamp(std::string& text, vplat::FileStamp& stamp, int& error) {
+ReadResult ReadWithStamp(std::string& text, vplat::FileStamp& stamp, std::string& why) {
     ReadResult result = ReadResult::Missing;
     for (int attempt = 0; attempt < 3; ++attempt) {
         stamp = vplat::StampOf(TargetPath);
-        result = ReadWholeFile(TargetPath, text, error);
+        result = ReadRankingFile(text, why);
         if (result != ReadResult::Read || vplat::StampOf(TargetPath) == stamp) return result;
     }
     return result;
@@ -221,8 +209,8 @@ bool LoadRankingFile() {
     FindPaths();
     std::string text;
     vplat::FileStamp stamp;
-    int error = 0;
-    const ReadResult read = ReadWithStamp(text, stamp, error);
+    std::string why;
+    const ReadResult read = ReadWithStamp(text, stamp, why);
     if (read != ReadResult::Read) {
         FillDefaultRanking();
         if (read == ReadResult::Missing) {
@@ -230,9 +218,9 @@ bool LoadRankingFile() {
             std::fprintf(stderr, "vantorel: %s: missing; using the default tables\n", RankingPath);
         } else {
             std::fprintf(stderr,
-                         "vantorel: %s: cannot be read just now (%s); playing with the default "
-                         "tables, and the file is left as it is and not replaced by them\n",
-                         RankingPath, std::strerror(error));
+                         "vantorel: %s: cannot be read (%s); playing with the default tables, "
+                         "and the file is left as it is and not replaced by them\n",
+                         RankingPath, why.c_str());
         }
         return false;
     }
@@ -287,15 +275,15 @@ bool MergeWithFile(int32_t merged[RankingValues]) {
     if (BaseKnown && !now.exists && now.error == 0) return true;
     std::string text;
     vplat::FileStamp stamp;
-    int error = 0;
-    const ReadResult read = ReadWithStamp(text, stamp, error);
+    std::string why;
+    const ReadResult read = ReadWithStamp(text, stamp, why);
     if (read == ReadResult::Missing) return true;
     char line[sizeof LastSaveFailure];
     if (read == ReadResult::Unreadable) {
         std::snprintf(line, sizeof line,
                       "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left "
                       "as it is\n",
-                      RankingPath, std::strerror(error));
+                      RankingPath, why.c_str());
         Tell(line);
         return false;
     }

@@ -201,12 +201,12 @@ TEST_F(RankingFile, AFileThatCannotBeReadIsLeftInPlaceAndNeverReplaced) {
     fs::create_directory("ranking.txt");
     WriteFile("ranking.txt/inside", "kept");
     std::string err = Stderr([] { EXPECT_FALSE(LoadRankingAtStartUp()); });
-    EXPECT_EQ(err, Said("ranking.txt: cannot be read just now (Is a directory); playing with the "
-                        "default tables, and the file is left as it is and not replaced by them\n"));
+    EXPECT_EQ(err, Said("ranking.txt: cannot be read (not a regular file (a folder)); playing with "
+                        "the default tables, and the file is left as it is and not replaced by them\n"));
     EXPECT_TRUE(TableIsDefault());
     err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
-    EXPECT_EQ(err, Said("ranking.txt: ranking not saved, the file cannot be read (Is a directory) "
-                        "and is left as it is\n"));
+    EXPECT_EQ(err, Said("ranking.txt: ranking not saved, the file cannot be read (not a regular "
+                        "file (a folder)) and is left as it is\n"));
     EXPECT_EQ(ReadFile("ranking.txt/inside"), "kept");
     EXPECT_EQ(Names(), (std::vector<std::string>{"ranking.txt", "ranking.txt.lock"}));
 
@@ -329,7 +329,8 @@ TEST_F(RankingFile, WhatASaveFindsInTheFolder) {
              fs::remove("ranking.txt");
              fs::create_directory("ranking.txt");
          },
-         false, "ranking.txt: ranking not saved, the file cannot be read (Is a directory)", nullptr},
+         false, "ranking.txt: ranking not saved, the file cannot be read (not a regular file (a folder))",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

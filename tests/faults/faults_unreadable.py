@@ -58,7 +58,7 @@ def expect_left_alone(name, folder, status, lines, reason):
     check(not broken_copies(folder), "%s: %s made" % (name, broken_copies(folder)))
     ours = [line for line in lines if path in line]
     check(len(ours) == 2, "%s: not one line at start and one at exit: %r" % (name, ours))
-    check(ours[0] == "vantorel: %s: cannot be read just now (%s); playing with the default tables, "
+    check(ours[0] == "vantorel: %s: cannot be read (%s); playing with the default tables, "
           "and the file is left as it is and not replaced by them" % (path, reason),
           "%s: said %r" % (name, ours[0]))
     check(ours[1] == "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left "
@@ -71,7 +71,7 @@ def no_file_descriptor_left(context, folder):
     trace takes it, and every later open fails."""
     prefix = ("sh", "-c", 'exec 3</dev/null; exec prlimit --nofile=5 "$@"', "sh")
     status, lines, _ = run(context, folder, prefix)
-    return expect_left_alone("prlimit --nofile=5", folder, status, lines, "Too many open files")
+    return expect_left_alone("prlimit --nofile=5", folder, status, lines, "cannot open: Too many open files")
 
 
 def another_users_private_file(context, folder):
@@ -88,7 +88,7 @@ def another_users_private_file(context, folder):
     status, lines, _ = run(context, folder, prefix)
     os.chmod(path, 0o644)
     return expect_left_alone("another user's mode-600 file", folder, status, lines,
-                             "Permission denied")
+                             "cannot open: Permission denied")
 
 
 def open_interrupted(context, folder):

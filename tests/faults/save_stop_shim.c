@@ -4,7 +4,7 @@
  *   VANTOREL_STOP_AT=STEP[,STEP...]  stop (SIGSTOP to itself) at the first
  *                           STEP, then at the next one after that, ...
  *   VANTOREL_SLOW_SAVE=MS   sleep MS milliseconds at every step instead
- *   VANTOREL_INTERRUPT_OPEN=1  the first fopen of ranking.txt fails with
+ *   VANTOREL_INTERRUPT_OPEN=1  the first open of ranking.txt fails with
  *                           EINTR, as if a signal had cut it short
  *
  * The steps, in the order a save goes through them:
@@ -73,8 +73,16 @@ static void Step(const char* step) {
 }
 
 static int OpenAndWatch(const char* name, const char* path, int flags, mode_t mode) {
+    static int interrupted;
     int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))Next(name);
+    const char* slash = strrchr(path, '/');
     if (IsLockName(path)) Step("locking");
+    if (!interrupted && getenv("VANTOREL_INTERRUPT_OPEN") &&
+        strcmp(slash ? slash + 1 : path, "ranking.txt") == 0) {
+        interrupted = 1;
+        errno = EINTR;
+        return -1;
+    }
     return real(path, flags, mode);
 }
 
@@ -102,24 +110,6 @@ static int MakeAndWatch(const char* name, char* pattern, int flags) {
         Step("created");
     }
     return fd;
-}
-
-static FILE* OpenMaybeInterrupted(const char* name, const char* path, const char* mode) {
-    static int interrupted;
-    FILE* (*real)(const char*, const char*) = (FILE * (*)(const char*, const char*)) Next(name);
-    const char* slash = strrchr(path, '/');
-    if (!interrupted && getenv("VANTOREL_INTERRUPT_OPEN") &&
-        strcmp(slash ? slash + 1 : path, "ranking.txt") == 0) {
-        interrupted = 1;
-        errno = EINTR;
-        return NULL;
-    }
-    return real(path, mode);
-}
-
-FILE* fopen(const char* path, const char* mode) { return OpenMaybeInterrupted("fopen", path, mode); }
-FILE* fopen64(const char* path, const char* mode) {
-    return OpenMaybeInterrupted("fopen64", path, mode);
 }
 
 int mkostemp(char* pattern, int flags) { return MakeAndWatch("mkostemp", pattern, flags); }
