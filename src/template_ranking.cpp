@@ -329,9 +329,12 @@ bool SaveRankingFile() {
     // says so itself; only a lock held too long by another is worth a line.
     if (lock.Take(LockPath, LockWaitMilliseconds, why, sizeof why) ==
         vplat::ExclusiveFileLock::TimedOut) {
-        char line[sizeof LastSaveFailure];
-        std::snprintf(line, sizeof line, "vantorel: %s: %s; saving without it\n", RankingPath, why);
-        Tell(line);
+        // Told once a session: the next save that has to do without the
+        // lock adds nothing to know.
+        static bool toldLockWait = false;
+        if (!toldLockWait)
+            std::fprintf(stderr, "vantorel: %s: %s; saving without it\n", RankingPath, why);
+        toldLockWait = true;
     }
     // Holding the lock, any temporary file of ours is a killed session's.
     if (lock.Held()) vplat::RemoveLeftoverTemporaries(TargetPath);

@@ -6,8 +6,7 @@ enters the ranking; they start together and end in either order or at the
 same moment, with every step of their saves slowed down so that the saves
 overlap.  Afterwards ranking.txt must hold both entries, in the places the
 insertion rule gives, and neither run may say anything.  Then a session
-whose lock is held by another for longer than it waits saves without it
-and says so.
+whose lock another holds all the time saves without it and says so.
 
     faults_two_sessions.py BIN_DIR DATA_DIR SHIM
 """
@@ -127,28 +126,34 @@ def both_entries_kept(sessions):
 
 
 def lock_held_too_long(sessions):
-    """Another holder keeps the lock past the wait: the session saves
-    without it, says so, and its entry is in the file."""
+    """Another holder keeps the lock all through a run: each save gives up
+    waiting, saves without it and says so (once), and the entry is in the
+    file."""
     folder = sessions.folder("lock-held")
     lock = os.path.join(folder, "ranking.txt.lock")
-    holder = subprocess.Popen(["flock", lock, "sleep", "4"])
-    time.sleep(0.2)
-    begun = time.monotonic()
-    run = sessions.start(folder, STAGE1_CURVE, EARLY)
-    _, errors = run.communicate(timeout=60)
-    took = time.monotonic() - begun
-    holder.wait()
+    holder = subprocess.Popen(["flock", lock, "sleep", "120"])
+    try:
+        while subprocess.run(["flock", "-n", lock, "true"]).returncode == 0:
+            check(holder.poll() is None, "flock did not hold the lock")
+            time.sleep(0.05)
+        begun = time.monotonic()
+        run = sessions.start(folder, STAGE1_CURVE, EARLY)
+        _, errors = run.communicate(timeout=60)
+        took = time.monotonic() - begun
+    finally:
+        holder.kill()
+        holder.wait()
     lines = errors.decode(errors="replace").splitlines()
     expected_first = sessions.entry_of(STAGE1_CURVE, 0)[0]
     check(run.returncode == 0, "lock held: the run ended with status %d" % run.returncode)
-    check(lines and all(line.startswith("vantorel: ") and "held the lock" in line
-                        and line.endswith("saving without it") for line in lines),
-          "lock held: the run said %r" % lines)
+    line = "vantorel: %s/ranking.txt: another session held the lock %s for over 3000 ms; " \
+        "saving without it" % (folder, lock)
+    check(lines == [line], "lock held: the run said %r, not [%r]" % (lines, line))
     table = parse(read(os.path.join(folder, "ranking.txt")))
     check(table[0] == expected_first and table[1] == seeded_table()[0],
           "lock held: the entry is not in ranking.txt")
-    print("  lock held for 4 s by another: saved without it after %.1f s, one line: %s"
-          % (took, lines[0]))
+    print("  lock held all through the run by another: both saves made without it (%.1f s), "
+          "one line: %s" % (took, line.replace(folder, "FOLDER")))
 
 
 def body(context):
