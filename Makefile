@@ -3,6 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+GAMES_LAYOUT ?= OFF
 FUZZ_SECONDS ?= 12
 
 .PHONY: all deps configure build run test test-fuzz test-sanitize bench install clean
@@ -13,7 +14,8 @@ deps:
 	@scripts/setup-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	  -DVANTOREL_GAMES_LAYOUT=$(GAMES_LAYOUT)
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -49,8 +51,10 @@ bench: build
 	$(BUILD)/bench/vantorel_bench
 	bench/video_render.sh $(BUILD)
 
+# The prefix and layout are configured in (the game and its man page name
+# the data folder), so install goes where the build was configured for.
 install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan

@@ -3,19 +3,37 @@
 include(GNUInstallDirs)
 
 set(VANTOREL_APP_ID io.github.vantorel.vantorel)
-set(VANTOREL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/vantorel)
+
+# Debian's games layout puts the programs in games/ and the data in
+# share/games/vantorel; the desktop entry, metainfo, icons and man page stay
+# in their standard places either way.
+option(VANTOREL_GAMES_LAYOUT "Install the programs in games/ and the data in share/games/vantorel" OFF)
+if(VANTOREL_GAMES_LAYOUT)
+  set(VANTOREL_PROGRAM_DIR games)
+  set(VANTOREL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/games/vantorel)
+else()
+  set(VANTOREL_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+  set(VANTOREL_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/vantorel)
+endif()
+cmake_path(ABSOLUTE_PATH VANTOREL_PROGRAM_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+  OUTPUT_VARIABLE VANTOREL_FULL_PROGRAM_DIR)
+cmake_path(ABSOLUTE_PATH VANTOREL_SHARE_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFIX}
+  OUTPUT_VARIABLE VANTOREL_FULL_SHARE_DIR)
 
 # The installed game finds its data here when started outside a data
 # folder (see platform/UserFolder.h).  The relative form lets a tree
 # installed under another prefix (cmake --install --prefix) find its own.
 target_compile_definitions(vantorel PRIVATE
-  VANTOREL_INSTALLED_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/vantorel")
-cmake_path(RELATIVE_PATH CMAKE_INSTALL_FULL_DATADIR
-  BASE_DIRECTORY ${CMAKE_INSTALL_FULL_BINDIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
+  VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
+cmake_path(RELATIVE_PATH VANTOREL_FULL_SHARE_DIR
+  BASE_DIRECTORY ${VANTOREL_FULL_PROGRAM_DIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
 target_compile_definitions(vantorel_platform PRIVATE
-  VANTOREL_DATADIR_FROM_BINDIR="${VANTOREL_DATA_FROM_BIN}/vantorel")
+  VANTOREL_DATADIR_FROM_BINDIR="${VANTOREL_DATA_FROM_BIN}")
 
-install(TARGETS vantorel vantorel-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The man page names the data folder of this prefix and layout.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel.6.in ${CMAKE_BINARY_DIR}/vantorel.6 @ONLY)
+
+install(TARGETS vantorel vantorel-sim RUNTIME DESTINATION ${VANTOREL_PROGRAM_DIR})
 
 install(FILES ${VANTOREL_DATA_DIR}/cg.qda ${VANTOREL_DATA_DIR}/music.mid
   DESTINATION ${VANTOREL_SHARE_DIR})
@@ -26,7 +44,8 @@ set(VANTOREL_DIST ${CMAKE_CURRENT_LIST_DIR}/../dist)
 install(FILES ${VANTOREL_DIST}/vantorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VANTOREL_DIST}/${VANTOREL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${VANTOREL_DIST}/vantorel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/vantorel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VANTOREL_DIST}/../LICENSE ${VANTOREL_DIST}/../README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The art generator draws the icons into icons/<size>/vantorel.png.
 foreach(size 32x32 64x64 128x128 256x256)

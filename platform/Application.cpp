@@ -3,6 +3,10 @@
 #include "Application.h"
 
 #include "Backend.h"
+#include "FramePacer.h"
+#include "FrameTimes.h"
+#include "HostOptions.h"
+#include "Screenshot.h"
 
 namespace vplat {
 
@@ -10,20 +14,71 @@ TApplication Application;
 
 void TApplication::Initialize() { terminated_ = false; }
 
+namespace {
+
+// While paused the window is redrawn at least this often (after a resize or
+// an exposure), and otherwise the program sleeps in the event wait.
+constexpr int kPausedRedrawMs = 100;
+
+}  // namespace
+
 void TApplication::Run() {
     Video* video = CurrentBackend().video;
     while (!terminated_) {
-        // Hand every waiting event to the form first; a request to
-        // terminate ends the loop before the next frame.
+        // Hand every waiting event over first; a request to terminate ends
+        // the loop before the next frame.
         Event ev;
-        while (video->PollEvent(ev)) {
-            if (ev.type == Event::KeyDown && mainForm_) mainForm_->KeyDown(ev.vk);
-            else if (ev.type == Event::Quit) Terminate();
-        }
+        while (video->PollEvent(ev)) Handle(ev);
+        TakePadPause();
         if (terminated_) break;
+        if (paused_) {
+            video->ShowPaused();
+            if (video->WaitEvent(ev, kPausedRedrawMs)) Handle(ev);
+            continue;
+        }
         bool done = true;
         if (OnIdle) OnIdle(done);
     }
+    SaveFrameTimes();
+}
+
+// The pad's pause button, read from the input component between frames.
+void TApplication::TakePadPause() {
+    Input* input = CurrentBackend().input;
+    if (input && input->TakePauseRequest()) SetPaused(!paused_);
+}
+
+void TApplication::Handle(const Event& ev) {
+    switch (ev.type) {
+        case Event::KeyDown:
+            // Esc resumes from the pause instead of leaving the screen.
+            if (paused_ && ev.vk == VK_ESCAPE) SetPaused(false);
+            else if (mainForm_) mainForm_->KeyDown(ev.vk);
+            break;
+        case Event::Quit: Terminate(); break;
+        case Event::Pause: SetPaused(!paused_); break;
+        case Event::FocusLost:
+            if (Options().pauseOnFocusLoss) SetPaused(true);
+            break;
+        case Event::Screenshot: {
+            int width = 0, height = 0;
+            if (const uint32_t* pixels = CurrentBackend().video->LastPicture(width, height))
+                SaveScreenshot(pixels, width, height);
+            break;
+        }
+        case Event::None: break;
+    }
+}
+
+void TApplication::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    const Backend& b = CurrentBackend();
+    if (b.audio) b.audio->SetPaused(paused);
+    if (b.music) b.music->SetPaused(paused);
+    // The wait that ended the last frame is long past: the next one is
+    // measured from now, so that no frame is hurried.
+    if (!paused) RestartFrameClock();
 }
 
 void TApplication::DestroyMainForm() {

@@ -4,11 +4,17 @@
 // calling OnIdle, until Terminate() has been asked for.  The loop ends when
 // it next looks at its events, so the frame that asks to terminate is the
 // last one that runs.
+//
+// The host's pause lives here: while paused no frame runs at all (no poll,
+// no tick, no frame count), the sound and music are held, the window shows
+// the last picture dimmed, and the frame clock starts afresh on resuming.
 #pragma once
 
 #include <string>
 
 namespace vplat {
+
+struct Event;
 
 // The virtual-key codes (as Windows numbers them) that the main form acts on
 // when the message loop hands it a key-down event.
@@ -40,13 +46,19 @@ public:
     void Run();
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
+    bool Paused() const { return paused_; }
 
     // Destroys the main form (its shutdown handlers run).
     void DestroyMainForm();
 
 private:
+    void Handle(const Event& ev);
+    void TakePadPause();
+    void SetPaused(bool paused);
+
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool paused_ = false;
 };
 
 extern TApplication Application;

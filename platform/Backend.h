@@ -44,8 +44,16 @@ public:
 };
 
 // One event the message loop hands to the application between frames.
+// The host's own events (pause, focus, screenshot) never reach the form.
 struct Event {
-    enum Type { None, KeyDown, Quit } type = None;
+    enum Type {
+        None,
+        KeyDown,     // a key for the form's key-down handler
+        Quit,        // the window was closed
+        Pause,       // P, the Pause key or a pad's Start: pause or resume
+        FocusLost,   // the window lost the focus or was minimised
+        Screenshot,  // F12: save the picture
+    } type = None;
     int vk = 0;                            // for KeyDown: virtual-key code
 };
 
@@ -62,6 +70,18 @@ public:
     virtual void HideCursor() = 0;
     // Takes the next waiting event; false when none waits.
     virtual bool PollEvent(Event& ev) = 0;
+    // Like PollEvent, but waits up to timeoutMs for one (used while paused).
+    virtual bool WaitEvent(Event& ev, int timeoutMs) {
+        (void)timeoutMs;
+        return PollEvent(ev);
+    }
+    // Shows the last picture dimmed, with the paused sign over it.
+    virtual void ShowPaused() {}
+    // The last picture presented (width x height of 0x00RRGGBB), or null.
+    virtual const uint32_t* LastPicture(int& width, int& height) {
+        width = height = 0;
+        return nullptr;
+    }
 };
 
 class Input {
@@ -90,6 +110,8 @@ public:
     virtual void FreeWave(int handle) = 0;
     virtual void Stop(int channel) = 0;
     virtual void PlayFromStart(int channel, int handle) = 0;
+    // Holds every channel where it is, or lets them go on (the host's pause).
+    virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 class Music {
@@ -100,6 +122,9 @@ public:
     virtual bool Rewind() = 0;
     // Fills `mode` (NUL-terminated) with "playing" or "stopped"; false on failure.
     virtual bool Status(char* mode, size_t len) = 0;
+    // Holds the tune where it is, or lets it go on; a held tune still reads
+    // as playing, so the game's poll does not start it again.
+    virtual void SetPaused(bool paused) { (void)paused; }
 };
 
 struct Backend {

@@ -2,6 +2,8 @@
 // reading the clock until the interval has passed.
 #include "FramePacer.h"
 
+#include "FrameTimes.h"
+
 namespace vplat {
 
 namespace {
@@ -41,7 +43,9 @@ uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval) {
         restartPending = false;
         last = restartTick;
     }
-    return PaceWait(clock, last, interval, Options().pacing);
+    const uint32_t now = PaceWait(clock, last, interval, Options().pacing);
+    RecordFrameTime(clock, now);
+    return now;
 }
 
 void RestartFrameClock() {

@@ -18,7 +18,7 @@ namespace vplat {
 
 // How long before the interval's end the sleep stops and the polling
 // starts: it covers the system's wake-up latency (docs/performance.md).
-constexpr uint32_t kWakeMarginUs = 600;
+constexpr uint32_t kWakeMarginUs = 400;
 
 // The wait itself, on a given clock; returns the reading that ended it.
 uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++ cmake make pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
-  libcairo2-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   appstream desktop-file-utils man-db python3

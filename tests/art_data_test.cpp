@@ -196,6 +196,110 @@ TEST_F(ArtData, PanelTileStacksWithoutAVisibleJoin) {
         for (int x = 0; x < r.w; ++x) ASSERT_NE(At(r, x, y), 0u) << "the panel has a transparent hole";
 }
 
+struct Colour {
+    int r, g, b;
+    int Max() const { return std::max({r, g, b}); }
+    int Min() const { return std::min({r, g, b}); }
+};
+
+Colour Split(uint32_t c) { return {int((c >> 16) & 255), int((c >> 8) & 255), int(c & 255)}; }
+
+// The ship is hit at the centre pixel of its cell: that pixel is bright in
+// every bank frame, and the pixels round its plus-shaped core are dark, so
+// the core stands out from the fuselage whatever it is drawn over.
+TEST_F(ArtData, ShipHitPointIsABrightCoreInADarkRingOnEveryBankFrame) {
+    const int ring[][2] = {{-2, -1}, {-2, 0}, {-2, 1}, {2, -1}, {2, 0}, {2, 1}, {-1, -2}, {0, -2},
+                           {1, -2},  {-1, 2}, {0, 2},  {1, 2},  {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+    for (int shape = 150; shape <= 156; ++shape) {
+        SCOPED_TRACE("shape " + std::to_string(shape));
+        Rect r;
+        ASSERT_TRUE(FindShape(shape, r));
+        const Colour centre = Split(At(r, 24, 24));
+        EXPECT_GE(centre.Max(), 230);
+        EXPECT_GE(centre.Min(), 110) << "the hit point is a strong colour, not white or cyan";
+        for (const auto& d : ring) {
+            const uint32_t c = At(r, 24 + d[0], 24 + d[1]);
+            EXPECT_TRUE(c != 0 && Split(c).Max() < 64) << "ring pixel (" << d[0] << ", " << d[1] << ") is not dark";
+        }
+    }
+}
+
+// Items are drawn over the ship, ten at a time in hyper mode: each crystal
+// keeps inside a 14 x 18 box and is hollow, so the ship shows through it.
+TEST_F(ArtData, ItemsAreSmallHollowCrystals) {
+    for (int shape = 191; shape <= 198; ++shape) {
+        SCOPED_TRACE("shape " + std::to_string(shape));
+        Rect r;
+        ASSERT_TRUE(FindShape(shape, r));
+        int left = r.w, right = -1, top = r.h, bottom = -1, seeThrough = 0;
+        for (int y = 0; y < r.h; ++y) {
+            int first = -1, last = -1;
+            for (int x = 0; x < r.w; ++x) {
+                if (At(r, x, y) == 0) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+            if (first < 0) continue;
+            left = std::min(left, first);
+            right = std::max(right, last);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            for (int x = first; x <= last; ++x) seeThrough += At(r, x, y) == 0;
+        }
+        EXPECT_LE(right - left + 1, 14);
+        EXPECT_LE(bottom - top + 1, 18);
+        EXPECT_GE(right - left + 1, 8) << "too small to see";
+        EXPECT_GE(bottom - top + 1, 12) << "too small to see";
+        EXPECT_GE(seeThrough, 8) << "the crystal is filled";
+    }
+}
+
+// An explosion opens with a near-white flash about 40 pixels across.
+TEST_F(ArtData, ExplosionOpensWithAWideWhiteFlash) {
+    Rect r;
+    ASSERT_TRUE(FindShape(278, r));
+    int left = r.w, right = -1, top = r.h, bottom = -1;
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            if (Split(At(r, x, y)).Min() < 200) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(right - left + 1, 34);
+    EXPECT_GE(bottom - top + 1, 34);
+}
+
+// On the panel the values (digits, '%') are warmer than the letters of
+// their labels, and the panel itself stays dark behind both: no bright bar
+// or studs for the first letter of a line to run into.
+TEST_F(ArtData, PanelValuesAreWarmerThanLabelsOnADarkPanel) {
+    auto warmth = [&](const std::string& chars) {
+        long sum = 0, n = 0;
+        for (char ch : chars) {
+            Rect r;
+            EXPECT_TRUE(FindShape(ch - 32, r));
+            for (int y = 0; y < r.h; ++y)
+                for (int x = 0; x < r.w; ++x) {
+                    const Colour c = Split(At(r, x, y));
+                    if (c.Max() < 128) continue;   // the outline
+                    sum += c.r - c.b;
+                    ++n;
+                }
+        }
+        return n == 0 ? 0.0 : double(sum) / n;
+    };
+    EXPECT_GT(warmth("0123456789%"), warmth("ABCDEFGHIJKLMNOPQRSTUVWXYZ") + 40);
+    Rect panel;
+    ASSERT_TRUE(FindShape(104, panel));
+    for (int y = 0; y < panel.h; ++y)
+        for (int x = 0; x < panel.w; ++x) {
+            const Colour c = Split(At(panel, x, y));
+            ASSERT_LT(c.r + c.g + c.b, 3 * 112) << "bright panel pixel at (" << x << ", " << y << ")";
+        }
+}
+
 // The mean hue, in degrees, of the strongly coloured pixels of a shape, and
 // how many there are; washed-out and dark pixels carry no hue worth seeing.
 struct Hue {
@@ -241,6 +345,42 @@ TEST_F(ArtData, PlayerPiecesKeepClearOfTheEnemyBulletHue) {
         if (apart > 180) apart = 360 - apart;
         EXPECT_GE(apart, 45.0) << "shape " << shape << " is coloured like the enemy bullet (hue " << h.degrees
                                << " against " << bullet.degrees << ")";
+    }
+}
+
+// The share of a shape's strongly coloured pixels whose own hue lies within
+// `within` degrees of `hue`.  A mean would not do for a craft of two
+// colours: purple and orange average out to magenta.
+double ShareNearHue(const vplat::Picture& sheet, const Rect& r, double hue, double within) {
+    int near = 0, n = 0;
+    for (int py = 0; py < r.h; ++py) {
+        for (int px = 0; px < r.w; ++px) {
+            const uint32_t c = sheet.pixels[static_cast<size_t>(r.top + py) * sheet.width + r.left + px];
+            const double red = (c >> 16) & 255, green = (c >> 8) & 255, blue = c & 255;
+            const double hi = std::max({red, green, blue}), lo = std::min({red, green, blue});
+            if (hi < 96 || hi - lo < 96) continue;
+            const double h = std::atan2(std::sqrt(3.0) * (green - blue), 2 * red - green - blue) * 180 /
+                             3.14159265358979323846;
+            double apart = std::fabs(h - hue);
+            if (apart > 180) apart = 360 - apart;
+            near += apart <= within;
+            ++n;
+        }
+    }
+    return n == 0 ? 0.0 : double(near) / n;
+}
+
+// The enemy craft and the wreckage they leave must not pass for live
+// bullets either: hardly any of their coloured pixels share the bullet's hue.
+TEST_F(ArtData, EnemyPartsKeepClearOfTheEnemyBulletHue) {
+    Rect bulletCell;
+    ASSERT_TRUE(FindShape(199, bulletCell));
+    const Hue bullet = MeanHue(sheets_[bulletCell.sheet], bulletCell);
+    for (int shape : {350, 351, 352, 353, 354, 355, 356, 262, 266, 267, 268, 269, 270, 274}) {
+        Rect r;
+        ASSERT_TRUE(FindShape(shape, r));
+        const double share = ShareNearHue(sheets_[r.sheet], r, bullet.degrees, 25);
+        EXPECT_LE(share, 0.1) << "shape " << shape << ": " << share * 100 << " % of it has the bullet's hue";
     }
 }
 

@@ -5,11 +5,17 @@
 // spin reads it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "Backend.h"
 #include "FramePacer.h"
+#include "FrameTimes.h"
 #include "HostOptions.h"
 
 namespace {
@@ -144,6 +150,53 @@ TEST(FramePacer, AfterARestartTheWaitIsMeasuredFromTheRestart) {
     clock.us = 9'030'000;
     EXPECT_EQ(vplat::WaitForFrameEnd(9020, 20), 9040u);
     vplat::SetBackend(saved);
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(FrameTimes, EveryWaitIsLoggedAndWrittenAtExitWithoutReplacingAFile) {
+    const vplat::Backend saved = vplat::CurrentBackend();
+    FineClock clock;
+    vplat::Backend b = saved;
+    b.clock = &clock;
+    vplat::SetBackend(b);
+    char dir[] = "/tmp/vantorel-frametimes.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/times.txt";
+    vplat::Options().frameTimesPath = path;
+
+    clock.us = 1'000'437;
+    uint32_t last = vplat::WaitForFrameEnd(1000, 1);  // the start-up sample
+    for (int frame = 0; frame < 2; ++frame) last = vplat::WaitForFrameEnd(last, 20);
+    // Nothing is written before the end of the run.
+    EXPECT_EQ(access(path.c_str(), F_OK), -1);
+    vplat::SaveFrameTimes();
+    const std::string written = Slurp(path);
+    // Frame number and microseconds, within a few reads of the step that ended it.
+    std::istringstream lines(written);
+    const uint64_t steps[] = {1'001'000, 1'021'000, 1'041'000};
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        uint32_t n = 99;
+        uint64_t us = 0;
+        ASSERT_TRUE(lines >> n >> us) << written;
+        EXPECT_EQ(n, frame);
+        EXPECT_GE(us, steps[frame]);
+        EXPECT_LT(us, steps[frame] + 20);
+    }
+    EXPECT_FALSE(lines >> last) << written;
+    // A second log never replaces the first.
+    vplat::SaveFrameTimes();
+    EXPECT_EQ(Slurp(path), written);
+    EXPECT_EQ(Slurp(path + ".1"), written);
+
+    vplat::Options().frameTimesPath.clear();
+    vplat::SetBackend(saved);
+    std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ KeptSharedState::KeptSharedState()
       oldGameState_(OldGameState),
       frameCount_(FrameCount),
       startStage_(StartStage),
+      weapon_(Weapon),
+      rank_(Rank),
       creditScroll_(CreditScroll) {
     std::memcpy(ranking_, RankingTable, sizeof ranking_);
 }
@@ -91,6 +93,8 @@ KeptSharedState::~KeptSharedState() {
     OldGameState = oldGameState_;
     FrameCount = frameCount_;
     StartStage = startStage_;
+    Weapon = weapon_;
+    Rank = rank_;
     CreditScroll = creditScroll_;
     std::memcpy(RankingTable, ranking_, sizeof ranking_);
     JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;

@@ -32,8 +32,8 @@ void NewGame(int32_t weapon = 0, int32_t stage = 0, uint32_t seed = 0);
 void ReadyShip();
 
 // Keeps the state that the whole test binary shares and a test changes (the
-// game state, the frame count, the start stage, the credit scroll and the
-// ranking tables) and puts it back when it goes, with the pad still and the
+// game state, the frame count, the start stage, the weapon, the rank, the
+// credit scroll and the ranking tables) and puts it back when it goes, with the pad still and the
 // menu cursor home.  A test fixture holds one as a member.
 class KeptSharedState {
 public:
@@ -43,7 +43,7 @@ public:
     KeptSharedState& operator=(const KeptSharedState&) = delete;
 
 private:
-    int32_t gameState_, oldGameState_, frameCount_, startStage_, creditScroll_;
+    int32_t gameState_, oldGameState_, frameCount_, startStage_, weapon_, rank_, creditScroll_;
     int32_t ranking_[RankingValues];
 };
 

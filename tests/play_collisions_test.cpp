@@ -67,7 +67,7 @@ TEST(PlayCollisions, ASurvivedHitGivesInvulnerabilityAndCancelsBulletsAndItems) 
     EXPECT_EQ(ItemStock, 950);
     EXPECT_EQ(SoundRequest[SoundShipHit], 1);
     PowerProcess();
-    EXPECT_EQ(SlotRecords[404].Kind, 0);
+    EXPECT_EQ(SlotRecords[BulletSlots.last].Kind, 0);
     EXPECT_EQ(SlotRecords[other].Kind, 0);
 }
 
@@ -91,16 +91,16 @@ TEST(PlayCollisions, ShotCreditFallsWithTheShotsAge) {
         ReadyShip();
         SpawnEnemy(1, 200, 100);
         FireShots();
-        PlaceSlot(512, SlotCentreX(560) - 8, SlotCentreY(560) - 24);
+        PlaceSlot(512, SlotCentreX(EnemySlots.first) - 8, SlotCentreY(EnemySlots.first) - 24);
         SlotRecords[512].Age = c.age;
-        FreeSlot(510);
+        FreeSlot(ShotSlots.first);
         FreeSlot(511);
         ShotCollisions();
-        EXPECT_EQ(Record(560).ItemValue, c.credit) << c.age;
-        EXPECT_EQ(Record(560).Hp, 140);
+        EXPECT_EQ(Record(EnemySlots.first).ItemValue, c.credit) << c.age;
+        EXPECT_EQ(Record(EnemySlots.first).Hp, 140);
         EXPECT_FALSE(SlotRecords[512].InUse);
         EXPECT_EQ(ShotHits, 1);
-        EXPECT_TRUE(SlotRecords[509].InUse);  // the hit spark, highest slot
+        EXPECT_TRUE(SlotRecords[EffectSlots.last].InUse);  // the hit spark, highest slot
     }
 }
 
@@ -108,13 +108,13 @@ TEST(PlayCollisions, EightShotsDestroyAFreshEnemyAndBombShardsHitAgain) {
     NewGame();
     ReadyShip();
     SpawnEnemy(1, 200, 100);
-    SpawnSlot(520, SlotCentreX(560) - 8, SlotCentreY(560) - 8);
+    SpawnSlot(520, SlotCentreX(EnemySlots.first) - 8, SlotCentreY(EnemySlots.first) - 8);
     SlotRecords[520].Kind = 3;
     SlotRecords[520].Power = 70;
     for (int i = 0; i < 3; ++i) ShotCollisions();
     EXPECT_TRUE(SlotRecords[520].InUse);
-    EXPECT_EQ(Record(560).Hp, 160 - 210);
-    EXPECT_FALSE(SlotRecords[560].InUse);
+    EXPECT_EQ(Record(EnemySlots.first).Hp, 160 - 210);
+    EXPECT_FALSE(SlotRecords[EnemySlots.first].InUse);
     EXPECT_EQ(Kills, 1);
 }
 
@@ -132,7 +132,7 @@ TEST(PlayCollisions, HyperStartsAtAThousandAndDestroysEveryEnemy) {
     EXPECT_TRUE(HyperMode);
     EXPECT_EQ(UsedSlots(EnemySlots), 0);
     EXPECT_EQ(Kills, 3);
-    EXPECT_TRUE(SlotRecords[405].InUse);  // the hyper flash
+    EXPECT_TRUE(SlotRecords[HyperFlashSlot].InUse);  // the hyper flash
     EXPECT_EQ(CancelTimer, 25 - 1);
     EXPECT_EQ(SoundRequest[SoundHyperStart], 1);
     EXPECT_EQ(ItemStockPrev, 1000);
@@ -180,11 +180,11 @@ TEST(PlayCollisions, TheBarrierRisesAtAFullGaugeForAThousandFramesAndFreezesBull
     Gauge = 9999;
     PowerProcess();
     EXPECT_EQ(Reg(90).DisplayWidth(), 159);
-    EXPECT_FALSE(SlotRecords[406].InUse);
+    EXPECT_FALSE(SlotRecords[BarrierSlot(1)].InUse);
     Gauge = 10000;
     PowerProcess();
-    EXPECT_TRUE(SlotRecords[406].InUse);
-    EXPECT_TRUE(SlotRecords[407].InUse);
+    EXPECT_TRUE(SlotRecords[BarrierSlot(1)].InUse);
+    EXPECT_TRUE(SlotRecords[BarrierSlot(0)].InUse);
     EXPECT_EQ(BarriersRaised, 1);
     EXPECT_EQ(BarrierTimer, 999);
     EXPECT_EQ(Gauge, 0);
@@ -192,16 +192,16 @@ TEST(PlayCollisions, TheBarrierRisesAtAFullGaugeForAThousandFramesAndFreezesBull
     EXPECT_EQ(Reg(90).DisplayWidth(), 159);
     EXPECT_EQ(FreezeTimer, 29);
     EXPECT_EQ(SlotRecords[bullet].Kind, 0);  // frozen into a vanishing sprite
-    EXPECT_EQ(Reg(407).X, Reg(408).X);
-    EXPECT_EQ(Reg(406).X, Reg(409).X);
+    EXPECT_EQ(Reg(BarrierSlot(0)).X, Reg(OptionSlot(0)).X);
+    EXPECT_EQ(Reg(BarrierSlot(1)).X, Reg(OptionSlot(1)).X);
     EXPECT_EQ(SoundRequest[SoundBarrierUp], 1);
     for (int i = 0; i < 998; ++i) PowerProcess();
     EXPECT_EQ(BarrierTimer, 1);
-    EXPECT_TRUE(SlotRecords[407].InUse);
+    EXPECT_TRUE(SlotRecords[BarrierSlot(0)].InUse);
     PowerProcess();
     EXPECT_EQ(BarrierTimer, 0);
-    EXPECT_FALSE(SlotRecords[407].InUse);
-    EXPECT_FALSE(SlotRecords[406].InUse);
+    EXPECT_FALSE(SlotRecords[BarrierSlot(0)].InUse);
+    EXPECT_FALSE(SlotRecords[BarrierSlot(1)].InUse);
     EXPECT_EQ(Reg(90).IShape, 127);
     PowerProcess();
     EXPECT_EQ(Reg(90).IShape, 126);
@@ -213,14 +213,14 @@ TEST(PlayCollisions, TheBarrierHurtsEveryEnemyItTouches) {
     Gauge = 10000;
     PowerProcess();
     FrameCount = 2;  // even: sparks
-    for (int32_t i = 0; i < 2; ++i) SpawnEnemy(1, Reg(408).X - 8, Reg(408).Y - 8);
-    SetSlotVelocity(560, 0, 0);
+    for (int32_t i = 0; i < 2; ++i) SpawnEnemy(1, Reg(OptionSlot(0)).X - 8, Reg(OptionSlot(0)).Y - 8);
+    SetSlotVelocity(EnemySlots.first, 0, 0);
     SetSlotVelocity(561, 0, 0);
     BarrierCollisions();
     EXPECT_EQ(BarrierHits, 2);
-    EXPECT_EQ(Record(560).Hp, 130);
+    EXPECT_EQ(Record(EnemySlots.first).Hp, 130);
     EXPECT_EQ(Record(561).Hp, 130);
-    EXPECT_EQ(Record(560).ItemValue, 60);
+    EXPECT_EQ(Record(EnemySlots.first).ItemValue, 60);
 }
 
 TEST(PlayCollisions, NoBarrierRisesOnceTheShipIsDestroyed) {
@@ -233,9 +233,9 @@ TEST(PlayCollisions, NoBarrierRisesOnceTheShipIsDestroyed) {
     for (int i = 0; i < 3; ++i) PowerProcess();
     EXPECT_EQ(BarriersRaised, 0);
     EXPECT_EQ(BarrierTimer, 0);
-    EXPECT_FALSE(SlotRecords[406].InUse);
-    EXPECT_FALSE(SlotRecords[407].InUse);
-    EXPECT_FALSE(Reg(406).Visible);
+    EXPECT_FALSE(SlotRecords[BarrierSlot(1)].InUse);
+    EXPECT_FALSE(SlotRecords[BarrierSlot(0)].InUse);
+    EXPECT_FALSE(Reg(BarrierSlot(1)).Visible);
     EXPECT_EQ(FreezeTimer, 0);
     EXPECT_EQ(Reg(90).IShape, 126);
     EXPECT_EQ(Reg(90).DisplayWidth(), 160);
@@ -253,8 +253,8 @@ TEST(PlayCollisions, NoHyperModeStartsOnADestroyedShip) {
     ASSERT_FALSE(PlayerAlive);
     for (int i = 0; i < 3; ++i) PowerProcess();
     EXPECT_FALSE(HyperMode);
-    EXPECT_FALSE(SlotRecords[405].InUse);  // no flash left behind
-    EXPECT_FALSE(Reg(405).Visible);
+    EXPECT_FALSE(SlotRecords[HyperFlashSlot].InUse);  // no flash left behind
+    EXPECT_FALSE(Reg(HyperFlashSlot).Visible);
     EXPECT_EQ(CancelTimer, 0);
     UpdateRank();
     EXPECT_EQ(HyperFrames, 0);

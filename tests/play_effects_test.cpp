@@ -48,7 +48,7 @@ std::vector<int32_t> Range(int32_t first, int32_t last) {
 
 TEST(PlayEffects, DebrisTakesTheHighestFreeSlotsAndDrawsInItsOrder) {
     ResetPlayWorld(Seed);
-    SpawnSlot(509, 0, 0);  // taken: the pieces go below it, each below the last
+    SpawnSlot(EffectSlots.last, 0, 0);  // taken: the pieces go below it, each below the last
     SpawnSlot(507, 0, 0);
     SpawnDebris(100, 200, 3);
     Draws ref{Seed};
@@ -74,7 +74,7 @@ TEST(PlayEffects, DebrisTakesTheHighestFreeSlotsAndDrawsInItsOrder) {
 
 TEST(PlayEffects, GrazeSparkAndShipBurstDrawInTheirOrder) {
     ResetPlayWorld(Seed);
-    SpawnSlot(420, 0, 0);
+    SpawnSlot(EffectSlots.first, 0, 0);
     const int32_t n = 3;
     SpawnGrazeSpark(200, 100, n);
     Draws ref{Seed};
@@ -112,17 +112,17 @@ TEST(PlayEffects, GrazeSparkAndShipBurstDrawInTheirOrder) {
 TEST(PlayEffects, FramesShownBeforeEachEffectIsFreed) {
     ResetPlayWorld();
     SpawnHitSpark(100, 100);
-    ASSERT_TRUE(SlotRecords[509].InUse);
+    ASSERT_TRUE(SlotRecords[EffectSlots.last].InUse);
     std::vector<int32_t> hit = Range(250, 260);
     hit.push_back(249);  // the empty picture in its last drawn tick
     EXPECT_EQ(ShapesUntilFreed(509), hit);
 
     SpawnGrazeSpark(100, 100, 0);
-    ASSERT_TRUE(SlotRecords[420].InUse);
+    ASSERT_TRUE(SlotRecords[EffectSlots.first].InUse);
     EXPECT_EQ(ShapesUntilFreed(420), Range(307, 320));  // the flash frame 306 is never drawn
 
     SpawnBarrierSpark(100, 100);  // spawned after the effect step: one frame only
-    EXPECT_TRUE(Reg(509).Visible);
+    EXPECT_TRUE(Reg(EffectSlots.last).Visible);
     EXPECT_EQ(ShapesUntilFreed(509), std::vector<int32_t>{});
 
     // Period 2: frame 0 for one tick, then two ticks per frame, back to 0
@@ -136,25 +136,25 @@ TEST(PlayEffects, FramesShownBeforeEachEffectIsFreed) {
 TEST(PlayEffects, PolarMotionSlowsBySixPercentPerTick) {
     ResetPlayWorld();
     for (int32_t i = 0; i <= 1; ++i) {
-        SpawnSlot(408 + i, 100 + 200 * i, 400);
-        Reg(408 + i).IShape = 162;
+        SpawnSlot(OptionSlot(i), 100 + 200 * i, 400);
+        Reg(OptionSlot(i)).IShape = 162;
     }
     SpawnBarrierBurst();
     EXPECT_EQ(SoundRequest[SoundBarrierUp], 1);
     ASSERT_TRUE(SlotRecords[435].InUse);
     EXPECT_FALSE(SlotRecords[436].InUse);
-    EXPECT_EQ(SlotRecords[420].Dir, 0);
+    EXPECT_EQ(SlotRecords[EffectSlots.first].Dir, 0);
     EXPECT_EQ(SlotRecords[421].Dir, 128);
     EXPECT_EQ(SlotRecords[428].Dir, 0);  // the second option's eight
     EXPECT_EQ(Reg(423).IShape, 297);
     EXPECT_EQ(Reg(424).IShape, 294);
-    EXPECT_EQ(Reg(420).X, SlotCentreX(408) - 16);
-    EXPECT_EQ(Reg(428).X, SlotCentreX(409) - 16);
-    EXPECT_EQ(SlotRecords[420].Life, 35);
+    EXPECT_EQ(Reg(EffectSlots.first).X, SlotCentreX(OptionSlot(0)) - 16);
+    EXPECT_EQ(Reg(428).X, SlotCentreX(OptionSlot(1)) - 16);
+    EXPECT_EQ(SlotRecords[EffectSlots.first].Life, 35);
     std::vector<int32_t> speeds;
     for (int i = 0; i < 3; ++i) {
         EffectProcess();
-        speeds.push_back(SlotRecords[420].Speed);
+        speeds.push_back(SlotRecords[EffectSlots.first].Speed);
     }
     EXPECT_EQ(speeds, (std::vector<int32_t>{11280, 10603, 9966}));
 }
@@ -169,16 +169,16 @@ TEST(PlayEffects, AFullEffectRangeShowsNothingNewAndTheHyperFlashOutlivesAClear)
 
     SpawnSlot(ShipSlot, 200, 300);
     SpawnHyperFlash();  // the flash lives in the ship group, outside the full range
-    EXPECT_TRUE(SlotRecords[405].InUse);
-    EXPECT_EQ(Reg(405).IShape, 306);
-    EXPECT_EQ(SlotRecords[405].Life, 8);
+    EXPECT_TRUE(SlotRecords[HyperFlashSlot].InUse);
+    EXPECT_EQ(Reg(HyperFlashSlot).IShape, 306);
+    EXPECT_EQ(SlotRecords[HyperFlashSlot].Life, 8);
     ClearEffects();
     SpawnHyperFlash();
     EXPECT_EQ(SlotRecords[439].InUse, 1);  // twenty particles
     EXPECT_FALSE(SlotRecords[440].InUse);
-    EXPECT_TRUE(Reg(420).PingPong);
+    EXPECT_TRUE(Reg(EffectSlots.first).PingPong);
     ClearEffects();
-    EXPECT_TRUE(SlotRecords[405].InUse);
+    EXPECT_TRUE(SlotRecords[HyperFlashSlot].InUse);
     EXPECT_FALSE(SlotRecords[439].InUse);
 }
 
@@ -195,7 +195,7 @@ TEST(PlayEffects, StarsPassingTheBottomComeBackAtTheTopWithNewDraws) {
     ScrollBoost = 300;
     StarProcess();
     EXPECT_EQ(ScrollBoost, 100);
-    EXPECT_EQ(SlotRecords[630].FixY, 100);  // every star falls by the boost
+    EXPECT_EQ(SlotRecords[StarSlots.first].FixY, 100);  // every star falls by the boost
     EXPECT_EQ(Reg(631).Y, 480);
     Draws ref{Seed};
     const int32_t y = -ref.Next(30, 8), x = ref.Next(472, 0);

@@ -27,7 +27,7 @@ TEST(PlayEnemies, AThirtyFirstEnemyIsNotSpawned) {
     ResetPlayWorld();
     for (int i = 0; i < 31; ++i) SpawnEnemy(1, 10 * i, 0);
     EXPECT_EQ(UsedSlots(EnemySlots), 30);
-    EXPECT_EQ(Reg(589).X, 290);
+    EXPECT_EQ(Reg(EnemySlots.last).X, 290);
 }
 
 TEST(PlayEnemies, HitPointsGrowWithKillsUpTo350) {
@@ -37,17 +37,17 @@ TEST(PlayEnemies, HitPointsGrowWithKillsUpTo350) {
         ResetPlayWorld();
         Kills = c.kills;
         SpawnEnemy(1, 100, 0);
-        EXPECT_EQ(Record(560).Hp, c.hp) << c.kills;
-        EXPECT_EQ(Reg(560).IShape, 353);
-        EXPECT_EQ(SlotRecords[560].Kind, 1);
+        EXPECT_EQ(Record(EnemySlots.first).Hp, c.hp) << c.kills;
+        EXPECT_EQ(Reg(EnemySlots.first).IShape, 353);
+        EXPECT_EQ(SlotRecords[EnemySlots.first].Kind, 1);
     }
 }
 
 TEST(PlayEnemies, TypeOneFiresItsFirstBulletInItsFiftyFirstTickThenEveryFifty) {
     ResetPlayWorld();
     SpawnEnemy(1, 200, 0);
-    ASSERT_EQ(Record(560).Work[FireRate], 20);
-    ASSERT_EQ(SlotRecords[560].VelY, 2000);
+    ASSERT_EQ(Record(EnemySlots.first).Work[FireRate], 20);
+    ASSERT_EQ(SlotRecords[EnemySlots.first].VelY, 2000);
     std::vector<int32_t> fireTicks;
     int32_t bullets = 0;
     for (int tick = 1; tick <= 160; ++tick) {
@@ -57,18 +57,18 @@ TEST(PlayEnemies, TypeOneFiresItsFirstBulletInItsFiftyFirstTickThenEveryFifty) {
     }
     EXPECT_EQ(fireTicks, (std::vector<int32_t>{51, 101, 151}));
     // Each bullet turns the aim by the enemy's step, and starts at its centre.
-    EXPECT_EQ(SlotRecords[105].Speed, 1500);
-    EXPECT_EQ(WrapDir(SlotRecords[106].Dir - SlotRecords[105].Dir), WrapDir(Record(560).ShotDirStep));
-    EXPECT_EQ(std::abs(Record(560).ShotDirStep), 48);
-    EXPECT_EQ(Reg(105).IShape, 199);
-    EXPECT_EQ(SlotRecords[105].HitPercent, 80);
+    EXPECT_EQ(SlotRecords[BulletSlots.first].Speed, 1500);
+    EXPECT_EQ(WrapDir(SlotRecords[106].Dir - SlotRecords[BulletSlots.first].Dir), WrapDir(Record(EnemySlots.first).ShotDirStep));
+    EXPECT_EQ(std::abs(Record(EnemySlots.first).ShotDirStep), 48);
+    EXPECT_EQ(Reg(BulletSlots.first).IShape, 199);
+    EXPECT_EQ(SlotRecords[BulletSlots.first].HitPercent, 80);
 }
 
 TEST(PlayEnemies, TypeTwoCrossesFromItsSideAndFiresLinesUpOrDown) {
     ResetPlayWorld();
     SpawnEnemy(2, -48, 100);
     SpawnEnemy(2, 480, 200);
-    EXPECT_EQ(SlotRecords[560].VelX, 1500);
+    EXPECT_EQ(SlotRecords[EnemySlots.first].VelX, 1500);
     EXPECT_EQ(SlotRecords[561].VelX, -1500);
     for (int32_t e : {560, 561}) {
         EXPECT_EQ(Record(e).Work[Burst], 1);
@@ -78,7 +78,7 @@ TEST(PlayEnemies, TypeTwoCrossesFromItsSideAndFiresLinesUpOrDown) {
     for (int i = 0; i < 5; ++i) EnemyProcess();
     EXPECT_LT(Reg(561).X, 480);
     EXPECT_EQ(EnemyBank(560), -1);  // 1.5 px/tick right: leaning 352
-    EXPECT_EQ(Reg(560).IShape, 352);
+    EXPECT_EQ(Reg(EnemySlots.first).IShape, 352);
     EXPECT_EQ(Reg(561).IShape, 354);
 }
 
@@ -88,7 +88,7 @@ TEST(PlayEnemies, TypeTwoBurstsGrowWithBarriersAndBigBurstsFireThreeWithASpread)
         ResetPlayWorld(seed);
         BarriersRaised = 9;
         SpawnEnemy(2, -48, 100);
-        bursts.insert(Record(560).Work[Burst]);
+        bursts.insert(Record(EnemySlots.first).Work[Burst]);
     }
     EXPECT_EQ(bursts, (std::set<int32_t>{1, 2, 3}));
 
@@ -96,7 +96,7 @@ TEST(PlayEnemies, TypeTwoBurstsGrowWithBarriersAndBigBurstsFireThreeWithASpread)
     for (uint32_t seed = 1; seed <= 50; ++seed) {
         ResetPlayWorld(seed);
         SpawnEnemy(2, -48, 100);
-        EnemyRecord& r = Record(560);
+        EnemyRecord& r = Record(EnemySlots.first);
         r.ShotDir = 256;
         r.Work[Burst] = 6;
         r.Work[FirePeriod] = 3000;
@@ -107,10 +107,10 @@ TEST(PlayEnemies, TypeTwoBurstsGrowWithBarriersAndBigBurstsFireThreeWithASpread)
         ShooterY = 100;
         EnemyMove2(560);
         ASSERT_EQ(CountKind(1), 3);
-        ASSERT_EQ(SlotRecords[105].Dir, SlotRecords[107].Dir);  // one line, one way
-        EXPECT_GT(SlotRecords[105].Speed, SlotRecords[106].Speed);
+        ASSERT_EQ(SlotRecords[BulletSlots.first].Dir, SlotRecords[107].Dir);  // one line, one way
+        EXPECT_GT(SlotRecords[BulletSlots.first].Speed, SlotRecords[106].Speed);
         EXPECT_GT(SlotRecords[106].Speed, SlotRecords[107].Speed);
-        dirs.insert(SlotRecords[105].Dir);
+        dirs.insert(SlotRecords[BulletSlots.first].Dir);
     }
     for (int32_t d : dirs) EXPECT_LT(std::abs(d - 256), 6);
     EXPECT_GT(dirs.size(), 3u);
@@ -119,34 +119,34 @@ TEST(PlayEnemies, TypeTwoBurstsGrowWithBarriersAndBigBurstsFireThreeWithASpread)
 TEST(PlayEnemies, TypeThreeSwaysOutAtTheSidesAndIsCulledOnlyBelowTheField) {
     ResetPlayWorld();
     SpawnEnemy(3, 0, 0);
-    EnemyRecord& r = Record(560);
-    EXPECT_EQ(SlotRecords[560].CullOffscreen, 0);
+    EnemyRecord& r = Record(EnemySlots.first);
+    EXPECT_EQ(SlotRecords[EnemySlots.first].CullOffscreen, 0);
     EXPECT_GE(r.Work[Burst], 4);
     EXPECT_EQ(r.Work[FirePeriod], r.Work[Burst] * 1000);
     EXPECT_GE(std::abs(r.Work[SwayStep]), 5);
     EXPECT_LE(std::abs(r.Work[SwayStep]), 9);
     const int32_t phase = r.Work[SwayPhase];
     EnemyProcess();
-    EXPECT_EQ(SlotRecords[560].VelX, CosMul(phase, SlotRecords[560].VelY));
+    EXPECT_EQ(SlotRecords[EnemySlots.first].VelX, CosMul(phase, SlotRecords[EnemySlots.first].VelY));
     EXPECT_EQ(r.Work[SwayPhase], WrapDir(phase + r.Work[SwayStep]));
     // Far out at the left it stays in play.
-    PlaceSlot(560, -300, 100);
+    PlaceSlot(EnemySlots.first, -300, 100);
     EnemyProcess();
-    EXPECT_TRUE(SlotRecords[560].InUse);
+    EXPECT_TRUE(SlotRecords[EnemySlots.first].InUse);
     // Below the field: culling switches on, and the next tick removes it.
-    PlaceSlot(560, 200, 481);
+    PlaceSlot(EnemySlots.first, 200, 481);
     EnemyProcess();
-    EXPECT_TRUE(SlotRecords[560].InUse);
-    EXPECT_EQ(SlotRecords[560].CullOffscreen, 1);
+    EXPECT_TRUE(SlotRecords[EnemySlots.first].InUse);
+    EXPECT_EQ(SlotRecords[EnemySlots.first].CullOffscreen, 1);
     EnemyProcess();
-    EXPECT_FALSE(SlotRecords[560].InUse);
+    EXPECT_FALSE(SlotRecords[EnemySlots.first].InUse);
 }
 
 TEST(PlayEnemies, TypeThreeFiresRingsAllFromTheSameDirection) {
     ResetPlayWorld(5);
     SpawnEnemy(3, 200, 0);
-    EnemyRecord& r = Record(560);
-    SetSlotVelocity(560, 0, 0);
+    EnemyRecord& r = Record(EnemySlots.first);
+    SetSlotVelocity(EnemySlots.first, 0, 0);
     const int32_t burst = r.Work[Burst];
     int tick = 0;
     while (CountKind(1) == 0 && tick < 400) { EnemyProcess(); ++tick; }
@@ -154,8 +154,8 @@ TEST(PlayEnemies, TypeThreeFiresRingsAllFromTheSameDirection) {
     EXPECT_LE(tick, burst * 1000 / 20 + 1);  // FireRate 20 from a random start below FirePeriod
     for (int32_t k = 0; k < burst; ++k)
         EXPECT_EQ(SlotRecords[105 + k].Dir, WrapDir(k * 1024 / burst + r.ShotDir));
-    EXPECT_GE(SlotRecords[105].Speed, 800);
-    EXPECT_LT(SlotRecords[105].Speed, 880);
+    EXPECT_GE(SlotRecords[BulletSlots.first].Speed, 800);
+    EXPECT_LT(SlotRecords[BulletSlots.first].Speed, 880);
 }
 
 TEST(PlayEnemies, DestroyedEnemiesGiveCreditEffectsAndOneItemPerFifteenCredit) {
@@ -165,20 +165,20 @@ TEST(PlayEnemies, DestroyedEnemiesGiveCreditEffectsAndOneItemPerFifteenCredit) {
         ResetPlayWorld();
         HyperMode = c.hyper;
         SpawnEnemy(1, 100, 100);
-        Record(560).ItemValue = c.itemValue;
-        Record(560).Hp = 1;
+        Record(EnemySlots.first).ItemValue = c.itemValue;
+        Record(EnemySlots.first).Hp = 1;
         CheckEnemyDestroyed(560);
-        EXPECT_TRUE(SlotRecords[560].InUse);  // 1 hit point left: alive
-        Record(560).Hp = 0;
+        EXPECT_TRUE(SlotRecords[EnemySlots.first].InUse);  // 1 hit point left: alive
+        Record(EnemySlots.first).Hp = 0;
         CheckEnemyDestroyed(560);
-        EXPECT_FALSE(SlotRecords[560].InUse);
+        EXPECT_FALSE(SlotRecords[EnemySlots.first].InUse);
         EXPECT_EQ(CountKind(2), c.items) << c.itemValue;
         EXPECT_EQ(ItemsDropped, c.items);
         EXPECT_EQ(Kills, 1);
         EXPECT_EQ(Gauge, c.gauge);
         EXPECT_EQ(SoundRequest[SoundEnemyDown], 1);
-        EXPECT_TRUE(SlotRecords[420].InUse);  // the explosion
-        EXPECT_EQ(Reg(420).X, 100 + 24 - 32);
+        EXPECT_TRUE(SlotRecords[EffectSlots.first].InUse);  // the explosion
+        EXPECT_EQ(Reg(EffectSlots.first).X, 100 + 24 - 32);
         const int32_t debris = UsedSlots({EffectSlots.first + 1, EffectSlots.last});
         EXPECT_GE(debris, 6);
         EXPECT_LE(debris, 8);
@@ -230,9 +230,9 @@ TEST(PlayEnemies, SpawnsDrawTheirRandomNumbersInOrderWithTheirRanges) {
     SpawnEnemy(1, 100, -48);
     {
         const auto v = Replay(seed, {{1024, 0}, {700, 2000}, {5, 0}, {2, 0}}, &after);
-        const EnemyRecord& r = Record(560);
+        const EnemyRecord& r = Record(EnemySlots.first);
         EXPECT_EQ(r.ShotDir, v[0]);
-        EXPECT_EQ(SlotRecords[560].VelY, std::min(v[1], 4000));
+        EXPECT_EQ(SlotRecords[EnemySlots.first].VelY, std::min(v[1], 4000));
         EXPECT_EQ(r.ShotDirStep, (48 - v[2]) * (v[3] * 2 - 1));
         EXPECT_EQ(r.ShotSpeed, 1600);
         EXPECT_EQ(r.Work[FireRate], 164);
@@ -245,8 +245,8 @@ TEST(PlayEnemies, SpawnsDrawTheirRandomNumbersInOrderWithTheirRanges) {
     {
         const auto v = Replay(seed, {{1024, 0}, {1000, 1500}, {2, 0}, {100, 10}, {1000, 0}, {7, 1}},
                               &after);
-        const EnemyRecord& r = Record(560);
-        EXPECT_EQ(SlotRecords[560].VelX, -std::min(v[1], 4500));
+        const EnemyRecord& r = Record(EnemySlots.first);
+        EXPECT_EQ(SlotRecords[EnemySlots.first].VelX, -std::min(v[1], 4500));
         EXPECT_EQ(r.ShotDir, v[2] * 512 + 256);
         EXPECT_EQ(r.ShotSpeed, 1000);
         EXPECT_EQ(r.ShotSpeedRange, 171);
@@ -264,10 +264,10 @@ TEST(PlayEnemies, SpawnsDrawTheirRandomNumbersInOrderWithTheirRanges) {
         // The fire clock's range depends on the burst drawn before it.
         uint32_t mid = 0;
         const auto v = Replay(seed, {{1024, 0}, {1000, 2000}, {1024, 0}, {9, 4}}, &mid);
-        const EnemyRecord& r = Record(560);
+        const EnemyRecord& r = Record(EnemySlots.first);
         const int32_t burst = v[3];
         const auto w = Replay(mid, {{burst * 1000, 0}, {9, 5}, {2, 0}, {1024, 0}}, &after);
-        EXPECT_EQ(SlotRecords[560].VelY, std::min(v[1], 4500));
+        EXPECT_EQ(SlotRecords[EnemySlots.first].VelY, std::min(v[1], 4500));
         EXPECT_EQ(r.ShotSpeed, 900);
         EXPECT_EQ(r.ShotDir, v[2]);
         EXPECT_EQ(r.Work[Burst], burst);
@@ -287,7 +287,7 @@ TEST(PlayEnemies, VolleysDrawTheirRandomNumbersInOrderWithTheirRanges) {
     // Type 2 with a big burst: period share, speed, slowing, spread and its sign.
     ResetPlayWorld();
     SpawnEnemy(2, -48, 100);
-    EnemyRecord& line = Record(560);
+    EnemyRecord& line = Record(EnemySlots.first);
     line.ShotDir = 256;
     line.ShotSpeed = 1000;
     line.ShotSpeedRange = 171;
@@ -314,7 +314,7 @@ TEST(PlayEnemies, VolleysDrawTheirRandomNumbersInOrderWithTheirRanges) {
     // Type 3: the ring's speed, then one more draw whose value is not used.
     ResetPlayWorld();
     SpawnEnemy(3, 200, 0);
-    EnemyRecord& ring = Record(560);
+    EnemyRecord& ring = Record(EnemySlots.first);
     ring.ShotSpeed = 905;
     ring.Work[Burst] = 5;
     ring.Work[FirePeriod] = 5000;

@@ -53,9 +53,9 @@ TEST(PlayItems, GravityGrowsWithHyperTime) {
     ResetPlayWorld();
     HyperFrames = 2500;  // gravity 2500 / 250 + 40 = 50
     DropItems(200, 100, 1);
-    SetSlotVelocity(404, 0, 0);
+    SetSlotVelocity(BulletSlots.last, 0, 0);
     BulletProcess();
-    EXPECT_EQ(SlotRecords[404].VelY, 50);
+    EXPECT_EQ(SlotRecords[BulletSlots.last].VelY, 50);
 }
 
 // One item step, VelY + 40 - Trunc(VelY x drag), with the drag
@@ -97,9 +97,9 @@ TEST(PlayItems, ItemDragIsARealShareOfTheSpeed) {
             ResetPlayWorld();
             ItemsCollected = collected[k];
             DropItems(200, 100, 1);
-            SetSlotVelocity(404, 0, row.velY);
+            SetSlotVelocity(BulletSlots.last, 0, row.velY);
             BulletProcess();
-            EXPECT_EQ(SlotRecords[404].VelY, row.after[k])
+            EXPECT_EQ(SlotRecords[BulletSlots.last].VelY, row.after[k])
                 << "VelY " << row.velY << ", ItemsCollected " << collected[k];
         }
     }
@@ -108,14 +108,14 @@ TEST(PlayItems, ItemDragIsARealShareOfTheSpeed) {
 TEST(PlayItems, ItemsAboveTheTopStayWhileBulletsOffTheFieldGo) {
     ResetPlayWorld();
     DropItems(200, -100, 1);
-    SetSlotVelocity(404, 0, -1000);
+    SetSlotVelocity(BulletSlots.last, 0, -1000);
     FireBullet(1, 200, -30, 768, 1000, 0, 0);
     BulletProcess();
-    EXPECT_TRUE(SlotRecords[404].InUse);
-    EXPECT_FALSE(SlotRecords[105].InUse);
-    PlaceSlot(404, 481, 100);
+    EXPECT_TRUE(SlotRecords[BulletSlots.last].InUse);
+    EXPECT_FALSE(SlotRecords[BulletSlots.first].InUse);
+    PlaceSlot(BulletSlots.last, 481, 100);
     BulletProcess();
-    EXPECT_FALSE(SlotRecords[404].InUse);
+    EXPECT_FALSE(SlotRecords[BulletSlots.last].InUse);
 }
 
 TEST(PlayItems, CancelKeepsTheCentreFreezeKeepsTheCornerAndStopsItems) {
@@ -123,21 +123,21 @@ TEST(PlayItems, CancelKeepsTheCentreFreezeKeepsTheCornerAndStopsItems) {
     DropItems(200, 200, 1);  // 32 x 32 at (184, 184)
     FireBullet(1, 100, 100, 256, 2000, 0, 0);
     FreezeBullets();
-    EXPECT_EQ(SlotRecords[105].Kind, 0);
-    EXPECT_EQ(Reg(105).X, 92);
-    EXPECT_EQ(Reg(105).IShape, 215);
-    EXPECT_EQ(SlotRecords[105].Life, 31);
-    EXPECT_EQ(SlotRecords[404].Kind, 2);  // the freeze only holds items
-    EXPECT_EQ(SlotRecords[404].VelY, 0);
+    EXPECT_EQ(SlotRecords[BulletSlots.first].Kind, 0);
+    EXPECT_EQ(Reg(BulletSlots.first).X, 92);
+    EXPECT_EQ(Reg(BulletSlots.first).IShape, 215);
+    EXPECT_EQ(SlotRecords[BulletSlots.first].Life, 31);
+    EXPECT_EQ(SlotRecords[BulletSlots.last].Kind, 2);  // the freeze only holds items
+    EXPECT_EQ(SlotRecords[BulletSlots.last].VelY, 0);
     CancelBullets();
-    EXPECT_EQ(SlotRecords[404].Kind, 0);
-    EXPECT_EQ(Reg(404).X, 192);  // 8 right of and below the item's corner
-    EXPECT_EQ(Reg(404).Y, 192);
-    EXPECT_EQ(SlotRecords[105].Life, 31);  // fading sprites are not restarted
+    EXPECT_EQ(SlotRecords[BulletSlots.last].Kind, 0);
+    EXPECT_EQ(Reg(BulletSlots.last).X, 192);  // 8 right of and below the item's corner
+    EXPECT_EQ(Reg(BulletSlots.last).Y, 192);
+    EXPECT_EQ(SlotRecords[BulletSlots.first].Life, 31);  // fading sprites are not restarted
     for (int i = 0; i < 31; ++i) BulletProcess();
-    EXPECT_TRUE(SlotRecords[105].InUse);
+    EXPECT_TRUE(SlotRecords[BulletSlots.first].InUse);
     BulletProcess();
-    EXPECT_FALSE(SlotRecords[105].InUse);  // after 32 ticks
+    EXPECT_FALSE(SlotRecords[BulletSlots.first].InUse);  // after 32 ticks
 }
 
 TEST(PlayItems, CollectedItemsRaiseStockAndGaugeAndPopUpTheStock) {
@@ -150,14 +150,14 @@ TEST(PlayItems, CollectedItemsRaiseStockAndGaugeAndPopUpTheStock) {
     EXPECT_EQ(ItemStock, 951);
     EXPECT_EQ(ItemsCollected, 1);
     EXPECT_EQ(Gauge, 15);
-    EXPECT_FALSE(SlotRecords[404].InUse);
+    EXPECT_FALSE(SlotRecords[BulletSlots.last].InUse);
     EXPECT_TRUE(SlotRecords[403].InUse);
     EXPECT_EQ(SoundRequest[SoundItem], 1);
-    EXPECT_EQ(PopupShapes(590), (std::vector<int32_t>{105, 114, 110, 106}));  // 0951
-    EXPECT_EQ(Reg(590).X, cx + 40 - 12);
+    EXPECT_EQ(PopupShapes(PopupSlots.first), (std::vector<int32_t>{105, 114, 110, 106}));  // 0951
+    EXPECT_EQ(Reg(PopupSlots.first).X, cx + 40 - 12);
     EXPECT_EQ(PopupCursor, 36);
     for (int i = 0; i < 50; ++i) PopupProcess();
-    EXPECT_TRUE(SlotRecords[590].InUse);
+    EXPECT_TRUE(SlotRecords[PopupSlots.first].InUse);
     PopupProcess();
     EXPECT_FALSE(SlotRecords[593].InUse);  // 51 ticks
 }
@@ -173,8 +173,8 @@ TEST(PlayItems, EveryFiftiethItemPopsUpInTheOtherColourForLonger) {
         ResetPlayWorld();
         ItemStock = c.stock;
         SpawnStockPopup(100, 100);
-        EXPECT_EQ(PopupShapes(590), c.shapes) << c.stock;
-        EXPECT_EQ(SlotRecords[590].Life, c.life);
+        EXPECT_EQ(PopupShapes(PopupSlots.first), c.shapes) << c.stock;
+        EXPECT_EQ(SlotRecords[PopupSlots.first].Life, c.life);
     }
 }
 
@@ -186,5 +186,5 @@ TEST(PlayItems, TheEleventhPopupReplacesTheOldest) {
         SpawnStockPopup(100 + i, 100);
     }
     EXPECT_EQ(cursors, (std::vector<int32_t>{0, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0}));
-    EXPECT_EQ(Reg(590).X, 110 - 12);
+    EXPECT_EQ(Reg(PopupSlots.first).X, 110 - 12);
 }

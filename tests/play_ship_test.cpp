@@ -67,17 +67,17 @@ TEST(PlayShip, RotateOptionsTurnWithSidewaysMovementAndShowLastTicksAngle) {
     MovePlayer(1, 0, 5);
     EXPECT_EQ(OptionAngle, 10);
     // Placed before the turn: still at angle 0, right and left of the ship.
-    EXPECT_EQ(Reg(408).X, Reg(ShipSlot).X + 48 + 8);
-    EXPECT_EQ(Reg(409).X, Reg(ShipSlot).X - 48 + 8);
-    EXPECT_EQ(Reg(408).Y, Reg(ShipSlot).Y + 8);
+    EXPECT_EQ(Reg(OptionSlot(0)).X, Reg(ShipSlot).X + 48 + 8);
+    EXPECT_EQ(Reg(OptionSlot(1)).X, Reg(ShipSlot).X - 48 + 8);
+    EXPECT_EQ(Reg(OptionSlot(0)).Y, Reg(ShipSlot).Y + 8);
     MovePlayer(1, 0, 5);
-    EXPECT_EQ(Reg(408).Y, Reg(ShipSlot).Y + SinMul(10, 48) + 8);
-    EXPECT_GT(Reg(408).Y, Reg(ShipSlot).Y + 8);  // clockwise on screen when moving right
+    EXPECT_EQ(Reg(OptionSlot(0)).Y, Reg(ShipSlot).Y + SinMul(10, 48) + 8);
+    EXPECT_GT(Reg(OptionSlot(0)).Y, Reg(ShipSlot).Y + 8);  // clockwise on screen when moving right
     MovePlayer(0, 1, 5);
     EXPECT_EQ(OptionAngle, 20);  // vertical movement does not turn them
     for (int i = 0; i < 3; ++i) MovePlayer(-1, 0, 5);
     EXPECT_EQ(OptionAngle, 1014);  // wraps below 0
-    const int32_t d408 = CentreDistanceSquared(408, ShipSlot), d409 = CentreDistanceSquared(409, ShipSlot);
+    const int32_t d408 = CentreDistanceSquared(OptionSlot(0), ShipSlot), d409 = CentreDistanceSquared(OptionSlot(1), ShipSlot);
     EXPECT_NEAR(d408, 48 * 48, 200);
     EXPECT_NEAR(d409, 48 * 48, 200);
 }
@@ -86,9 +86,9 @@ TEST(PlayShip, CurveOptionsStayLevelWhileTheAngleIsClamped) {
     NewGame(1);
     for (int i = 0; i < 60; ++i) MovePlayer(1, 0, 5);
     EXPECT_EQ(OptionAngle, 52);
-    EXPECT_EQ(Reg(408).X, Reg(ShipSlot).X + 56);
-    EXPECT_EQ(Reg(409).X, Reg(ShipSlot).X - 40);
-    EXPECT_EQ(Reg(408).Y, Reg(ShipSlot).Y + 8);
+    EXPECT_EQ(Reg(OptionSlot(0)).X, Reg(ShipSlot).X + 56);
+    EXPECT_EQ(Reg(OptionSlot(1)).X, Reg(ShipSlot).X - 40);
+    EXPECT_EQ(Reg(OptionSlot(0)).Y, Reg(ShipSlot).Y + 8);
     MovePlayer(0, 0, 5);
     EXPECT_EQ(OptionAngle, 52);  // kept while the ship stops
     for (int i = 0; i < 120; ++i) MovePlayer(-1, 0, 5);
@@ -102,8 +102,8 @@ TEST(PlayShip, ShieldCountsDownBlinksAndWearsThroughItsPictures) {
     std::vector<int32_t> shapes;
     for (int i = 0; i < 250; ++i) {
         ShieldProcess();
-        shown.push_back(Reg(410).Visible);
-        shapes.push_back(Reg(410).IShape);
+        shown.push_back(Reg(ShieldSlot).Visible);
+        shapes.push_back(Reg(ShieldSlot).IShape);
     }
     EXPECT_EQ(InvulnTimer, 0);
     EXPECT_EQ(shapes.front(), 157);
@@ -114,7 +114,7 @@ TEST(PlayShip, ShieldCountsDownBlinksAndWearsThroughItsPictures) {
     // Timers 249 and 248 off, 247 and 246 on, 245 and 244 off.
     EXPECT_EQ((std::vector<bool>(shown.begin(), shown.begin() + 6)),
               (std::vector<bool>{false, false, true, true, false, false}));
-    EXPECT_EQ(Reg(410).X, Reg(ShipSlot).X);
+    EXPECT_EQ(Reg(ShieldSlot).X, Reg(ShipSlot).X);
     ShieldProcess();  // at 0 nothing more happens
     EXPECT_EQ(InvulnTimer, 0);
 }
@@ -134,20 +134,20 @@ TEST(PlayShip, AfterimagesAppearOnOddFramesAndShowOnTheirThirdSixthAndNinthTick)
     HyperMode = true;
     FrameCount = 11;  // odd: (11 / 2) mod 5 = 0, slot 415
     SpawnAfterimage();
-    ASSERT_TRUE(SlotRecords[415].InUse);
-    EXPECT_EQ(Reg(415).IShape, Reg(ShipSlot).IShape);
+    ASSERT_TRUE(SlotRecords[AfterimageSlots.first].InUse);
+    EXPECT_EQ(Reg(AfterimageSlots.first).IShape, Reg(ShipSlot).IShape);
     FrameCount = 12;
     SpawnAfterimage();
     EXPECT_FALSE(SlotRecords[416].InUse);
     std::vector<bool> visible;
     for (int tick = 1; tick <= 10; ++tick) {
         AfterimageProcess();
-        visible.push_back(SlotRecords[415].InUse && Reg(415).Visible);
+        visible.push_back(SlotRecords[AfterimageSlots.first].InUse && Reg(AfterimageSlots.first).Visible);
         if (tick < 10) {
-            EXPECT_TRUE(SlotRecords[415].InUse) << tick;
+            EXPECT_TRUE(SlotRecords[AfterimageSlots.first].InUse) << tick;
         }
     }
-    EXPECT_FALSE(SlotRecords[415].InUse);
+    EXPECT_FALSE(SlotRecords[AfterimageSlots.first].InUse);
     EXPECT_EQ(visible, (std::vector<bool>{false, false, true, false, false, true, false, false, true, false}));
 }
 
@@ -183,7 +183,7 @@ TEST(PlayShip, BombBeforeTheMoveAndVolleyAfterIt) {
     // Shard 16 (d = 0) sits 45 pixels right of the old ship centre, 8 left of it
     // for its own size.
     EXPECT_EQ(SlotRecords[510 + 16].Kind, 3);
-    EXPECT_EQ(Reg(510 + 16).X, 240 - 8 + 45);
+    EXPECT_EQ(Reg(ShotSlots.first + 16).X, 240 - 8 + 45);
     EXPECT_EQ(SlotRecords[542].Kind, 2);  // the first free slots after the 32 shards
     EXPECT_EQ(SlotRecords[544].Kind, 1);
     EXPECT_EQ(Reg(544).X, 221 + 16);  // main shot above the moved ship

@@ -69,18 +69,18 @@ TEST(PlayShots, RotateShotsLeaveOutwardThroughTheirOptions) {
     OptionAngle = 100;
     MovePlayer(0, 0, 5);
     FireShots();
-    EXPECT_EQ(SlotRecords[510].Dir, 100);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, 100);
     EXPECT_EQ(SlotRecords[511].Dir, 612);
-    EXPECT_EQ(SlotRecords[510].Speed, 6000);
-    EXPECT_EQ(Reg(510).X, Reg(408).X + 8);
-    EXPECT_EQ(Reg(511).Y, Reg(409).Y + 8);
-    EXPECT_EQ(Reg(510).IShape, 171);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Speed, 6000);
+    EXPECT_EQ(Reg(ShotSlots.first).X, Reg(OptionSlot(0)).X + 8);
+    EXPECT_EQ(Reg(511).Y, Reg(OptionSlot(1)).Y + 8);
+    EXPECT_EQ(Reg(ShotSlots.first).IShape, 171);
     EXPECT_EQ(Reg(511).IShape, 181);
-    const int32_t dx0 = SlotCentreX(510) - SlotCentreX(ShipSlot);
+    const int32_t dx0 = SlotCentreX(ShotSlots.first) - SlotCentreX(ShipSlot);
     for (int i = 0; i < 5; ++i) ShotProcess();
     // Moving away from the ship along the option's direction.
-    EXPECT_GT(SlotCentreX(510) - SlotCentreX(ShipSlot), dx0);
-    EXPECT_EQ(SlotRecords[510].Dir, 100);
+    EXPECT_GT(SlotCentreX(ShotSlots.first) - SlotCentreX(ShipSlot), dx0);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, 100);
 }
 
 TEST(PlayShots, CurveShotsFromAMovingShipBendAndCross) {
@@ -89,23 +89,23 @@ TEST(PlayShots, CurveShotsFromAMovingShipBendAndCross) {
     for (int i = 0; i < 20; ++i) MovePlayer(1, 0, 5);
     ASSERT_EQ(OptionAngle, 20);
     FireShots();
-    EXPECT_EQ(SlotRecords[510].Dir, 748);  // right option's shot leaves up and to the left
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, 748);  // right option's shot leaves up and to the left
     EXPECT_EQ(SlotRecords[511].Dir, 788);
-    EXPECT_EQ(SlotRecords[510].DirDelta, -5);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].DirDelta, -5);
     EXPECT_EQ(SlotRecords[511].DirDelta, 5);
-    ASSERT_GT(Reg(510).X, Reg(511).X);
+    ASSERT_GT(Reg(ShotSlots.first).X, Reg(511).X);
     for (int i = 0; i < 30; ++i) ShotProcess();
-    EXPECT_LT(Reg(510).X, Reg(511).X);  // crossed
-    EXPECT_EQ(SlotRecords[510].Speed, 3000 + 30 * 30);
+    EXPECT_LT(Reg(ShotSlots.first).X, Reg(511).X);  // crossed
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Speed, 3000 + 30 * 30);
 }
 
 TEST(PlayShots, CurveShotsFlyStraightUpFromAShipThatHasNotTurned) {
     NewGame(1);
     ReadyShip();
     FireShots();
-    EXPECT_EQ(SlotRecords[510].Dir, 768);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, 768);
     EXPECT_EQ(SlotRecords[511].Dir, 768);
-    EXPECT_EQ(SlotRecords[510].DirDelta, 0);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].DirDelta, 0);
 }
 
 TEST(PlayShots, LockOnShotsStartAtRestStraightUpWithoutATarget) {
@@ -113,15 +113,15 @@ TEST(PlayShots, LockOnShotsStartAtRestStraightUpWithoutATarget) {
     ReadyShip();
     FireShots();
     EXPECT_EQ(LockTarget, -1);
-    EXPECT_EQ(SlotRecords[510].Speed, 0);
-    EXPECT_EQ(SlotRecords[510].Dir, 768);
-    const int32_t x = Reg(510).X, y = Reg(510).Y;
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Speed, 0);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, 768);
+    const int32_t x = Reg(ShotSlots.first).X, y = Reg(ShotSlots.first).Y;
     ShotProcess();
-    EXPECT_EQ(Reg(510).Y, y);  // still at rest in its first tick
+    EXPECT_EQ(Reg(ShotSlots.first).Y, y);  // still at rest in its first tick
     ShotProcess();
     ShotProcess();
-    EXPECT_EQ(SlotRecords[510].FixY, y * 1000 - 500 - 1000);  // 0.5 then 1.0 pixels up
-    EXPECT_EQ(Reg(510).X, x);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].FixY, y * 1000 - 500 - 1000);  // 0.5 then 1.0 pixels up
+    EXPECT_EQ(Reg(ShotSlots.first).X, x);
 }
 
 TEST(PlayShots, LockOnTakesTheNearestEnemyHoldsItAndSwingsTheOptions) {
@@ -145,9 +145,9 @@ TEST(PlayShots, LockOnTakesTheNearestEnemyHoldsItAndSwingsTheOptions) {
     LockOnAim();
     EXPECT_EQ(LockTarget, near);  // the next nearest in the same call
     FireShots();
-    EXPECT_EQ(SlotRecords[510].Speed, 0);
-    EXPECT_EQ(SlotRecords[510].SpeedDelta, 500);
-    EXPECT_EQ(SlotRecords[510].Dir, WrapDir(SlotAim(510, near)));
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Speed, 0);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].SpeedDelta, 500);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, WrapDir(SlotAim(ShotSlots.first, near)));
 }
 
 TEST(PlayShots, BombCostsGrowAndABombNeverLandsOnAThousand) {
@@ -189,11 +189,11 @@ TEST(PlayShots, BombReplacesAllShotsWithShardsThatLiveTwoHundredAndOneTicks) {
         EXPECT_EQ(SlotRecords[s].Power, 70);
         EXPECT_EQ(SlotRecords[s].Life, 200);
     }
-    EXPECT_EQ(SlotRecords[510].DirDelta, -12);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].DirDelta, -12);
     EXPECT_EQ(SlotRecords[526].DirDelta, 12);
-    EXPECT_EQ(Reg(510).X, SlotCentreX(ShipSlot) - 8 + 45);
+    EXPECT_EQ(Reg(ShotSlots.first).X, SlotCentreX(ShipSlot) - 8 + 45);
     ShotProcess();
-    for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Reg(510 + i).Frame, i);  // staggered from frame 0
+    for (int32_t i = 0; i < 8; ++i) EXPECT_EQ(Reg(ShotSlots.first + i).Frame, i);  // staggered from frame 0
     for (int tick = 2; tick <= 200; ++tick) ShotProcess();
     EXPECT_EQ(UsedSlots(ShotSlots), 32);  // never removed off the field
     ShotProcess();
@@ -207,8 +207,8 @@ TEST(PlayShots, BombCancelsBulletsAndItemsForFiftyTicks) {
     DropItems(200, 200, 1);
     FireBomb();
     PowerProcess();
-    EXPECT_EQ(SlotRecords[105].Kind, 0);
-    EXPECT_EQ(SlotRecords[404].Kind, 0);
+    EXPECT_EQ(SlotRecords[BulletSlots.first].Kind, 0);
+    EXPECT_EQ(SlotRecords[BulletSlots.last].Kind, 0);
     EXPECT_EQ(CancelTimer, 49);
     FireBullet(1, 100, 100, 256, 1000, 0, 0);
     for (int i = 0; i < 49; ++i) PowerProcess();
@@ -228,17 +228,17 @@ TEST(PlayShots, LockOnAimsFromTheSlotsPreviousPicture) {
     const int32_t target = PlaceEnemy(300, 100);
     LockOnAim();
     ASSERT_EQ(LockTarget, target);
-    Reg(510).IShape = 167;  // left behind by an earlier main shot
-    Reg(510).Frame = 0;
-    const int32_t x = Reg(408).X + 8, y = Reg(408).Y + 8;
+    Reg(ShotSlots.first).IShape = 167;  // left behind by an earlier main shot
+    Reg(ShotSlots.first).Frame = 0;
+    const int32_t x = Reg(OptionSlot(0)).X + 8, y = Reg(OptionSlot(0)).Y + 8;
     FireShots();
     const int32_t fromTallPicture =
         WrapDir(VectorDir(SlotCentreX(target) - (x + 8), SlotCentreY(target) - (y + 24)));
     const int32_t fromOwnPicture =
         WrapDir(VectorDir(SlotCentreX(target) - (x + 8), SlotCentreY(target) - (y + 8)));
     ASSERT_NE(fromTallPicture, fromOwnPicture);
-    EXPECT_EQ(SlotRecords[510].Dir, fromTallPicture);
-    EXPECT_EQ(Reg(510).IShape, 171);
+    EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, fromTallPicture);
+    EXPECT_EQ(Reg(ShotSlots.first).IShape, 171);
 }
 
 // The CURVE turn is a quarter of the angle truncated toward zero, so a left
@@ -253,8 +253,8 @@ TEST(PlayShots, CurveTurnIsAQuarterOfTheAngleTruncatedTowardZero) {
         for (int i = 0; i < std::abs(c.ticksRight); ++i) MovePlayer(dx, 0, 5);
         ASSERT_EQ(OptionAngle, c.angle);
         FireShots();
-        EXPECT_EQ(SlotRecords[510].Dir, c.dir408) << c.angle;
-        EXPECT_EQ(SlotRecords[510].DirDelta, c.turn408) << c.angle;
+        EXPECT_EQ(SlotRecords[ShotSlots.first].Dir, c.dir408) << c.angle;
+        EXPECT_EQ(SlotRecords[ShotSlots.first].DirDelta, c.turn408) << c.angle;
         EXPECT_EQ(SlotRecords[511].Dir, 768 + c.angle) << c.angle;
         EXPECT_EQ(SlotRecords[511].DirDelta, -c.turn408) << c.angle;
         EXPECT_EQ(SlotRecords[511].SpeedDelta, 30);

@@ -49,7 +49,7 @@ int64_t Field(const std::string& line, const std::string& key) {
 TEST(PlayTick, ANewGameTestsNoCollisionWithTheShipBeforeItsTwoHundredFiftiethTick) {
     NewGame();
     FireBullet(1, SlotCentreX(ShipSlot), SlotCentreY(ShipSlot), 0, 0, 0, 0);  // sits on the ship
-    ASSERT_TRUE(SlotRecords[105].InUse);
+    ASSERT_TRUE(SlotRecords[BulletSlots.first].InUse);
     int32_t hitTick = 0;
     for (int32_t tick = 1; tick <= 260 && hitTick == 0; ++tick) {
         PlayTick();
@@ -63,9 +63,9 @@ TEST(PlayTick, ANewGameTestsNoCollisionWithTheShipBeforeItsTwoHundredFiftiethTic
 TEST(PlayTick, TheFirstTickSpawnsAnEnemyJustAboveTheField) {
     NewGame();
     PlayTick();
-    ASSERT_TRUE(SlotRecords[560].InUse);
-    EXPECT_EQ(SlotRecords[560].Kind, 1);
-    EXPECT_EQ(Reg(560).Y, -48 + 2);  // and moved in the same tick
+    ASSERT_TRUE(SlotRecords[EnemySlots.first].InUse);
+    EXPECT_EQ(SlotRecords[EnemySlots.first].Kind, 1);
+    EXPECT_EQ(Reg(EnemySlots.first).Y, -48 + 2);  // and moved in the same tick
     EXPECT_EQ(PlayFrames, 1);
 }
 
@@ -86,10 +86,10 @@ TEST(PlayTick, StageTwoEnemiesEnterFromEitherSide) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         NewGame(0, 1, seed);
         PlayTick();
-        ASSERT_TRUE(SlotRecords[560].InUse);
-        EXPECT_EQ(SlotRecords[560].Kind, 2);
-        EXPECT_LE(Reg(560).Y, 431);
-        xs.insert(Reg(560).X);  // -46.5 or 478.5 after the first move, truncated
+        ASSERT_TRUE(SlotRecords[EnemySlots.first].InUse);
+        EXPECT_EQ(SlotRecords[EnemySlots.first].Kind, 2);
+        EXPECT_LE(Reg(EnemySlots.first).Y, 431);
+        xs.insert(Reg(EnemySlots.first).X);  // -46.5 or 478.5 after the first move, truncated
     }
     EXPECT_EQ(xs, (std::set<int32_t>{-46, 478}));
 }
@@ -105,7 +105,7 @@ TEST(PlayTick, AfterTheShipIsDestroyedThePlayGoesOnWithoutIt) {
     for (int i = 0; i < 120; ++i) PlayTick();
     EXPECT_EQ(PlayFrames, frames + 120);
     EXPECT_FALSE(SlotRecords[ShipSlot].InUse);
-    EXPECT_GE(Kills + static_cast<int32_t>(SlotRecords[560].InUse), 1);  // enemies keep coming
+    EXPECT_GE(Kills + static_cast<int32_t>(SlotRecords[EnemySlots.first].InUse), 1);  // enemies keep coming
     EXPECT_EQ(PlayerLife, 0);
 }
 

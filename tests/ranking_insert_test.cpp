@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SyokikaUnit.h"
+#include "game_fixture.h"
 #include "sprsystem.h"
 
 namespace {
@@ -14,17 +15,9 @@ namespace {
 class RankingInsert : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::copy(std::begin(RankingTable), std::end(RankingTable), saved_);
-        savedWeapon_ = Weapon;
-        savedRank_ = Rank;
         FillDefaultRanking();
         Weapon = 2;
         Rank = 77;
-    }
-    void TearDown() override {
-        std::copy(std::begin(saved_), std::end(saved_), RankingTable);
-        Weapon = savedWeapon_;
-        Rank = savedRank_;
     }
     // Place p (1..10) of table t: score, weapon, rank value.
     static int32_t At(int t, int column, int p) { return RankingTable[RankingTableSize * t + column + p - 1]; }
@@ -32,9 +25,7 @@ protected:
     static int32_t WeaponAt(int t, int p) { return At(t, RankingWeaponColumn, p); }
     static int32_t RankAt(int t, int p) { return At(t, RankingRankColumn, p); }
 
-private:
-    int32_t saved_[RankingValues];
-    int32_t savedWeapon_ = 0, savedRank_ = 0;
+    KeptSharedState kept_;
 };
 
 TEST_F(RankingInsert, DefaultTablesAreIdenticalTopTens) {

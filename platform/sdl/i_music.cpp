@@ -25,6 +25,11 @@ public:
     // Play always starts the tune from its beginning.
     bool Rewind() override { return tune_ != nullptr; }
     bool Status(char* mode, size_t len) override;
+    void SetPaused(bool paused) override {
+        if (!tune_) return;
+        if (paused) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+    }
     void Free() {
         if (tune_) {
             Mix_HaltMusic();

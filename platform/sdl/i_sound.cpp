@@ -26,6 +26,11 @@ public:
     void FreeWave(int handle) override;
     void Stop(int channel) override;
     void PlayFromStart(int channel, int handle) override;
+    void SetPaused(bool paused) override {
+        if (!deviceOpen) return;
+        if (paused) Mix_Pause(-1);
+        else Mix_Resume(-1);
+    }
     void FreeAll();
 
 private:

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the SDL back end, and the millisecond clock.
 #include <signal.h>
+#include <sys/prctl.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,7 +19,12 @@ namespace {
 // microsecond at which the millisecond reading steps.
 class SdlClock final : public Clock {
 public:
-    void Start() { start_ = SinceBoot(); }
+    void Start() {
+        // The kernel may otherwise wake a sleep up to 50 us late on purpose,
+        // to batch wake-ups; the pacing's margin is measured without it.
+        prctl(PR_SET_TIMERSLACK, 1000UL);
+        start_ = SinceBoot();
+    }
     uint32_t Milliseconds() override { return uint32_t((SinceBoot() - start_) / 1000000); }
     bool Microseconds(uint64_t& us) override {
         us = (SinceBoot() - start_) / 1000;

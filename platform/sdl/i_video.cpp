@@ -1,16 +1,27 @@
-// The main window: a 640 x 480 picture streamed into a texture and shown
-// stretched over the client area (window) or letterboxed at 4:3 (full
-// screen), plus the window's events.
+// The main window: the 640 x 480 picture streamed into a texture and shown
+// in its own 4:3 shape between black bars, scaled by the player's mode, in
+// the window or in desktop full screen; the paused picture; the window's
+// size and place, its icon, and its events.
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "Application.h"
+#include "HostOptions.h"
+#include "PauseSign.h"
+#include "PictureLayout.h"
+#include "PngFile.h"
 #include "i_local.h"
 
 namespace vplat::sdl {
 namespace {
 
+// The form's own place, kept when the window opens at 1x.
 constexpr int kWindowX = 79;
 constexpr int kWindowY = 40;
+
+// The game's icon, drawn for the desktop entry (generated at build time).
+#include "WindowIcon.inc"
 
 class SdlVideo final : public Video {
 public:
@@ -21,17 +32,30 @@ public:
     void SetClientSize(int width, int height) override;
     void HideCursor() override { SDL_ShowCursor(SDL_DISABLE); }
     bool PollEvent(Event& ev) override;
+    bool WaitEvent(Event& ev, int timeoutMs) override;
+    void ShowPaused() override;
+    const uint32_t* LastPicture(int& width, int& height) override;
 
     SDL_Window* window = nullptr;
 
 private:
-    bool MakeTexture(int width, int height);
-    SDL_Rect Letterbox(int width, int height) const;
+    bool MakeTextures(int width, int height);
+    void PlaceWindow(int width, int height);
+    void SetIcon();
+    void Draw(SDL_Texture* picture);
+    SDL_Texture* Prescaled(int width, int height);
+    bool Translate(const SDL_Event& e, Event& ev);
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texW_ = 0, texH_ = 0;
+    SDL_Texture* texture_ = nullptr;        // the game's picture
+    SDL_Texture* pausedTexture_ = nullptr;  // the same, dimmed, with the sign
+    SDL_Texture* prescaled_ = nullptr;      // the whole-factor step of "sharp"
+    int texW_ = 0, texH_ = 0, preW_ = 0, preH_ = 0;
+    std::vector<uint32_t> last_, paused_;
+    bool haveLast_ = false, pausedDrawn_ = false;
     bool fullScreen_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};  // size and place before full screen
+    bool startFullScreen_ = false;   // an F5 is handed out first
 };
 
 SdlVideo theVideo;
@@ -46,7 +70,6 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
         if (why && whyLen) std::snprintf(why, whyLen, "no display: %s", VideoInitError());
         return false;
     }
-    // Blocky pixels when stretched, as the picture was drawn.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window = SDL_CreateWindow(caption, kWindowX, kWindowY, width, height, SDL_WINDOW_RESIZABLE);
     if (!window) {
@@ -56,72 +79,186 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
     renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_)  // no GL (or a driver that only has the software one)
         renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_ || !MakeTexture(width, height)) {
+    if (!renderer_ || !MakeTextures(width, height)) {
         Fail(why, whyLen, "no renderer");
         Close();
         return false;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SetIcon();
+    PlaceWindow(width, height);
+    // Through the form's F5, so that the game's own flag follows.
+    startFullScreen_ = Options().fullScreen;
     return true;
 }
 
-bool SdlVideo::MakeTexture(int width, int height) {
+struct Frame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The window manager's frame around the window.  It is told to SDL a moment
+// after the window is mapped; without a window manager there is none.
+Frame WindowFrame(SDL_Window* window) {
+    constexpr int kTries = 20, kTryMs = 10;
+    Frame f;
+    for (int i = 0; i < kTries; ++i) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
+            (f.top || f.left || f.bottom || f.right))
+            return f;
+        SDL_Delay(kTryMs);
+    }
+    return Frame{};
+}
+
+// The largest whole multiple of the picture that fits the desktop's usable
+// area with the window's frame, centred there; at 1x the form's own place.
+void SdlVideo::PlaceWindow(int width, int height) {
+    SDL_Rect usable;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+    if (Options().windowScale == 0 && LargestWindowScale(usable.w, usable.h, 0, 0, width, height) == 1)
+        return;  // 1x even without a frame: stay at the form's place
+    const Frame f = WindowFrame(window);
+    const int top = f.top, left = f.left, frameW = f.left + f.right, frameH = f.top + f.bottom;
+    const int scale = Options().windowScale > 0
+                          ? Options().windowScale
+                          : LargestWindowScale(usable.w, usable.h, frameW, frameH, width, height);
+    if (scale == 1) return;
+    const int w = width * scale, h = height * scale;
+    SDL_SetWindowSize(window, w, h);
+    const int x = usable.x + (usable.w - (w + frameW)) / 2 + left;
+    const int y = usable.y + (usable.h - (h + frameH)) / 2 + top;
+    SDL_SetWindowPosition(window, x < usable.x + left ? usable.x + left : x,
+                          y < usable.y + top ? usable.y + top : y);
+}
+
+void SdlVideo::SetIcon() {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!DecodePng(kWindowIcon, sizeof kWindowIcon, pixels, w, h)) {
+        std::fprintf(stderr, "vantorel: the window icon cannot be read; the window has none\n");
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+}
+
+bool SdlVideo::MakeTextures(int width, int height) {
     if (texture_) SDL_DestroyTexture(texture_);
+    if (pausedTexture_) SDL_DestroyTexture(pausedTexture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  width, height);
-    texW_ = texture_ ? width : 0;
-    texH_ = texture_ ? height : 0;
-    return texture_ != nullptr;
+    pausedTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                       width, height);
+    const bool ok = texture_ && pausedTexture_;
+    texW_ = ok ? width : 0;
+    texH_ = ok ? height : 0;
+    last_.assign(size_t(texW_) * size_t(texH_), 0);
+    paused_.assign(last_.size(), 0);
+    haveLast_ = pausedDrawn_ = false;
+    return ok;
 }
 
 void SdlVideo::Close() {
-    if (texture_) SDL_DestroyTexture(texture_);
+    for (SDL_Texture* t : {texture_, pausedTexture_, prescaled_})
+        if (t) SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window) SDL_DestroyWindow(window);
-    texture_ = nullptr;
+    texture_ = pausedTexture_ = prescaled_ = nullptr;
     renderer_ = nullptr;
     window = nullptr;
-    texW_ = texH_ = 0;
+    texW_ = texH_ = preW_ = preH_ = 0;
     fullScreen_ = false;
 }
 
-// The largest rectangle of the picture's shape centred in the output.
-SDL_Rect SdlVideo::Letterbox(int width, int height) const {
+// The render target of the whole-factor step, made again when its size changes.
+SDL_Texture* SdlVideo::Prescaled(int width, int height) {
+    if (prescaled_ && preW_ == width && preH_ == height) return prescaled_;
+    if (prescaled_) SDL_DestroyTexture(prescaled_);
+    prescaled_ = SDL_RenderTargetSupported(renderer_)
+                     ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                         width, height)
+                     : nullptr;
+    preW_ = prescaled_ ? width : 0;
+    preH_ = prescaled_ ? height : 0;
+    return prescaled_;
+}
+
+void SdlVideo::Draw(SDL_Texture* picture) {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_Rect r{0, 0, outW, outH};
-    if (int64_t(outW) * height > int64_t(outH) * width) {
-        r.w = int(int64_t(outH) * width / height);
-        r.x = (outW - r.w) / 2;
-    } else {
-        r.h = int(int64_t(outW) * height / width);
-        r.y = (outH - r.h) / 2;
+    const PictureLayout lay = LayOutPicture(outW, outH, Options().scaling, texW_, texH_);
+    const SDL_Rect dst{lay.x, lay.y, lay.w, lay.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Texture* source = picture;
+    if (lay.prescale > 1) {
+        if (SDL_Texture* big = Prescaled(texW_ * lay.prescale, texH_ * lay.prescale)) {
+            SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+            SDL_SetRenderTarget(renderer_, big);
+            SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, nullptr);
+            source = big;
+        }
     }
-    return r;
+    SDL_SetTextureScaleMode(source, lay.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_RenderCopy(renderer_, source, nullptr, &dst);
+    SDL_RenderPresent(renderer_);  // waits for the vertical blank
 }
 
 void SdlVideo::Present(const uint32_t* pixels, int width, int height) {
     if (!renderer_ || !pixels || width <= 0 || height <= 0) return;
-    if ((width != texW_ || height != texH_) && !MakeTexture(width, height)) return;
+    if ((width != texW_ || height != texH_) && !MakeTextures(width, height)) return;
+    // Kept for the screenshot and the paused picture.
+    std::memcpy(last_.data(), pixels, last_.size() * sizeof(uint32_t));
+    haveLast_ = true;
+    pausedDrawn_ = false;
     SDL_UpdateTexture(texture_, nullptr, pixels, width * int(sizeof(uint32_t)));
-    SDL_RenderClear(renderer_);
-    if (fullScreen_) {
-        const SDL_Rect dst = Letterbox(width, height);
-        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    } else {
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    Draw(texture_);
+}
+
+void SdlVideo::ShowPaused() {
+    if (!renderer_ || !haveLast_) return;
+    if (!pausedDrawn_) {
+        DrawPausedPicture(last_.data(), paused_.data(), texW_, texH_);
+        SDL_UpdateTexture(pausedTexture_, nullptr, paused_.data(), texW_ * int(sizeof(uint32_t)));
+        pausedDrawn_ = true;
     }
-    SDL_RenderPresent(renderer_);  // waits for the vertical blank
+    Draw(pausedTexture_);
 }
 
+const uint32_t* SdlVideo::LastPicture(int& width, int& height) {
+    width = haveLast_ ? texW_ : 0;
+    height = haveLast_ ? texH_ : 0;
+    return haveLast_ ? last_.data() : nullptr;
+}
+
+// Desktop full screen (no mode change); leaving it gives the window back
+// its size and place from before.
 void SdlVideo::SetFullScreen(bool on) {
-    if (!window) return;
-    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullScreen_ = on;
+    if (!window || on == fullScreen_) return;
+    if (on) {
+        SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
+        if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullScreen_ = true;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, 0) != 0) return;
+    fullScreen_ = false;
+    if (windowed_.w > 0) {
+        SDL_SetWindowSize(window, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
+    }
 }
 
-void SdlVideo::SetClientSize(int width, int height) {
-    if (window && !fullScreen_) SDL_SetWindowSize(window, width, height);
-}
+// The form sets its client area to the picture's size after each F5; the
+// window keeps the size the player gave it instead, as the picture is
+// always scaled to fit (SetFullScreen gives the old size back).
+void SdlVideo::SetClientSize(int, int) {}
 
 // Windows virtual-key code of an SDL key, 0 for keys the game has no code for.
 int VirtualKey(SDL_Keycode k) {
@@ -154,43 +291,78 @@ int VirtualKey(SDL_Keycode k) {
     }
 }
 
+// The host's keys first (pause, screenshot, F11 and Alt+Enter as F5), then
+// the form's.
+bool KeyEvent(const SDL_KeyboardEvent& key, Event& ev) {
+    if (key.repeat) return false;
+    const SDL_Keycode k = key.keysym.sym;
+    ev.vk = 0;
+    if (k == SDLK_p || k == SDLK_PAUSE) {
+        ev.type = Event::Pause;
+    } else if (k == SDLK_F12) {
+        ev.type = Event::Screenshot;
+    } else if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+        ev.type = Event::KeyDown;
+        ev.vk = VK_F5;
+    } else if (const int vk = VirtualKey(k)) {
+        ev.type = Event::KeyDown;
+        ev.vk = vk;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
+    switch (e.type) {
+        case SDL_QUIT:
+            ev.type = Event::Quit;
+            ev.vk = 0;
+            return true;
+        case SDL_KEYDOWN: return KeyEvent(e.key, ev);
+        case SDL_CONTROLLERBUTTONDOWN:
+            // The input component knows the pad's bindings: Back is the Esc
+            // key, and a pause is asked for through Input::TakePauseRequest.
+            if (!HandlePadButton(e.cbutton)) return false;
+            ev.type = Event::KeyDown;
+            ev.vk = VK_ESCAPE;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED)
+                return false;
+            ev.type = Event::FocusLost;
+            ev.vk = 0;
+            return true;
+        case SDL_JOYDEVICEADDED:
+        case SDL_JOYDEVICEREMOVED:
+            HandleJoystickEvent(e);
+            return false;
+        default:  // resizing, exposure: the next picture is drawn to the new size
+            return false;
+    }
+}
+
 bool SdlVideo::PollEvent(Event& ev) {
     if (TakeHangUp()) {
         ev.type = Event::Quit;
         ev.vk = 0;
         return true;
     }
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                ev.type = Event::Quit;
-                ev.vk = 0;
-                return true;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (const int vk = VirtualKey(e.key.keysym.sym)) {
-                    ev.type = Event::KeyDown;
-                    ev.vk = vk;
-                    return true;
-                }
-                break;
-            case SDL_JOYDEVICEADDED:
-            case SDL_JOYDEVICEREMOVED:
-                HandleJoystickEvent(e);
-                break;
-            case SDL_CONTROLLERBUTTONDOWN:
-                if (HandlePadButton(e.cbutton)) {  // the pad's Back is the Esc key
-                    ev.type = Event::KeyDown;
-                    ev.vk = VK_ESCAPE;
-                    return true;
-                }
-                break;
-            default:  // focus, resizing, exposure: SDL keeps track itself
-                break;
-        }
+    if (startFullScreen_) {
+        startFullScreen_ = false;
+        ev.type = Event::KeyDown;
+        ev.vk = VK_F5;
+        return true;
     }
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (Translate(e, ev)) return true;
     return false;
+}
+
+bool SdlVideo::WaitEvent(Event& ev, int timeoutMs) {
+    SDL_Event e;
+    return SDL_WaitEventTimeout(&e, timeoutMs) && Translate(e, ev);
 }
 
 }  // namespace

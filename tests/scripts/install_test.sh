@@ -3,10 +3,12 @@
 # would: the layout, the desktop entry, the metainfo and the man page as the
 # desktop tools see them, then the installed game in a real window under
 # Xvfb, started once through the desktop entry's command and once from a
-# shell, each time from an unrelated folder and quit with Esc.
+# shell, each time from an unrelated folder and quit with Esc.  Then the
+# same for Debian's games layout, from a second build configured for it.
 set -euo pipefail
 
-build="${1:?usage: install_test.sh BUILD_DIR}"
+build="${1:?usage: install_test.sh BUILD_DIR SOURCE_DIR}"
+source="${2:?usage: install_test.sh BUILD_DIR SOURCE_DIR}"
 build="$(cd "$build" && pwd)"
 scratch="$(mktemp -d /tmp/vantorel-install.XXXXXX)"
 xserver=
@@ -20,19 +22,22 @@ fail() {
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   { cat "$scratch/install.log" >&2; fail "cmake --install failed"; }
+programs="$prefix/bin"
 data="$(readlink -f "$prefix/share/vantorel")"
+# The data folder the build was configured for, as the man page must name it.
+configured_data="$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/share/vantorel"
 
 check_layout() {
   local f size
-  for f in bin/vantorel bin/vantorel-sim; do
-    [ -x "$prefix/$f" ] || fail "$f is missing or not executable"
+  for f in vantorel vantorel-sim; do
+    [ -x "$programs/$f" ] || fail "$programs/$f is missing or not executable"
   done
   for f in cg.qda music.mid; do
-    cmp -s "$build/data/$f" "$data/$f" || fail "share/vantorel/$f differs from the built one"
+    cmp -s "$build/data/$f" "$data/$f" || fail "$data/$f differs from the built one"
   done
   [ "$(ls "$build/data/wave" | wc -l)" -eq 12 ] || fail "the build has not 12 sound effects"
   for f in "$build"/data/wave/*.wav; do
-    cmp -s "$f" "$data/wave/${f##*/}" || fail "share/vantorel/wave/${f##*/} is missing or differs"
+    cmp -s "$f" "$data/wave/${f##*/}" || fail "$data/wave/${f##*/} is missing or differs"
   done
   for size in 32 64 128 256; do
     f="$prefix/share/icons/hicolor/${size}x${size}/apps/vantorel.png"
@@ -48,7 +53,7 @@ check_desktop_files() {
   grep -qx 'Icon=vantorel' "$desktop" || fail "desktop entry icon"
   metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
   [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one metainfo file"
-  appstreamcli validate --no-net "${metainfo[0]}" >"$scratch/appstream.log" 2>&1 ||
+  appstreamcli validate --pedantic --no-net "${metainfo[0]}" >"$scratch/appstream.log" 2>&1 ||
     { cat "$scratch/appstream.log" >&2; fail "appstreamcli rejects ${metainfo[0]##*/}"; }
   grep -q '<launchable type="desktop-id">vantorel.desktop</launchable>' "${metainfo[0]}" ||
     fail "the metainfo does not launch vantorel.desktop"
@@ -56,6 +61,14 @@ check_desktop_files() {
     fail "man -l cannot render vantorel.6"
   [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "vantorel.6 renders with warnings"; }
   grep -q '^NAME' <<<"$out" && grep -q 'vantorel' <<<"$out" || fail "vantorel.6 renders no NAME section"
+  grep -qF "$configured_data/" <<<"$out" || fail "vantorel.6 does not name the data folder $configured_data"
+  ! grep -q '@[A-Z_]*@' "$prefix/share/man/man6/vantorel.6" || fail "vantorel.6 holds an unconfigured @NAME@"
+  # Every option of --help is in the man page.
+  for option in $("$programs/vantorel" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    grep -qE -- "(^|[ ,])$option\b" <<<"$out" || fail "vantorel.6 does not list $option"
+  done
+  grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "the metainfo's licence is not MIT"
+  [ -f "$prefix/share/doc/vantorel/LICENSE" ] || fail "no LICENSE in share/doc/vantorel"
 }
 
 # Everything under the prefix with size, time and mode, to prove the game
@@ -127,7 +140,7 @@ cd "$scratch/elsewhere"
 # would have it, and a data home that does not exist yet.
 launch="$(sed -n 's/^Exec=//p' "$prefix/share/applications/vantorel.desktop" | sed 's/ %[fFuUick]//g')"
 [ -n "$launch" ] || fail "the desktop entry has no Exec line"
-XDG_DATA_HOME="$scratch/data/home" PATH="$prefix/bin:$PATH" play_and_quit $launch
+XDG_DATA_HOME="$scratch/data/home" PATH="$programs:$PATH" play_and_quit $launch
 check_player_folder "$scratch/data/home/vantorel"
 [ "$(stat -c %a "$scratch/data")" = 700 ] || fail "the data home was not made private"
 
@@ -140,8 +153,34 @@ mkdir -p "$folder"
 } | sed 's/$/\r/' >"$folder/ranking.txt"
 cp "$folder/ranking.txt" "$scratch/ranking.before"
 unset XDG_DATA_HOME
-play_and_quit "$prefix/bin/vantorel"
+play_and_quit "$programs/vantorel"
 check_player_folder "$folder"
 cmp -s "$scratch/ranking.before" "$folder/ranking.txt" || fail "the earlier scores were not kept"
 
-echo "install test: ok"
+echo "install test: standard layout ok"
+
+# Debian's games layout, from a build configured for it under a prefix of
+# its own, so that the configured data folder is the installed one.
+prefix="$scratch/games-prefix"
+games_build="$scratch/games-build"
+{ cmake -S "$source" -B "$games_build" -DCMAKE_BUILD_TYPE=Release -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF \
+    -DVANTOREL_GAMES_LAYOUT=ON -DCMAKE_INSTALL_PREFIX="$prefix" &&
+  cmake --build "$games_build" -j"${VANTOREL_TEST_JOBS:-4}" &&
+  cmake --install "$games_build"; } >"$scratch/games.log" 2>&1 ||
+  { tail -n 30 "$scratch/games.log" >&2; fail "the games layout did not build and install"; }
+build="$games_build"
+programs="$prefix/games"
+data="$prefix/share/games/vantorel"
+configured_data="$data"
+[ ! -e "$prefix/bin" ] || fail "the games layout has a bin/ folder"
+[ ! -e "$prefix/share/vantorel" ] || fail "the games layout has share/vantorel"
+check_layout
+check_desktop_files
+rm -rf "$HOME" "$scratch/elsewhere" "$scratch/data"
+mkdir -p "$HOME" "$scratch/elsewhere"
+snapshot >"$scratch/prefix.before"
+cd "$scratch/elsewhere"
+launch="$(sed -n 's/^Exec=//p' "$prefix/share/applications/vantorel.desktop" | sed 's/ %[fFuUick]//g')"
+XDG_DATA_HOME="$scratch/data/home" PATH="$programs:$PATH" play_and_quit $launch
+check_player_folder "$scratch/data/home/vantorel"
+echo "install test: games layout ok"

@@ -61,12 +61,13 @@ start_wm() {
     sleep 1
 }
 
-# Starts the game in directory $1 with the environment given after it;
-# sets GAME_PID.
+# Starts the game in directory $1 with the environment given after it and
+# the words of GAME_ARGS as its command line; sets GAME_PID.
 start_game() {
     local dir=$1
     shift
-    (cd "$dir" && exec env ASAN_OPTIONS=detect_leaks=0 "$@" "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
+    # shellcheck disable=SC2086
+    (cd "$dir" && exec env ASAN_OPTIONS=detect_leaks=0 "$@" "$GAME" ${GAME_ARGS:-}) >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     started $GAME_PID
 }

@@ -85,10 +85,10 @@ TEST_F(SdlBackendTest, WindowHasTheCaptionSizeAndPlace) {
     EXPECT_EQ(ch, 480);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);
 
-    // The client size follows in the window only; full screen keeps the screen's.
-    b_.video->SetClientSize(800, 600);
-    SDL_GetWindowSize(w, &cw, &ch);
-    EXPECT_EQ(cw, 800);
+    // The size the player gave the window stays: the form's 640 x 480 after
+    // each F5 does not undo it, and leaving full screen gives it back.
+    SDL_SetWindowSize(w, 800, 600);
+    SDL_SetWindowPosition(w, 120, 90);
     b_.video->SetFullScreen(true);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP);
     b_.video->SetClientSize(640, 480);
@@ -96,8 +96,11 @@ TEST_F(SdlBackendTest, WindowHasTheCaptionSizeAndPlace) {
     EXPECT_FALSE(SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN);
     b_.video->SetClientSize(640, 480);
     SDL_GetWindowSize(w, &cw, &ch);
-    EXPECT_EQ(cw, 640);
-    EXPECT_EQ(ch, 480);
+    SDL_GetWindowPosition(w, &x, &y);
+    EXPECT_EQ(cw, 800);
+    EXPECT_EQ(ch, 600);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 90);
 
     std::vector<uint32_t> picture(640 * 480, 0x00336699);
     b_.video->Present(picture.data(), 640, 480);  // must not fail on any renderer
@@ -174,7 +177,7 @@ TEST_F(SdlBackendTest, QuitAndOtherEventsInOneQueue) {
     DrainEvents();
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;  // handled inside, never handed out
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
     SDL_PushEvent(&e);
     PushKey(SDLK_F5);
     e = SDL_Event{};
@@ -184,6 +187,65 @@ TEST_F(SdlBackendTest, QuitAndOtherEventsInOneQueue) {
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0].type, Event::KeyDown);
     EXPECT_EQ(got[1].type, Event::Quit);
+}
+
+// The host's own events: the pause keys, the focus
+// leaving or the window minimised, F12, and F11 or Alt+Enter as the form's F5.
+TEST_F(SdlBackendTest, HostEventsAreTranslated) {
+    Start();
+    ASSERT_TRUE(OpenWindow());
+    DrainEvents();
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        Event::Type type;
+        int vk;
+    };
+    auto key = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        e.key.keysym.mod = mod;
+        return e;
+    };
+    auto window = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto pad = [](Uint8 button) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERBUTTONDOWN;
+        e.cbutton.button = button;
+        return e;
+    };
+    const Case cases[] = {
+        {"P", key(SDLK_p, 0), Event::Pause, 0},
+        {"Pause", key(SDLK_PAUSE, 0), Event::Pause, 0},
+        {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), Event::FocusLost, 0},
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), Event::FocusLost, 0},
+        {"F12", key(SDLK_F12, 0), Event::Screenshot, 0},
+        {"F11", key(SDLK_F11, 0), Event::KeyDown, 116},
+        {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), Event::KeyDown, 116},
+        {"Enter", key(SDLK_RETURN, 0), Event::KeyDown, 13},
+        {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), Event::KeyDown, 116},
+    };
+    for (const Case& c : cases) {
+        SDL_Event e = c.event;
+        SDL_PushEvent(&e);
+        const std::vector<Event> got = DrainEvents();
+        ASSERT_EQ(got.size(), 1u) << c.what;
+        EXPECT_EQ(got[0].type, c.type) << c.what;
+        EXPECT_EQ(got[0].vk, c.vk) << c.what;
+    }
+    // Other pad buttons and window events stay inside.
+    for (SDL_Event e : {pad(SDL_CONTROLLER_BUTTON_A), window(SDL_WINDOWEVENT_FOCUS_GAINED)}) {
+        SDL_PushEvent(&e);
+        EXPECT_TRUE(DrainEvents().empty());
+    }
 }
 
 // A virtual pad plugged in after start-up, with values set on it.

@@ -1,8 +1,10 @@
 #!/bin/bash
 # The title in a real window: the picture the X server shows matches the
-# headless runner's frame, the picture is stretched over a resized window,
-# F5 twice goes to full screen and back to a 640 x 480 window with the
-# pictures intact, and Esc ends the program normally with the ranking saved.
+# headless runner's frame, a resized window shows it scaled to its new
+# size, F5 twice goes to full screen and back to the window's size with
+# the pictures intact, and Esc ends the program normally with the ranking
+# saved.  Nearest-neighbour scaling, so that a shot sampled back to
+# 640 x 480 gives the game's own pixels.
 # Usage: window_title.sh BIN_DIR DATA_DIR
 . "$(dirname "$0")/lib.sh" "$@"
 
@@ -30,13 +32,14 @@ region_black "$WORK/title.png" $PICTURE && fail "the reference title has no pict
 start_x 1024x768
 start_wm
 game=$(make_game_dir game)
+GAME_ARGS="--scaling nearest"
 start_game "$game" SDL_AUDIODRIVER=dummy
 wait_window
 wait_size 640x480
 shot "$WORK/window.png"
 check_title "$WORK/window.png"
 
-# A window resized by the user shows the picture stretched over all of it.
+# A window resized by the user shows the picture over all of it.
 xdotool windowsize "$WID" 960 720
 wait_size 960x720
 sleep 0.5
@@ -49,7 +52,7 @@ sleep 0.5
 shot "$WORK/full.png"
 check_title "$WORK/full.png"
 key F5
-wait_size 640x480
+wait_size 960x720
 sleep 0.5
 shot "$WORK/back.png"
 check_title "$WORK/back.png"

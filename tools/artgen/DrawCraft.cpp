@@ -82,12 +82,14 @@ void ShipFlames(cairo_t* cr, double cx, double cy, double scale, double roll) {
 }
 
 const Rgb EnemyHull = FromBytes(158, 158, 176);
-const Rgb EnemyWing = FromBytes(178, 36, 58);
+// Purple wings: well away from the enemy bullets' magenta, so a craft
+// never reads as a cluster of shots.
+const Rgb EnemyWing = FromBytes(118, 52, 196);
 const Rgb EnemyPanel = FromBytes(250, 120, 70);
 const Rgb EnemyDark = FromBytes(70, 64, 92);
 
 // The enemy's own left half, nose toward +y (it is turned round when drawn):
-// a steel hull between crimson crescent wings whose claws reach forward.
+// a steel hull between purple crescent wings whose claws reach forward.
 std::vector<Face> EnemyHalf() {
     std::vector<Face> f;
     const double st[][3] = {{21, 0, 2}, {10, 4.5, 5.5}, {-4, 6, 6.5}, {-15, 3.5, 3}};
@@ -129,6 +131,24 @@ void EnemyEngines(cairo_t* cr, double cx, double cy, double scale, double roll) 
     }
 }
 
+// The ship is hit only at the centre pixel of its cell, so that pixel
+// carries a bright core in a dark ring, in every bank frame: the player
+// dodges with it.  Drawn pixel for pixel so the palette keeps it crisp.
+void HitCore(cairo_t* cr, int cx, int cy) {
+    SetColour(cr, Ink);
+    cairo_rectangle(cr, cx - 2, cy - 1, 5, 3);
+    cairo_rectangle(cr, cx - 1, cy - 2, 3, 1);
+    cairo_rectangle(cr, cx - 1, cy + 2, 3, 1);
+    cairo_fill(cr);
+    SetColour(cr, FromBytes(120, 235, 255));
+    cairo_rectangle(cr, cx - 1, cy, 3, 1);
+    cairo_rectangle(cr, cx, cy - 1, 1, 3);
+    cairo_fill(cr);
+    SetColour(cr, Rgb{1, 1, 1});
+    cairo_rectangle(cr, cx, cy, 1, 1);
+    cairo_fill(cr);
+}
+
 }  // namespace
 
 double BankRoll(int frame) { return (frame - 3) * 13.0 * Pi / 180.0; }
@@ -144,7 +164,10 @@ void DrawEnemyAt(cairo_t* cr, double cx, double cy, double scale, double roll) {
     DrawMesh(cr, EnemyModel(), RotZ(Pi) * RotY(roll), cx, cy, scale, 1.7 * std::max(1.0, scale * 0.8));
 }
 
-void PaintShip(cairo_t* cr, int w, int h, int i) { DrawShipAt(cr, w / 2.0, h / 2.0 - 1, 1.0, BankRoll(i)); }
+void PaintShip(cairo_t* cr, int w, int h, int i) {
+    DrawShipAt(cr, w / 2.0, h / 2.0 - 1, 1.0, BankRoll(i));
+    HitCore(cr, w / 2, h / 2);
+}
 
 void PaintEnemy(cairo_t* cr, int w, int h, int i) { DrawEnemyAt(cr, w / 2.0, h / 2.0 + 1, 1.0, BankRoll(i)); }
 

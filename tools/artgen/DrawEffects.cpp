@@ -26,15 +26,6 @@ void LumpyPath(cairo_t* cr, double cx, double cy, double r, double wobble, uint3
     cairo_close_path(cr);
 }
 
-void FillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-    cairo_pattern_add_color_stop_rgb(p, 0, inner.r, inner.g, inner.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, outer.r, outer.g, outer.b);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-}
-
 }  // namespace
 
 // Twelve frames: a white flash whose rays shoot out, thin and cool from
@@ -60,41 +51,104 @@ void PaintHitSpark(cairo_t* cr, int w, int h, int i) {
     cairo_fill(cr);
 }
 
-// One puff of fire or smoke: hot in the middle, its edge colour outside.
-void Puff(cairo_t* cr, double x, double y, double r, Rgb hot, Rgb edge, uint32_t seed) {
-    LumpyPath(cr, x, y, r, 0.08, seed);
-    FillRadial(cr, x - r * 0.2, y - r * 0.25, r * 1.1, hot, edge);
+namespace {
+
+// A billow: a lumpy middle with smaller lumps round its edge, filled flat.
+void Billow(cairo_t* cr, double cx, double cy, double r, Rgb c, uint32_t seed) {
+    SetColour(cr, c);
+    LumpyPath(cr, cx, cy, r * 0.78, 0.1, seed);
+    cairo_fill(cr);
+    for (int k = 0; k < 7; ++k) {
+        const double a = 2 * Pi * (k + 0.6 * Hash01(seed, k, 1)) / 7;
+        const double d = r * (0.5 + 0.12 * Hash01(seed, k, 2));
+        LumpyPath(cr, cx + d * std::cos(a), cy + d * std::sin(a), r * (0.34 + 0.12 * Hash01(seed, k, 3)), 0.1,
+                  seed * 7 + k);
+        cairo_fill(cr);
+    }
 }
 
-// Eleven frames: a white-hot fireball that swells, then breaks into a ring
-// of puffs drifting outward, cooling from orange to dark red and shrinking
-// away.
+// Fire as nested billows, each layer hotter and smaller than the one
+// around it: dark smoke at the edge, then red, orange, yellow and a white
+// core.  Flat layers rather than gradients, so the palette needs no dither
+// and shows no screen-door pattern.
+struct FireLayer {
+    double scale;
+    Rgb colour;
+};
+
+void Fireball(cairo_t* cr, double cx, double cy, double r, const FireLayer* layers, int n, uint32_t seed) {
+    for (int k = 0; k < n; ++k) {
+        if (layers[k].scale <= 0.02) continue;
+        // Hotter layers ride a little up and left, toward the light.
+        const double lift = (1 - layers[k].scale) * r * 0.12;
+        Billow(cr, cx - lift, cy - lift, r * layers[k].scale, layers[k].colour, seed + 13 * k);
+    }
+}
+
+// The flash: a near-white disc about 40 pixels across with a yellow rim
+// and short rays, then the same fading to yellow as the fire shows.
+void ExplosionFlash(cairo_t* cr, double cx, double cy, int i) {
+    for (int k = 0; k < 12; ++k) {
+        const double a = 2 * Pi * (k + 0.4 * Hash01(k, 91)) / 12;
+        RayPath(cr, cx, cy, a, 14, 25 + 5 * Hash01(k, 92) - 3 * i, 2.6);
+        SetColour(cr, FromBytes(255, 236, 160));
+        cairo_fill(cr);
+    }
+    const FireLayer layers[] = {{1.0, i == 0 ? FromBytes(255, 238, 170) : FromBytes(255, 170, 60)},
+                                {i == 0 ? 0.92 : 0.82, i == 0 ? FromBytes(255, 252, 230) : FromBytes(255, 226, 130)},
+                                {0.66, FromBytes(255, 255, 246)}};
+    Fireball(cr, cx, cy, 21 + 1.5 * i, layers, 3, 200 + i);
+}
+
+// Smoke that thins out: ever fewer, smaller puffs drifting outward, each
+// with a lighter top, and a last few embers in the first smoke frames.
+void ExplosionSmoke(cairo_t* cr, double cx, double cy, double t, int i) {
+    const int puffs = 11 - static_cast<int>(5 * t);
+    const Rgb base = Mix(FromBytes(104, 78, 70), FromBytes(66, 60, 70), t);
+    const Rgb top = Mix(FromBytes(150, 120, 104), FromBytes(96, 90, 100), t);
+    for (int k = 0; k < puffs; ++k) {
+        const double a = 2 * Pi * (k + 0.7 * Hash01(k, 51)) / puffs + 0.3 * t;
+        const double d = (13 + 11 * t) * (0.6 + 0.5 * Hash01(k, 52));
+        const double pr = (9.5 - 5.5 * t) * (0.75 + 0.5 * Hash01(k, 53));
+        const double x = cx + d * std::cos(a), y = cy + d * std::sin(a) - 3 * t;
+        SetColour(cr, base);
+        LumpyPath(cr, x, y, pr, 0.12, 300 + k);
+        cairo_fill(cr);
+        SetColour(cr, top);
+        LumpyPath(cr, x - pr * 0.2, y - pr * 0.25, pr * 0.6, 0.12, 320 + k);
+        cairo_fill(cr);
+        if (t < 0.3 && Hash01(k, 54, i) < 0.5) {
+            SetColour(cr, FromBytes(255, 140, 50));
+            cairo_arc(cr, x + pr * 0.2, y + pr * 0.2, 1.6, 0, 2 * Pi);
+            cairo_fill(cr);
+        }
+    }
+}
+
+}  // namespace
+
+// Eleven frames: two near-white flash frames about 40 pixels across, four
+// of fire inside darkening smoke, then smoke that thins away.  The game
+// shows frames 0..9 for two ticks each.
 void PaintExplosion(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
-    const double t = i / 10.0;
-    const double r = 10 + 20 * (1 - (1 - t) * (1 - t));
-    const Rgb hot = Mix(FromBytes(255, 250, 190), FromBytes(255, 110, 30), std::pow(t, 1.4));
-    const Rgb edge = Mix(FromBytes(255, 110, 10), FromBytes(120, 16, 40), std::pow(t, 0.8));
-    // Puffs on a widening ring; the middle empties as they move out.
-    const int puffs = 9;
-    for (int k = 0; k < puffs; ++k) {
-        const double a = 2 * Pi * (k + 0.5 * Hash01(k, 5)) / puffs;
-        const double d = r * (0.25 + 0.55 * t);
-        const double pr = r * (0.5 - 0.34 * t) * (0.8 + 0.4 * Hash01(k, 6));
-        Puff(cr, cx + d * std::cos(a), cy + d * std::sin(a), pr, hot, edge, 40 + k);
+    if (i < 2) {
+        ExplosionFlash(cr, cx, cy, i);
+        return;
     }
-    // The fireball itself while it still burns.
-    if (t < 0.55) {
-        const double body = r * (0.72 - 0.9 * t);
-        Puff(cr, cx, cy, body, Mix(Rgb{1, 1, 1}, hot, t), Mix(FromBytes(255, 160, 40), edge, t), 90 + i);
+    if (i < 6) {
+        const double t = (i - 2) / 3.0;
+        const FireLayer layers[] = {
+            {1.0, Mix(FromBytes(150, 70, 40), FromBytes(96, 66, 62), t)},
+            {0.84 - 0.12 * t, Mix(FromBytes(255, 110, 30), FromBytes(200, 60, 24), t)},
+            {0.66 - 0.16 * t, Mix(FromBytes(255, 176, 50), FromBytes(250, 120, 30), t)},
+            {0.46 - 0.16 * t, Mix(FromBytes(255, 236, 130), FromBytes(255, 190, 70), t)},
+            {0.26 - 0.24 * t, FromBytes(255, 252, 220)},
+        };
+        Fireball(cr, cx, cy, 22 + 5 * t, layers, 5, 400 + i);
+        return;
     }
-    // Sparks thrown out ahead of the cloud.
-    for (int k = 0; k < 10; ++k) {
-        const double a = 2 * Pi * Hash01(k, 77);
-        const double d = r * (0.95 + 0.3 * Hash01(k, 78)) + 1;
-        Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), 2.8 * (1 - t) + 1.4,
-             Mix(FromBytes(255, 240, 150), FromBytes(255, 100, 40), t), 1.0);
-    }
+    ExplosionSmoke(cr, cx, cy, (i - 6) / 4.0, i);
 }
 
 // A one-frame electric crackle where the barrier touches an enemy; four

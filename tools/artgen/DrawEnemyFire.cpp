@@ -1,8 +1,8 @@
 // Enemy bullets, their vanishing sprites, and the item crystal.
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "Mesh.h"
+#include "Paint.h"
 #include "Painters.h"
 
 namespace art {
@@ -11,23 +11,6 @@ namespace {
 
 const Rgb BulletBody = FromBytes(255, 40, 120);
 const Rgb BulletRim = FromBytes(150, 10, 70);
-const Rgb CrystalA = FromBytes(150, 80, 255);
-const Rgb CrystalB = FromBytes(70, 120, 255);
-
-// A six-sided bipyramid, taller above its girdle than below, like a cut gem.
-std::vector<Face> CrystalModel() {
-    std::vector<Face> f;
-    const V3 top{0, 12.5, 0}, bottom{0, -11.5, 0};
-    for (int k = 0; k < 6; ++k) {
-        const double a0 = 2 * Pi * k / 6, a1 = 2 * Pi * (k + 1) / 6;
-        const V3 p0{7.5 * std::cos(a0), 1.5, 7.5 * std::sin(a0)};
-        const V3 p1{7.5 * std::cos(a1), 1.5, 7.5 * std::sin(a1)};
-        const Rgb c = (k % 2 == 0) ? CrystalA : CrystalB;
-        f.push_back({{top, p0, p1}, Mix(c, Rgb{1, 1, 1}, 0.15), 0.7, 0.35});
-        f.push_back({{bottom, p1, p0}, c, 0.3, 0.3});
-    }
-    return f;
-}
 
 }  // namespace
 
@@ -54,43 +37,112 @@ void PaintEnemyBullet(cairo_t* cr, int w, int h, int i) {
     Glow(cr, cx + 4.6 * std::cos(a), cy + 4.6 * std::sin(a), 2.4, FromBytes(255, 230, 245), 1.0);
 }
 
-// A bullet dissolving over 16 frames: the body opens into a widening ring
-// that thins and fades while sparks fly off.
+// A bullet dissolving over 16 frames: from the first frame on it is a
+// hollow ring (a filled disc would still read as a live bullet) that
+// widens, thins and fades while sparks fly off.
 void PaintVanish(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 15.0;
     const double fade = 1.0 - 0.7 * t;
     const Rgb ring = Mix(FromBytes(255, 120, 190), FromBytes(130, 60, 170), t);
-    if (i < 4) {
-        SetColour(cr, Scale(BulletBody, 1.0 - 0.15 * i));
-        cairo_arc(cr, cx, cy, 6.2 - i * 0.8, 0, 2 * Pi);
-        cairo_fill(cr);
-        SetColour(cr, Rgb{1, 1, 1});
-        cairo_arc(cr, cx, cy, 3.2 - i * 0.6, 0, 2 * Pi);
-        cairo_fill(cr);
-    }
-    cairo_set_line_width(cr, 2.2 - 1.2 * t);
+    const double r = 5.0 + 2.2 * t;
+    cairo_set_line_width(cr, 2.6 - 1.6 * t);
     SetColour(cr, Scale(ring, fade));
-    cairo_arc(cr, cx, cy, 3.5 + 3.8 * t, 0, 2 * Pi);
+    cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
     cairo_stroke(cr);
+    if (i < 4) {
+        // A white inner edge while the ring is fresh.
+        cairo_set_line_width(cr, 1.0);
+        SetColour(cr, Mix(Rgb{1, 1, 1}, ring, 0.25 * i));
+        cairo_arc(cr, cx, cy, r - 1.6, 0, 2 * Pi);
+        cairo_stroke(cr);
+    }
+    if (i < 2) return;
     for (int k = 0; k < 6; ++k) {
         const double a = 2 * Pi * k / 6 + 0.4;
-        const double r = 2.5 + 5.0 * t;
-        Glow(cr, cx + r * std::cos(a), cy + r * std::sin(a), 1.9 - 0.6 * t, Scale(FromBytes(255, 200, 235), fade),
+        const double d = 4.0 + 3.5 * t;
+        Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), 1.9 - 0.6 * t, Scale(FromBytes(255, 200, 235), fade),
              1.0);
     }
 }
 
-// The item: a violet crystal turning about its upright axis.  The strip is
-// played back and forth, so the eight frames cover one facet's worth of turn.
+// The item: a small hollow crystal turning about its upright axis, drawn as
+// a light outline with one bright facet, so that a crowd of items over the
+// ship still lets the ship (and its hit point) show through.  The visible
+// crystal is about 12 x 16 pixels of its 32-pixel cell.  The strip is played
+// back and forth, so the eight frames cover one facet's worth of turn.
 void PaintItem(cairo_t* cr, int w, int h, int i) {
-    static const std::vector<Face> crystal = CrystalModel();
     const double cx = w / 2.0, cy = h / 2.0;
-    Glow(cr, cx, cy, 14, FromBytes(140, 110, 255), 0.55);
     const double yaw = i * (Pi / 3) / 8;
-    DrawMesh(cr, crystal, RotX(0.35) * RotY(yaw), cx, cy, 1.12, 1.6);
-    const double glint = 0.4 + 0.6 * std::fabs(std::cos(Pi * i / 7));
-    Glow(cr, cx - 2, cy - 5, 3.2 * glint + 0.8, Rgb{1, 1, 1}, 1.0);
+    const double radius = 5.0, tipTop = -7.0, tipBottom = 6.6, girdle = -1.6, tilt = 1.1;
+    // Girdle corners seen from the front: x across, y a little lower in front.
+    struct P {
+        double x, y, depth;
+    };
+    P g[7];
+    for (int k = 0; k <= 6; ++k) {
+        const double a = 2 * Pi * k / 6 + yaw;
+        g[k] = {cx + radius * std::cos(a), cy + girdle + tilt * std::sin(a), std::sin(a)};
+    }
+    const double top = cy + tipTop, bottom = cy + tipBottom;
+    double left = cx, right = cx;
+    for (const P& p : g) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    // The silhouette: a dark outline, then a light violet edge.
+    auto silhouette = [&] {
+        cairo_move_to(cr, cx, top);
+        cairo_line_to(cr, left, cy + girdle);
+        cairo_line_to(cr, cx, bottom);
+        cairo_line_to(cr, right, cy + girdle);
+        cairo_close_path(cr);
+    };
+    // Of the upper facets toward the viewer, the one facing the light at
+    // the upper left is lit.
+    int lit = -1;
+    double best = -1e9;
+    for (int k = 0; k < 6; ++k) {
+        const double mid = 2 * Pi * (k + 0.5) / 6 + yaw;
+        const double facing = std::sin(mid) - 0.6 * std::cos(mid);
+        if (std::sin(mid) > 0 && facing > best) {
+            best = facing;
+            lit = k;
+        }
+    }
+    // The dark outline lies outside the edge only: inside, the crystal is
+    // clear.
+    silhouette();
+    cairo_set_line_width(cr, 3.0);
+    SetColour(cr, Ink);
+    cairo_stroke(cr);
+    silhouette();
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    // The lit facet, and the girdle and the edges to its corners; the rest
+    // of the crystal stays clear.
+    cairo_move_to(cr, cx, top);
+    cairo_line_to(cr, g[lit].x, g[lit].y);
+    cairo_line_to(cr, g[lit + 1].x, g[lit + 1].y);
+    cairo_close_path(cr);
+    SetColour(cr, FromBytes(236, 228, 255));
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.0);
+    SetColour(cr, FromBytes(150, 120, 250));
+    cairo_move_to(cr, left, cy + girdle);
+    for (const P& p : g) {
+        if (p.depth >= 0) cairo_line_to(cr, p.x, p.y);
+    }
+    cairo_line_to(cr, right, cy + girdle);
+    cairo_stroke(cr);
+    silhouette();
+    cairo_set_line_width(cr, 1.3);
+    SetColour(cr, FromBytes(196, 170, 255));
+    cairo_stroke(cr);
+    const double glint = 0.5 + 0.5 * std::fabs(std::cos(Pi * i / 7));
+    Glow(cr, cx - 1.5, cy - 4, 1.2 + 1.2 * glint, Rgb{1, 1, 1}, 1.0);
 }
 
 }  // namespace art

@@ -59,9 +59,10 @@ void PaintTitleCursor(cairo_t* cr, int, int h, int i) {
     FillOutlined(cr, Mix(face, Rgb{1, 1, 1}, 0.25 * std::fabs(s)), 2.2);
 }
 
-// The panel tile: dark navy plate with fine diagonal pin-stripes, a steel
-// edge toward the play field and a bevelled seam where tiles meet.  Every
-// pattern repeats in 96 pixels, so five tiles stack without a join.
+// The panel tile: dark navy plate with fine diagonal pin-stripes and a thin
+// dim steel edge toward the play field; the text starts right beside the
+// edge, so the edge stays narrow and darker than any letter.  Every pattern
+// repeats in 96 pixels, so five tiles stack without a join.
 void PaintPanel(cairo_t* cr, int w, int h, int) {
     // One flat base colour: a gradient this wide would band in 256 colours.
     SetColour(cr, FromBytes(16, 20, 40));
@@ -74,21 +75,13 @@ void PaintPanel(cairo_t* cr, int w, int h, int) {
         cairo_line_to(cr, k * 8 + 8, -8);
     }
     cairo_stroke(cr);
-    // Steel edge along the play field.
-    cairo_pattern_t* edge = cairo_pattern_create_linear(0, 0, 4, 0);
-    cairo_pattern_add_color_stop_rgb(edge, 0, 0.30, 0.34, 0.46);
-    cairo_pattern_add_color_stop_rgb(edge, 0.4, 0.70, 0.76, 0.88);
-    cairo_pattern_add_color_stop_rgb(edge, 1, 0.22, 0.26, 0.38);
-    cairo_set_source(cr, edge);
-    cairo_rectangle(cr, 0, 0, 4, h);
+    // The edge along the play field: one steel line, one deep blue line.
+    SetColour(cr, FromBytes(84, 94, 124));
+    cairo_rectangle(cr, 0, 0, 1, h);
     cairo_fill(cr);
-    SetColour(cr, FromBytes(40, 110, 190));
-    cairo_rectangle(cr, 4, 0, 1, h);
+    SetColour(cr, FromBytes(30, 58, 110));
+    cairo_rectangle(cr, 1, 0, 1, h);
     cairo_fill(cr);
-    // Rivets on the outer edge, evenly spaced across the joins.
-    for (double y : {h * 0.25, h * 0.75}) {
-        Ball(cr, w - 7, y, 1.6, FromBytes(110, 120, 150));
-    }
 }
 
 // Digits 0..9, then the same in the highlight style; a dark drop shadow

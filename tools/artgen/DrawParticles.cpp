@@ -20,19 +20,20 @@ Mat3 AxisRotation(V3 axis, double a) {
              {t * x * z - s * y, t * y * z + s * x, t * z * z + c}}};
 }
 
-// Four wreckage plates in the enemy's colours, lit a little by the fire.
+// Four wreckage plates in the enemy's colours, lit a little by the fire;
+// the wing pieces are purple like the wings, not a bullet's magenta.
 std::vector<Face> DebrisPiece(int piece) {
-    const Rgb hull = FromBytes(200, 196, 214), red = FromBytes(235, 60, 80), metal = FromBytes(255, 140, 80);
+    const Rgb hull = FromBytes(200, 196, 214), wing = FromBytes(150, 84, 235), metal = FromBytes(255, 140, 80);
     switch (piece) {
     case 0:
         return {{{{-6, 5, 0}, {6, 3, 0}, {-1, -6, 0}}, hull, 0.5, 0.3}};
     case 1:
-        return {{{{-6, 2, 0}, {5, 4, 0}, {6, -1, 0}, {-5, -3, 0}}, red, 0.5, 0.3}};
+        return {{{{-6, 2, 0}, {5, 4, 0}, {6, -1, 0}, {-5, -3, 0}}, wing, 0.5, 0.3}};
     case 2:
         return {{{{-5, 5, 0}, {1, 6, 0}, {2, 0, 0}, {6, -2, 0}, {3, -6, 0}, {-5, -3, 0}}, metal, 0.6, 0.3}};
     default:
         return {{{{-2, 6, 0}, {3, 5, 0}, {2, -6, 0}, {-3, -5, 0}}, hull, 0.5, 0.3},
-                {{{-2, 6, 0.5}, {3, 5, 0.5}, {3, 3, 0.5}, {-2, 4, 0.5}}, red, 0.5, 0.3}};
+                {{{-2, 6, 0.5}, {3, 5, 0.5}, {3, 3, 0.5}, {-2, 4, 0.5}}, wing, 0.5, 0.3}};
     }
 }
 
@@ -87,20 +88,26 @@ void PaintGrazeSpark(cairo_t* cr, int w, int h, int i) {
     Glow(cr, cx, cy, 2.6 - t, Mix(Rgb{1, 1, 1}, c, t), 1.0);
 }
 
-// Pieces of the ship: hot sparks, white with a cyan flare, cooling through
-// blue to violet.  Saturated colours and a tight halo: a wide pale glow
-// would be cut by the palette into grey discs that read as smoke.
+// Pieces of the ship: white-hot sparks with a cyan flare, cooling through
+// blue to violet.  Thirty-two of them fly out over the explosion, so each
+// fills most of its cell and stays white for longer than the enemy's fire:
+// losing the ship must look bigger than any kill.  Saturated colours and a
+// tight halo: a wide pale glow would be cut by the palette into grey discs
+// that read as smoke.
 void PaintShipBurst(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 11.0;
-    const Rgb c = t < 0.5 ? Mix(FromBytes(90, 230, 255), FromBytes(60, 140, 255), t * 2)
-                          : Mix(FromBytes(60, 140, 255), FromBytes(150, 70, 255), t * 2 - 1);
-    Glow(cr, cx, cy, 6.5 - 2.5 * t, c, 1.0);
-    StarPath(cr, cx, cy, 4, 7 - 3 * t, 1.5 - 0.5 * t, i * 0.45);
-    SetColour(cr, Mix(c, Rgb{1, 1, 1}, 0.55 - 0.4 * t));
+    const Rgb c = t < 0.5 ? Mix(FromBytes(110, 236, 255), FromBytes(70, 150, 255), t * 2)
+                          : Mix(FromBytes(70, 150, 255), FromBytes(150, 80, 255), t * 2 - 1);
+    Glow(cr, cx, cy, 7.5 - 2.5 * t, c, 1.0);
+    StarPath(cr, cx, cy, 4, 8 - 2.5 * t, 2.0 - 0.6 * t, i * 0.45);
+    SetColour(cr, Mix(c, Rgb{1, 1, 1}, 0.75 - 0.45 * t));
     cairo_fill(cr);
-    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.6 * t));
-    cairo_arc(cr, cx, cy, 2.4 - 1.2 * t, 0, 2 * Pi);
+    StarPath(cr, cx, cy, 4, 5.5 - 2 * t, 1.4 - 0.4 * t, i * 0.45 + Pi / 4);
+    SetColour(cr, Mix(c, Rgb{1, 1, 1}, 0.6 - 0.3 * t));
+    cairo_fill(cr);
+    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.5 * t));
+    cairo_arc(cr, cx, cy, 3.2 - 1.4 * t, 0, 2 * Pi);
     cairo_fill(cr);
 }
 

@@ -64,23 +64,24 @@ void PaintOptionShot(cairo_t* cr, int w, int h, int i) {
     Glow(cr, cx, cy, 2.6 + 1.2 * pulse, Rgb{1, 1, 1}, 1.0);
 }
 
-// Spinning crescent blades with a hot centre; four-fold, so an eighth of a
-// quarter turn per frame loops without a jump.
+// A white-hot saw disc with eight teeth and a gold rim, filling its cell:
+// larger, whiter and round where the option shots are small orange
+// four-pointed sparks, so a bomb's spiral never reads as ordinary fire.
+// Eight-fold, so an eighth of a tooth's turn per frame loops without a jump.
 void PaintBombShard(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
-    const double spin = i * (Pi / 2) / 8;
-    Glow(cr, cx, cy, 8, FromBytes(255, 120, 40), 0.7);
-    for (int k = 0; k < 4; ++k) {
-        const double a = spin + k * Pi / 2;
-        cairo_move_to(cr, cx, cy);
-        cairo_curve_to(cr, cx + 3 * std::cos(a - 0.9), cy + 3 * std::sin(a - 0.9), cx + 7.5 * std::cos(a - 0.3),
-                       cy + 7.5 * std::sin(a - 0.3), cx + 7.5 * std::cos(a + 0.3), cy + 7.5 * std::sin(a + 0.3));
-        cairo_curve_to(cr, cx + 4 * std::cos(a + 0.2), cy + 4 * std::sin(a + 0.2), cx + 2 * std::cos(a + 0.6),
-                       cy + 2 * std::sin(a + 0.6), cx, cy);
-        SetColour(cr, FromBytes(255, 214, 90));
-        cairo_fill(cr);
-    }
-    Glow(cr, cx, cy, 4, Rgb{1, 1, 1}, 1.0);
+    const double spin = i * (Pi / 4) / 8;
+    Glow(cr, cx, cy, 8, FromBytes(255, 226, 130), 1.0);
+    StarPath(cr, cx, cy, 8, 7.9, 5.6, spin);
+    SetColour(cr, FromBytes(255, 250, 228));
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1.3);
+    SetColour(cr, FromBytes(255, 196, 70));
+    cairo_arc(cr, cx, cy, 4.3, 0, 2 * Pi);
+    cairo_stroke(cr);
+    SetColour(cr, Rgb{1, 1, 1});
+    cairo_arc(cr, cx, cy, 2.6, 0, 2 * Pi);
+    cairo_fill(cr);
 }
 
 }  // namespace art

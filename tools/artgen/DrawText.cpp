@@ -17,14 +17,25 @@ constexpr double GlyphHeight = 14.5;
 constexpr double Baseline = 12.5;
 constexpr double OutlineWidth = 2.6;
 
-void TextFill(cairo_t* cr) {
+// Letters are a cool white fading to pale blue; digits and '%' a warm white
+// fading to gold, so that on the panel the values stand apart from their
+// labels ("SCORE" over 157).
+void TextFill(cairo_t* cr, bool warm) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, 13);
-    cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgb(p, 0.55, 0.92, 0.96, 1);
-    cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.78, 1);
+    if (warm) {
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 0.98, 0.88);
+        cairo_pattern_add_color_stop_rgb(p, 0.55, 1, 0.88, 0.58);
+        cairo_pattern_add_color_stop_rgb(p, 1, 1, 0.66, 0.26);
+    } else {
+        cairo_pattern_add_color_stop_rgb(p, 0, 1, 1, 1);
+        cairo_pattern_add_color_stop_rgb(p, 0.55, 0.92, 0.96, 1);
+        cairo_pattern_add_color_stop_rgb(p, 1, 0.62, 0.78, 1);
+    }
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
 }
+
+bool IsValueCharacter(int code) { return (code >= '0' && code <= '9') || code == '%'; }
 
 // Code 127 has no letter: a framed block.
 void DeleteBlock(cairo_t* cr) {
@@ -32,7 +43,7 @@ void DeleteBlock(cairo_t* cr) {
     cairo_set_line_width(cr, 2.5);
     SetColour(cr, Ink);
     cairo_stroke_preserve(cr);
-    TextFill(cr);
+    TextFill(cr, false);
     cairo_fill(cr);
 }
 
@@ -59,7 +70,7 @@ void PaintGlyph(cairo_t* cr, int w, int, int i) {
     cairo_set_line_width(cr, OutlineWidth);
     SetColour(cr, Ink);
     cairo_stroke_preserve(cr);
-    TextFill(cr);
+    TextFill(cr, IsValueCharacter(code));
     cairo_fill(cr);
 }
 

@@ -1,4 +1,5 @@
-// The one typeface the art uses: DejaVu Sans Mono Bold, through FreeType.
+// The one typeface the art uses (bold, of the family named in Font.cpp),
+// found through fontconfig and drawn through FreeType.
 #pragma once
 
 #include <cairo.h>

@@ -32,7 +32,7 @@ constexpr PainterRange Painters[] = {
     {231, 8, PaintBombShard},
     {250, 12, PaintHitSpark},
     {262, 16, PaintDebris},
-    {278, 11, PaintExplosion, true},
+    {278, 11, PaintExplosion},
     {290, 4, PaintBarrierSpark},
     {294, 4, PaintBarrierBurst},
     {298, 8, PaintHyperParticle},

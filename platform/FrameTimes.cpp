@@ -1,0 +1,71 @@
+// The frame-time log: a reserved table filled by the frame wait, written at
+// exit as a new file.
+#include "FrameTimes.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "FileWrite.h"
+#include "HostOptions.h"
+
+namespace vplat {
+
+namespace {
+
+struct Entry {
+    uint32_t frame;
+    uint64_t us;
+};
+
+// An hour of frames is reserved up front, so that a frame normally never
+// allocates; a longer run grows the table now and then.
+constexpr size_t kReservedFrames = 50 * 60 * 60;
+constexpr int kNamesTried = 1000;
+
+std::vector<Entry> entries;
+uint32_t waits = 0;
+bool reserved = false;
+
+}  // namespace
+
+void RecordFrameTime(Clock& clock, uint32_t reading) {
+    if (Options().frameTimesPath.empty()) return;
+    if (!reserved) {
+        entries.reserve(kReservedFrames);
+        reserved = true;
+    }
+    uint64_t us = 0;
+    if (!clock.Microseconds(us)) us = uint64_t(reading) * 1000;
+    entries.push_back({waits++, us});
+}
+
+void SaveFrameTimes() {
+    const std::string& path = Options().frameTimesPath;
+    if (path.empty()) return;
+    std::string text;
+    text.reserve(entries.size() * 20);
+    char line[48];
+    for (const Entry& e : entries) {
+        std::snprintf(line, sizeof line, "%u %llu\n", e.frame, static_cast<unsigned long long>(e.us));
+        text += line;
+    }
+    char why[512] = "";
+    for (int n = 0; n < kNamesTried; ++n) {
+        const std::string name = n == 0 ? path : path + "." + std::to_string(n);
+        switch (CreateNewFile(name.c_str(), text.data(), text.size(), why, sizeof why)) {
+            case NewFile::Written:
+                if (n > 0) std::fprintf(stderr, "vantorel: %s exists; frame times written to %s\n",
+                                        path.c_str(), name.c_str());
+                return;
+            case NewFile::NameTaken: continue;
+            case NewFile::Failed:
+                std::fprintf(stderr, "vantorel: the frame times are lost: %s\n", why);
+                return;
+        }
+    }
+    std::fprintf(stderr, "vantorel: the frame times are lost: %s and %d names after it are taken\n",
+                 path.c_str(), kNamesTried - 1);
+}
+
+}  // namespace vplat

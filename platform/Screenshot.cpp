@@ -1,0 +1,110 @@
+// Screenshots: the pictures folder as the desktop names it, a name by date
+// and time that never replaces an older picture, a file written whole.
+#include "Screenshot.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "FileWrite.h"
+#include "PngFile.h"
+
+namespace vplat {
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+// XDG_PICTURES_DIR as user-dirs.dirs sets it: XDG_PICTURES_DIR="$HOME/Pictures".
+std::string PicturesDirFromUserDirs(const std::string& home) {
+    std::string config = Env("XDG_CONFIG_HOME");
+    if (config.empty() && !home.empty()) config = home + "/.config";
+    if (config.empty()) return {};
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_PICTURES_DIR=";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
+        return value;
+    }
+    return {};
+}
+
+// Makes a folder and its parents; true when it is there afterwards.
+bool MakeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::string> ScreenshotFolders() {
+    const std::string home = Env("HOME");
+    std::string pictures = Env("XDG_PICTURES_DIR");
+    if (pictures.empty()) pictures = PicturesDirFromUserDirs(home);
+    // The desktop marks a folder it does not use by setting it to the home.
+    if (pictures == home || pictures == home + "/") pictures.clear();
+    std::vector<std::string> folders;
+    if (!pictures.empty()) folders.push_back(pictures + "/vantorel");
+    if (!home.empty()) folders.push_back(home + "/Pictures/vantorel");
+    std::string data = Env("XDG_DATA_HOME");
+    if (data.empty() && !home.empty()) data = home + "/.local/share";
+    if (!data.empty()) folders.push_back(data + "/vantorel");
+    return folders;
+}
+
+std::string ScreenshotName(std::time_t when, int n) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    char name[64];
+    if (n > 1) std::snprintf(name, sizeof name, "vantorel-%s-%d.png", stamp, n);
+    else std::snprintf(name, sizeof name, "vantorel-%s.png", stamp);
+    return name;
+}
+
+std::string SaveScreenshot(const uint32_t* pixels, int width, int height) {
+    std::vector<uint8_t> png;
+    if (!EncodePng(pixels, width, height, png)) {
+        std::fprintf(stderr, "vantorel: no screenshot: the picture cannot be encoded\n");
+        return {};
+    }
+    const std::time_t now = std::time(nullptr);
+    char why[512] = "no folder for pictures (HOME is not set)";
+    for (const std::string& folder : ScreenshotFolders()) {
+        if (!MakeFolders(folder)) {
+            std::snprintf(why, sizeof why, "cannot make %s (%s)", folder.c_str(), std::strerror(errno));
+            continue;
+        }
+        for (int n = 1; n <= 100; ++n) {
+            const std::string path = folder + "/" + ScreenshotName(now, n);
+            const NewFile result = CreateNewFile(path.c_str(), png.data(), png.size(), why, sizeof why);
+            if (result == NewFile::Written) {
+                std::fprintf(stderr, "vantorel: screenshot saved as %s\n", path.c_str());
+                return path;
+            }
+            if (result == NewFile::Failed) break;
+        }
+    }
+    std::fprintf(stderr, "vantorel: no screenshot: %s\n", why);
+    return {};
+}
+
+}  // namespace vplat

@@ -1,0 +1,179 @@
+// The picture's place for each scaling mode, the window's opening scale,
+// the paused picture, and where screenshots go and how they are named.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PauseSign.h"
+#include "PictureLayout.h"
+#include "PngFile.h"
+#include "Screenshot.h"
+
+namespace {
+
+using vplat::Scaling;
+
+TEST(PictureLayout, EachModeKeepsTheShapeCentredBetweenBars) {
+    struct Case {
+        const char* what;
+        int outW, outH;
+        Scaling mode;
+        int x, y, w, h;
+        bool linear;
+        int prescale;
+    };
+    const Case cases[] = {
+        {"exact 2x, sharp", 1280, 960, Scaling::Sharp, 0, 0, 1280, 960, false, 0},
+        {"exact 1x, sharp", 640, 480, Scaling::Sharp, 0, 0, 640, 480, false, 0},
+        {"wide, sharp", 1800, 1000, Scaling::Sharp, 233, 0, 1333, 1000, true, 2},
+        {"tall, sharp", 1000, 1800, Scaling::Sharp, 0, 525, 1000, 750, true, 0},
+        {"full HD, sharp", 1920, 1080, Scaling::Sharp, 240, 0, 1440, 1080, true, 2},
+        {"4K, sharp", 3840, 2160, Scaling::Sharp, 480, 0, 2880, 2160, true, 4},
+        {"small, sharp", 320, 240, Scaling::Sharp, 0, 0, 320, 240, true, 0},
+        {"full HD, integer", 1920, 1080, Scaling::Integer, 320, 60, 1280, 960, false, 0},
+        {"wide, integer", 1800, 1000, Scaling::Integer, 260, 20, 1280, 960, false, 0},
+        {"small, integer", 320, 240, Scaling::Integer, 0, 0, 320, 240, true, 0},
+        {"full HD, nearest", 1920, 1080, Scaling::Nearest, 240, 0, 1440, 1080, false, 0},
+        {"full HD, smooth", 1920, 1080, Scaling::Smooth, 240, 0, 1440, 1080, true, 0},
+        {"odd sizes, nearest", 1001, 751, Scaling::Nearest, 0, 0, 1001, 750, false, 0},
+    };
+    for (const Case& c : cases) {
+        const vplat::PictureLayout r = vplat::LayOutPicture(c.outW, c.outH, c.mode);
+        EXPECT_EQ(r.x, c.x) << c.what;
+        EXPECT_EQ(r.y, c.y) << c.what;
+        EXPECT_EQ(r.w, c.w) << c.what;
+        EXPECT_EQ(r.h, c.h) << c.what;
+        EXPECT_EQ(r.linear, c.linear) << c.what;
+        EXPECT_EQ(r.prescale, c.prescale) << c.what;
+    }
+}
+
+TEST(PictureLayout, TheWindowOpensAtTheLargestMultipleThatFitsWithItsFrame) {
+    struct Case {
+        int usableW, usableH, frameW, frameH, scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 2, 25, 2},   // 1282 x 985 fits
+        {1920, 1050, 2, 25, 2},   // a panel takes 30 rows
+        {1920, 980, 2, 25, 1},    // 985 rows do not fit
+        {1280, 960, 0, 0, 2},     // exactly, without a frame
+        {1280, 960, 0, 1, 1},
+        {1024, 768, 2, 25, 1},
+        {3840, 2160, 2, 25, 4},
+        {600, 400, 0, 0, 1},      // too small for even 1x: still 1x
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vplat::LargestWindowScale(c.usableW, c.usableH, c.frameW, c.frameH), c.scale)
+            << c.usableW << "x" << c.usableH;
+}
+
+TEST(PauseSign, DimsThePictureAndDrawsTheSignInTheMiddleOnly) {
+    std::vector<uint32_t> picture(640 * 480, 0x00C08040), out(640 * 480, 0);
+    vplat::DrawPausedPicture(picture.data(), out.data(), 640, 480);
+    EXPECT_EQ(picture[0], 0x00C08040u);  // the game's picture is untouched
+    EXPECT_EQ(out[0], 0x00483018u);      // 3/8 of each channel
+    EXPECT_EQ(out[479 * 640 + 639], 0x00483018u);
+    int bright = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (out[y * 640 + x] == 0x00FFFFFF) {
+                ++bright;
+                EXPECT_TRUE(x >= 160 && x < 480 && y >= 180 && y < 300) << x << "," << y;
+            }
+    EXPECT_GT(bright, 2000);  // the letters of PAUSED
+}
+
+class Env {
+public:
+    Env(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    }
+    ~Env() {
+        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+        else unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_, old_;
+    bool had_ = false;
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vantorel-shots.XXXXXX";
+        home_ = mkdtemp(pattern);
+    }
+    void TearDown() override { std::system(("rm -rf '" + home_ + "'").c_str()); }
+    std::string home_;
+};
+
+TEST_F(ScreenshotTest, FoldersFollowTheDesktopsPicturesFolderThenTheFallbacks) {
+    Env home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
+        pictures("XDG_PICTURES_DIR", nullptr);
+    const std::vector<std::string> fallbacks = {home_ + "/Pictures/vantorel",
+                                                home_ + "/.local/share/vantorel"};
+    EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+
+    mkdir((home_ + "/.config").c_str(), 0755);
+    std::ofstream(home_ + "/.config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+           "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    std::vector<std::string> want = {home_ + "/Bilder/vantorel"};
+    want.insert(want.end(), fallbacks.begin(), fallbacks.end());
+    EXPECT_EQ(vplat::ScreenshotFolders(), want);
+
+    // The folder set to the home itself means "not used".
+    std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\"\n";
+    EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+
+    Env set("XDG_PICTURES_DIR", "/srv/pics");
+    EXPECT_EQ(vplat::ScreenshotFolders().front(), "/srv/pics/vantorel");
+}
+
+TEST_F(ScreenshotTest, NamesByDateAndTimeAndNeverReplacesAnOlderPicture) {
+    std::tm t{};
+    t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 18, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
+    t.tm_isdst = -1;
+    const std::time_t when = std::mktime(&t);
+    EXPECT_EQ(vplat::ScreenshotName(when, 1), "vantorel-2026-12-18_09-05-07.png");
+    EXPECT_EQ(vplat::ScreenshotName(when, 3), "vantorel-2026-12-18_09-05-07-3.png");
+
+    Env home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
+    std::vector<uint32_t> picture(640 * 480);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+    const std::string first = vplat::SaveScreenshot(picture.data(), 640, 480);
+    const std::string second = vplat::SaveScreenshot(picture.data(), 640, 480);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(home_ + "/Pictures/vantorel/vantorel-", 0), 0u) << first;
+    // The file holds exactly the picture.
+    std::ifstream in(second, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<uint32_t> back;
+    int w = 0, h = 0;
+    ASSERT_TRUE(vplat::DecodePng(bytes.data(), bytes.size(), back, w, h));
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 480);
+    for (size_t i = 0; i < picture.size(); ++i) ASSERT_EQ(back[i], 0xFF000000u | picture[i]) << i;
+}
+
+TEST_F(ScreenshotTest, AFolderThatCannotBeMadeFallsBackToTheNext) {
+    // Pictures is a file here, so its vantorel folder cannot be made.
+    std::ofstream(home_ + "/Pictures") << "not a folder";
+    Env home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
+        pictures("XDG_PICTURES_DIR", nullptr);
+    std::vector<uint32_t> picture(64 * 48, 0x123456);
+    const std::string path = vplat::SaveScreenshot(picture.data(), 64, 48);
+    EXPECT_EQ(path.rfind(home_ + "/.local/share/vantorel/vantorel-", 0), 0u) << path;
+}
+
+}  // namespace
