@@ -239,11 +239,14 @@ bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAs
             return true;
         }
         if (errno != EEXIST) {
-            Say(why, whyLength, "cannot move aside", path, errno);
+            const int error = errno;
+            Say(why, whyLength, "cannot move aside", path, error);
+            errno = error;
             return false;
         }
     }
     Say(why, whyLength, "cannot move aside", path, EEXIST);
+    errno = EEXIST;
     return false;
 }
 

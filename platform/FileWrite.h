@@ -54,8 +54,8 @@ int RemoveLeftoverTemporaries(const char* path);
 
 // Moves `path` to the first free name of PATH.SUFFIX, PATH.SUFFIX.1, ...
 // without ever replacing an existing file, and puts the name used in
-// `keptAs`.  Returns false with `why` filled when it cannot; `path` is
-// then where it was.
+// `keptAs`.  Returns false with `why` filled and errno set to the cause
+// (ENOENT: nothing is there) when it cannot; `path` is then where it was.
 bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAsLength, char* why,
                size_t whyLength);
 

@@ -186,7 +186,8 @@ bool SetAsideBrokenFile(char* line, size_t size) {
         std::snprintf(line, size, "kept it as %s", keptAs);
         return true;
     }
-    if (errno == ENOENT) {  // gone meanwhile: nothing to keep
+    const int error = errno;
+    if (error == ENOENT) {  // gone meanwhile: nothing to keep
         std::snprintf(line, size, "it is gone now");
         return true;
     }
@@ -194,7 +195,7 @@ bool SetAsideBrokenFile(char* line, size_t size) {
     std::snprintf(line, size,
                   "cannot move it aside (%s), so it is left as it is and the ranking will not be "
                   "saved",
-                  std::strerror(errno));
+                  std::strerror(error));
     return false;
 }
 

@@ -10,6 +10,7 @@ whose lock another holds all the time saves without it and says so.
 
     faults_two_sessions.py BIN_DIR DATA_DIR SHIM
 """
+import fcntl
 import os
 import subprocess
 import sys
@@ -131,18 +132,17 @@ def lock_held_too_long(sessions):
     file."""
     folder = sessions.folder("lock-held")
     lock = os.path.join(folder, "ranking.txt.lock")
-    holder = subprocess.Popen(["flock", lock, "sleep", "120"])
+    # Held by this script itself: flock locks belong to the open file, so
+    # the game's own open of the lock file must wait for it.
+    holder = open(lock, "w")
     try:
-        while subprocess.run(["flock", "-n", lock, "true"]).returncode == 0:
-            check(holder.poll() is None, "flock did not hold the lock")
-            time.sleep(0.05)
+        fcntl.flock(holder, fcntl.LOCK_EX)
         begun = time.monotonic()
         run = sessions.start(folder, STAGE1_CURVE, EARLY)
         _, errors = run.communicate(timeout=60)
         took = time.monotonic() - begun
     finally:
-        holder.kill()
-        holder.wait()
+        holder.close()
     lines = errors.decode(errors="replace").splitlines()
     expected_first = sessions.entry_of(STAGE1_CURVE, 0)[0]
     check(run.returncode == 0, "lock held: the run ended with status %d" % run.returncode)
