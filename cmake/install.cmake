@@ -25,6 +25,9 @@ cmake_path(ABSOLUTE_PATH VANTOREL_SHARE_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFI
 # installed under another prefix (cmake --install --prefix) find its own.
 target_compile_definitions(vantorel PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
+# The sim's replays play with the data the game would find.
+target_compile_definitions(vantorel_sim_core PRIVATE
+  VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
 cmake_path(RELATIVE_PATH VANTOREL_FULL_SHARE_DIR
   BASE_DIRECTORY ${VANTOREL_FULL_PROGRAM_DIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
 target_compile_definitions(vantorel_platform PRIVATE

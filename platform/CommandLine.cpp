@@ -39,6 +39,13 @@ bool Assign(std::optional<T> parsed, T& field) {
     return true;
 }
 
+std::optional<int> ParseReplayGame(std::string_view v) {
+    if (v.empty() || v.size() > 6 || v.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    const int n = std::stoi(std::string(v));
+    return n >= 1 ? std::optional<int>(n) : std::nullopt;
+}
+
 // A file named on the command line means the file as the shell sees it;
 // the game later plays from another folder, so relative names are made
 // absolute now.
@@ -87,6 +94,20 @@ const OptionRow kOptions[] = {
      [](std::string_view, Targets& to) { to.launch.writeSettings = true; return true; }, nullptr},
     {"frame-times", 0, "FILE", "write the time of every frame to FILE",
      [](std::string_view v, Targets& to) { return FileName(v, to.host.frameTimesPath); }, "a file name"},
+    {"replays", 0, nullptr, "list the stored replays and exit",
+     [](std::string_view, Targets& to) { to.launch.listReplays = true; return true; }, nullptr},
+    {"replay", 0, "FILE|N", "watch a replay: a file, or a number from --replays",
+     [](std::string_view v, Targets& to) {
+         // A number names a stored replay; a file is found before the game
+         // changes folder.
+         if (v.empty()) return false;
+         to.launch.replay = v;
+         return true;
+     },
+     "a file name or a number"},
+    {"game", 0, "N", "with --replay: start at game N's weapon select",
+     [](std::string_view v, Targets& to) { return Assign(ParseReplayGame(v), to.launch.replayGame); },
+     "a game number from 1"},
 };
 
 constexpr int kOptionCount = sizeof kOptions / sizeof kOptions[0];

@@ -21,6 +21,9 @@ struct LaunchRequest {
     bool version = false;
     bool writeSettings = false;
     std::string settingsPath;  // --settings FILE; empty: the standard place
+    bool listReplays = false;  // --replays
+    std::string replay;        // --replay FILE|NUMBER: watch it instead of playing
+    int replayGame = 0;        // --game N: from game N's weapon select; 0: from start-up
 };
 
 struct CommandLine {

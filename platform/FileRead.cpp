@@ -140,7 +140,10 @@ FileContents CheckFile(const std::string& path, FileKind kind) {
     FileContents file;
     file.fullPath = FullPath(path);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0) return FromErrno(std::move(file), "cannot open", errno);
+    if (stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        return FromErrno(std::move(file), "cannot open", error);
+    }
     if (!Acceptable(st, kind, file)) return file;
     file.status = ReadStatus::Read;
     return file;
@@ -158,8 +161,11 @@ FileContents ReadWholeFile(const std::string& path, FileKind kind) {
     FileContents file = CheckFile(path, kind);
     if (file.status != ReadStatus::Read) return file;
     const int fd = OpenForReading(path.c_str());
-    if (fd < 0) return FromErrno(std::move(file), "cannot open", errno);
-    struct stat st;
+    if (fd < 0) {
+        const int error = errno;
+        return FromErrno(std::move(file), "cannot open", error);
+    }
+    struct stat st = {};
     int error = 0;
     bool ok = true;
     if (fstat(fd, &st) != 0) {

@@ -69,7 +69,7 @@ std::string FindInstalledData(const char* installedDataDir) {
 
 // $XDG_DATA_HOME/vantorel; a relative XDG_DATA_HOME is ignored, as the base
 // directory rules ask.  Empty when no home folder is known.
-std::string PlayerFolderPath() {
+std::string PlayerFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
     const char* home = std::getenv("HOME");
@@ -145,6 +145,27 @@ bool UsePlayerFolder(const std::string& folder, const std::string& data, std::st
 
 }  // namespace
 
+std::string PlayerFolderPath() { return PlayerFolder(); }
+
+bool MakeFolders(const std::string& path) {
+    std::string problem;
+    if (MakeFolders(path, problem)) return true;
+    std::fprintf(stderr, "vantorel: %s\n", problem.c_str());
+    return false;
+}
+
+std::string FindGameData(const char* installedDataDir) {
+    if (Exists("cg.qda")) return Resolved(".");
+    const std::string player = PlayerFolder();
+    if (!player.empty() && Exists(player + "/cg.qda")) return Resolved(player);
+    const std::string beside = DataBesideProgram();  // ends in the installed layout's part
+    const std::string programFolder =
+        beside.empty() ? "" : beside.substr(0, beside.size() - std::strlen(VANTOREL_DATADIR_FROM_BINDIR));
+    if (!programFolder.empty() && Exists(programFolder + "data/cg.qda"))
+        return Resolved(programFolder + "data");  // a build tree
+    return FindInstalledData(installedDataDir);
+}
+
 bool EnterPlayerFolder(const char* installedDataDir) {
     // Anything named cg.qda, even a broken link, marks a game folder (a
     // build tree or a test's data folder): its faults are for the readers.
@@ -153,7 +174,7 @@ bool EnterPlayerFolder(const char* installedDataDir) {
     const std::string data = FindInstalledData(installedDataDir);
     if (data.empty()) return false;
     std::string problem;
-    if (UsePlayerFolder(PlayerFolderPath(), data, problem)) return true;
+    if (UsePlayerFolder(PlayerFolder(), data, problem)) return true;
     // The installed data is there to play from; only the scores have no
     // home.  Nothing is written anywhere, the folder started in included.
     StartNoWriteSession("the scores have no folder: " + problem);

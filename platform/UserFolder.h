@@ -1,6 +1,8 @@
 // The player's own folder: where an installed game keeps its scores.
 #pragma once
 
+#include <string>
+
 namespace vplat {
 
 // The game finds its data and ranking.txt in the working directory.  When
@@ -9,8 +11,26 @@ namespace vplat {
 // $XDG_DATA_HOME/vantorel (default ~/.local/share/vantorel), links the
 // installed data into it and changes into it.  The installed data is looked
 // for beside the program first (a tree installed under another prefix), then
-// in installedDataDir.  Returns whether it changed directory; a failure is
-// one line on standard error and leaves the working directory as it was.
+// in installedDataDir.  When that folder cannot be made or used (a file in
+// its place or on the way, a read-only or full file system, no home
+// folder), the game changes into the installed data itself and the session
+// writes no file at all (NoWriteSession.h), with one line on standard error
+// saying where the scores could not be kept and why.  Returns whether it
+// changed directory.
 bool EnterPlayerFolder(const char* installedDataDir);
+
+// $XDG_DATA_HOME/vantorel or ~/.local/share/vantorel; empty when no home
+// folder is known.
+std::string PlayerFolderPath();
+
+// Makes the folder and its parents (mode 0700 for those it makes); false,
+// with one line on standard error, when it cannot.
+bool MakeFolders(const std::string& path);
+
+// The folder whose data the game would play with, as a full path: the
+// working directory when it holds cg.qda, else the player's folder when it
+// does, else a build tree's data/ or the installed data beside the program,
+// else installedDataDir.  Empty when there is none.
+std::string FindGameData(const char* installedDataDir);
 
 }  // namespace vplat

@@ -1,5 +1,6 @@
 // The program's entry: the command line over the settings file, then the
 // SDL back end under the application object.
+#include <cstdio>
 #include <string>
 
 #include "../platform/CommandLine.h"
@@ -7,6 +8,9 @@
 #include "../platform/Settings.h"
 #include "../platform/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
+#include "../tools/playback/Playback.h"
+#include "../tools/replay/ReplayStore.h"
+#include "../tools/replay/Session.h"
 #include "template.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR
@@ -21,21 +25,41 @@ int main(int argc, char** argv) {
     vplat::HostOptions& options = vplat::Options();
     const bool named = !commandLine.launch.settingsPath.empty();
     const std::string settings = named ? commandLine.launch.settingsPath : vplat::StandardSettingsPath();
-    vplat::LoadSettings(settings, named, {vplat::IsSdlKeyName, vplat::IsSdlPadButtonName}, options);
+    // A file the player named must be there, unless it is about to be written.
+    const bool mustExist = named && !commandLine.launch.writeSettings;
+    vplat::LoadSettings(settings, mustExist, {vplat::IsSdlKeyName, vplat::IsSdlPadButtonName}, options);
     vplat::ApplyCommandLine(commandLine, options);
     if (commandLine.launch.writeSettings) return vplat::WriteSettings(settings, options);
     if (const std::string folder = vplat::SettingsFolder(); !folder.empty())
         options.padMappingsPath = folder + "/gamecontrollerdb.txt";
 
+    const vplat::LaunchRequest& launch = commandLine.launch;
+    if (launch.listReplays) return replay::PrintReplayList(replay::ReplayFolder(), stdout);
+    if (launch.replayGame != 0 && launch.replay.empty()) {
+        std::fputs("vantorel: --game goes with --replay\n", stderr);
+        return vplat::kUsageExitStatus;
+    }
+    std::string replayPath;
+    if (!launch.replay.empty() && !replay::ResolveReplay(launch.replay, replayPath)) return 1;
+
     // An installed game plays in the player's own folder; a developer's tree
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);
-    vplat::SetBackend(vplat::MakeSdlBackend());
+    vplat::Backend backend = vplat::MakeSdlBackend();
+    if (!replayPath.empty()) {
+        const int status = replay::WatchReplay(replayPath, launch.replayGame, backend);
+        vplat::ShutdownSdlBackend();
+        return status;
+    }
+    replay::StartRecording(backend);
+    vplat::SetBackend(backend);
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);
     vplat::Application.Run();
+    replay::EndRecording();
     vplat::Application.DestroyMainForm();
+    replay::SaveRecording();
     vplat::ShutdownSdlBackend();
     return 0;
 }

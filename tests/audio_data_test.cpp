@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,10 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "bands.h"
+#include "capture.h"
+#include "loudness.h"
 
 namespace {
 
@@ -74,18 +79,37 @@ std::optional<Pcm> ParseCanonicalWav(const Bytes& b) {
 struct EffectCase {
   const char* file;
   double maxSeconds;
-  double minPeakDb;  // balance: frequent small sounds low, big events high
+  double minPeakDb;  // balance: the biggest events at -6 dBFS, the rest under
   double maxPeakDb;
 };
 
 constexpr EffectCase kEffects[] = {
-    {"click05.wav", 0.25, -18, -9},  {"click06.wav", 0.4, -16, -6},
-    {"guard01.wav", 0.08, -20, -10}, {"metal04.wav", 2.5, -12, -3},
-    {"slash01.wav", 1.0, -12, -4},   {"piko1.wav", 0.15, -18, -9},
-    {"hit01.wav", 0.2, -20, -9},     {"metal01.wav", 1.0, -12, -3},
-    {"laser03.wav", 2.5, -6, -1},    {"bom03.wav", 1.5, -6, -1},
-    {"bom04.wav", 2.5, -6, -1},      {"bse15.wav", 2.5, -10, -2},
+    {"click05.wav", 0.25, -14, -8},  {"click06.wav", 0.4, -14, -8},
+    {"guard01.wav", 0.08, -14, -8},  {"metal04.wav", 2.5, -12, -7},
+    {"slash01.wav", 1.0, -13, -7},   {"piko1.wav", 0.2, -14, -8},
+    {"hit01.wav", 0.2, -14, -8},     {"metal01.wav", 1.0, -12, -7},
+    {"laser03.wav", 2.5, -6.5, -5.5}, {"bom03.wav", 1.5, -6.5, -5.5},
+    {"bom04.wav", 2.5, -6.5, -5.5},  {"bse15.wav", 2.5, -15, -8},
 };
+
+std::vector<std::int16_t> EffectSamples(const char* file) {
+  const std::optional<Pcm> pcm = ParseCanonicalWav(ReadBytes(kDataDir / "wave" / file));
+  return pcm ? pcm->samples : std::vector<std::int16_t>{};
+}
+
+// The effect as the mixer plays it: the mono sound on both speakers.
+audiomeasure::Capture AsPlayed(const std::vector<std::int16_t>& s) {
+  audiomeasure::Capture c;
+  for (std::int16_t x : s) c.left.push_back(static_cast<float>(x / 32768.0));
+  c.right = c.left;
+  return c;
+}
+
+double RmsDb(const std::vector<std::int16_t>& s, std::size_t from, std::size_t n) {
+  double sum = 0.0;
+  for (std::size_t i = from; i < from + n; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return Dbfs(std::sqrt(sum / static_cast<double>(n)));
+}
 
 TEST(AudioDataEffects, EveryEffectIsCleanShortMonoPcm) {
   for (const EffectCase& c : kEffects) {
@@ -127,6 +151,82 @@ TEST(AudioDataEffects, EveryEffectIsCleanShortMonoPcm) {
   }
 }
 
+// Heard over the music on small speakers: most of every effect's energy
+// lies from 300 Hz to 4 kHz and little of it in the sub-bass a laptop
+// cannot give; and no effect is lost beside another: the loudest 400 ms of
+// each lie within 10 LU of one another.
+TEST(AudioDataEffects, EveryEffectIsAudibleOnSmallSpeakersAndWithinOneLoudnessRange) {
+  double loudest = -100.0, softest = 0.0;
+  for (const EffectCase& c : kEffects) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::int16_t> s = EffectSamples(c.file);
+    ASSERT_FALSE(s.empty());
+    const audiomeasure::Capture played = AsPlayed(s);
+    const std::array<double, 4> bands = audiomeasure::BandShares(played.Mono());
+    EXPECT_GE(bands[2], 0.55) << "share from 300 Hz to 4 kHz";
+    EXPECT_LE(bands[0], 0.1) << "share under 100 Hz";
+    const double loudness = audiomeasure::MomentaryMax(played);
+    loudest = std::max(loudest, loudness);
+    softest = std::min(softest, loudness);
+  }
+  EXPECT_LE(loudest - softest, 10.0) << "from " << softest << " to " << loudest << " LUFS";
+}
+
+// The graze is the core scoring action: a bright, pitched tick, its energy
+// in the 2-4.5 kHz band where the ear is keenest and the music is thin.
+TEST(AudioDataEffects, GrazeIsABrightPitchedTick) {
+  const std::vector<std::int16_t> s = EffectSamples("hit01.wav");
+  ASSERT_FALSE(s.empty());
+  const std::vector<float> mono = AsPlayed(s).Mono();
+  EXPECT_GE(audiomeasure::ShareBetween(mono, 2000.0, 4500.0), 0.8);
+  // Pitched, not a band of noise: two narrow partials hold most of it.
+  EXPECT_GE(audiomeasure::ShareBetween(mono, 2550.0, 2730.0) +
+                audiomeasure::ShareBetween(mono, 3420.0, 3620.0),
+            0.6);
+  EXPECT_LE(s.size() / 44100.0, 0.15) << "a tick, short enough to repeat every fourth frame";
+}
+
+// No tail is cut short: each sound has died away by itself, 30 dB under
+// its loudest moment, before its last 10 ms of fade.
+TEST(AudioDataEffects, EveryEffectDiesAwayBeforeItsEnd) {
+  constexpr std::size_t kTen = 441;  // 10 ms
+  for (const EffectCase& c : kEffects) {
+    SCOPED_TRACE(c.file);
+    const std::vector<std::int16_t> s = EffectSamples(c.file);
+    ASSERT_GT(s.size(), 3 * kTen);
+    double loudest = -200.0;
+    for (std::size_t at = 0; at + kTen <= s.size(); at += kTen / 2) {
+      loudest = std::max(loudest, RmsDb(s, at, kTen));
+    }
+    EXPECT_LE(RmsDb(s, s.size() - 2 * kTen, kTen), loudest - 30.0);
+  }
+}
+
+// Effects that one frame starts together (a bomb among kills and shot
+// hits; the ship destroyed likewise; hyper mode with grazes and hits) sum
+// to no more than -3 dBFS: their onsets do not pile up.  Laid on the tune's
+// loudest bar the sum stays under full scale (measured in docs/audio.md).
+TEST(AudioDataEffects, EffectsStartedTogetherLeaveRoomForTheTune) {
+  const std::vector<std::vector<const char*>> piles{
+      {"laser03.wav", "slash01.wav", "guard01.wav"},
+      {"bom04.wav", "slash01.wav", "guard01.wav"},
+      {"bse15.wav", "hit01.wav", "guard01.wav"},
+  };
+  for (const auto& pile : piles) {
+    SCOPED_TRACE(pile[0]);
+    std::vector<double> sum;
+    for (const char* file : pile) {
+      const std::vector<std::int16_t> s = EffectSamples(file);
+      ASSERT_FALSE(s.empty()) << file;
+      sum.resize(std::max(sum.size(), s.size()), 0.0);
+      for (std::size_t i = 0; i < s.size(); ++i) sum[i] += s[i];
+    }
+    double peak = 0.0;
+    for (double x : sum) peak = std::max(peak, std::abs(x));
+    EXPECT_LE(Dbfs(peak), -3.0);
+  }
+}
+
 // ---- Music -----------------------------------------------------------
 
 struct Smf {
@@ -139,6 +239,7 @@ struct Smf {
     int stuckNotes = 0;     // note ons never ended
     int strayNoteOffs = 0;  // offs without a sounding note
     std::uint32_t firstNoteTick = UINT32_MAX;
+    std::uint32_t lastNoteOnTick = 0;
     std::map<int, std::uint32_t> programAt;  // channel -> tick of its first program change
     std::map<int, int> notesByChannel;
   };
@@ -243,6 +344,7 @@ class SmfReader {
           ++track.notes;
           ++track.notesByChannel[channel];
           track.firstNoteTick = std::min(track.firstNoteTick, tick);
+          track.lastNoteOnTick = std::max(track.lastNoteOnTick, tick);
         } else if (kind == 0x80 || kind == 0x90) {
           if (sounding[voice] > 0) {
             --sounding[voice];
@@ -309,14 +411,28 @@ TEST(AudioDataMusic, TuneIsALoopableGeneralMidiFileOfTheRightLength) {
   Smf smf;
   ASSERT_NO_THROW(smf = SmfReader(ReadBytes(kDataDir / "music.mid")).Read());
   EXPECT_EQ(smf.format, 1);
-  ASSERT_GE(smf.tracks.size(), 4u) << "a tempo track and at least lead, bass and drums";
+  ASSERT_GE(smf.tracks.size(), 6u)
+      << "a tempo track, lead, second voice, chords, bass and drums";
   ASSERT_FALSE(smf.tempo.empty());
   EXPECT_EQ(smf.tempo.begin()->first, 0u) << "the tempo is set before the first note";
   EXPECT_EQ(smf.tracks[0].notes, 0) << "the first track holds tempo and metre only";
 
   const double seconds = LengthSeconds(smf);
-  EXPECT_GE(seconds, 60.0);
-  EXPECT_LE(seconds, 120.0);
+  EXPECT_GE(seconds, 150.0) << "heard too many times an hour";
+  EXPECT_LE(seconds, 240.0);
+
+  // The loop's seam: sound from the very first tick, and a last second with
+  // no new note, only the final chord ringing out, so that the once-a-second
+  // restart falls inside a natural tail.
+  const double secondsPerTick = static_cast<double>(smf.tempo.begin()->second) / 1e6 / smf.division;
+  std::uint32_t firstNote = UINT32_MAX, lastNoteOn = 0;
+  for (const Smf::Track& t : smf.tracks) {
+    firstNote = std::min(firstNote, t.firstNoteTick);
+    lastNoteOn = std::max(lastNoteOn, t.lastNoteOnTick);
+  }
+  EXPECT_EQ(firstNote, 0u);
+  EXPECT_GE((smf.lastTick - lastNoteOn) * secondsPerTick, 1.0);
+  EXPECT_EQ(smf.tempo.size(), 1u) << "one tempo: the tail's length is measured with it";
 
   int drumNotes = 0;
   for (std::size_t i = 1; i < smf.tracks.size(); ++i) {

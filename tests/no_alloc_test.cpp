@@ -13,6 +13,7 @@
 #include <string>
 
 #include "EnemyMove01.h"
+#include "Recorder.h"
 #include "SyokikaUnit.h"
 #include "alloc_hooks.h"
 #include "game_fixture.h"
@@ -202,6 +203,36 @@ TEST_F(FrameBudget, EveryScreenThroughAWholeGame) {
     EXPECT_EQ(rankInSaves.gameOverFrame, 50);
     EXPECT_EQ(rankInSaves.place, 1);
     EXPECT_EQ(GameState, StateTitle) << "the run should end on the title";
+}
+
+// The recorder, as every session of the game runs with it: the polls, the
+// key-downs it hands on, the state hashes every 250 frames and the index of
+// games take nothing from the heap and touch no file.
+replay::Recorder recorder;
+void WatchAndRecord() {
+    WatchFrame();
+    recorder.AfterFrame();
+}
+
+TEST_F(FrameBudget, RecordingAWholeGame) {
+    seen = Coverage{};
+    vplat::InstallHeadlessBackend(WholeRun());
+    vplat::Backend recorded = vplat::CurrentBackend();
+    recorder.Attach(recorded, "now");  // its buffers are made here, once
+    vplat::SetBackend(recorded);
+    FrameServicedHook = WatchAndRecord;
+    vplat::Application.Initialize();
+    probe::Arm();
+    vplat::Application.Run();
+    recorder.Finish();
+    probe::Disarm();
+
+    ExpectNothingCounted();
+    EXPECT_GT(seen.gameOverFrames, 50);
+    // The ship is lost early, so the held fire starts a second game.
+    ASSERT_GE(recorder.GameCount(), 1);
+    EXPECT_TRUE(recorder.Game(0).over);
+    EXPECT_GT(recorder.Polls(), 1000);
 }
 
 // Every object range kept full through the game's own spawn routines, so

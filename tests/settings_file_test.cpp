@@ -136,7 +136,7 @@ TEST(SettingsFile, EachBadLineIsOneComplaintAndChangesNothing) {
         {"mute = 2", "mute: '2' is not yes or no"},
         {"key-shoot = Kay", "unknown key name 'Kay'"},
         {"key-shoot = K, Kay", "unknown key name 'Kay'"},
-        {"key-shoot = z", "unknown key name 'z'"},
+        {"key-shoot = Zed", "unknown key name 'Zed'"},
         {"key-shoot =", "expected a comma-separated list of key names"},
         {"key-shoot = K,,Z", "expected a comma-separated list of key names"},
         {"key-shoot = K,", "expected a comma-separated list of key names"},

@@ -1,6 +1,12 @@
 // The MIDI tune through SDL_mixer's FluidSynth player, with a General MIDI
 // soundfont from the system.  Without a sound device or a soundfont every
 // call fails, which the music component takes as "no music".
+//
+// The synthesiser goes on "playing" for seconds after the file's last event
+// while its voices ring out; the once-a-second poll would then leave a long
+// hole before the restart.  So the tune counts as stopped once the mixer has
+// played as much audio as the file lasts (time paused not counted).
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +15,7 @@
 #include <SDL_mixer.h>
 
 #include "../HostOptions.h"
+#include "../MidiLength.h"
 #include "../SoundFonts.h"
 #include "FileRead.h"
 #include "i_local.h"
@@ -17,6 +24,32 @@ namespace vplat::sdl {
 namespace {
 
 bool soundFontSet = false;
+
+// Audio frames the mixer has produced while the tune was started and not
+// paused; written by the audio thread, read by the poll.
+std::atomic<bool> tuneStarted{false};
+std::atomic<long long> tuneFrames{0};
+int mixerRate = 44100;
+int bytesPerFrame = 4;
+bool clockRegistered = false;
+
+void SDLCALL CountTuneFrames(int, void*, int len, void*) {
+    if (tuneStarted.load(std::memory_order_relaxed) && !Mix_PausedMusic())
+        tuneFrames.fetch_add(len / bytesPerFrame, std::memory_order_relaxed);
+}
+
+void RegisterTuneClock() {
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&mixerRate, &format, &channels) == 0) return;
+    bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    clockRegistered = Mix_RegisterEffect(MIX_CHANNEL_POST, CountTuneFrames, nullptr, nullptr) != 0;
+}
+
+void UnregisterTuneClock() {
+    if (clockRegistered) Mix_UnregisterEffect(MIX_CHANNEL_POST, CountTuneFrames);
+    clockRegistered = false;
+}
 
 class SdlMusic final : public Music {
 public:
@@ -37,6 +70,7 @@ public:
         }
         tune_ = nullptr;
         tuneBytes_.clear();
+        tuneStarted = false;
     }
 
 private:
@@ -44,8 +78,14 @@ private:
     // time it starts (saying so on stderr every time); a tune never seen
     // playing after a few starts is given up, with one line.
     static constexpr int kStartsBeforeGivingUp = 3;
+    bool PastLastEvent() const {
+        return seconds_ >= 0 && double(tuneFrames.load()) >= seconds_ * mixerRate;
+    }
     Mix_Music* tune_ = nullptr;
     std::vector<uint8_t> tuneBytes_;  // what tune_ plays from
+    // The file's length; negative when it cannot be timed, and the
+    // synthesiser's own answer is then the only one.
+    double seconds_ = -1.0;
     bool everPlayed_ = false;
     bool gaveUp_ = false;
     int unheardStarts_ = 0;
@@ -74,6 +114,7 @@ bool SdlMusic::Open(const char* path) {
                      Mix_GetError());
         tuneBytes_.clear();
     }
+    seconds_ = tune_ ? MidiFileSeconds(tuneBytes_.data(), tuneBytes_.size()) : -1.0;
     return tune_ != nullptr;
 }
 
@@ -85,13 +126,20 @@ bool SdlMusic::Play() {
         return false;
     }
     if (!everPlayed_) ++unheardStarts_;
-    return Mix_PlayMusic(tune_, 1) == 0;
+    // The clock restarts with the tune; the audio thread may miscount the
+    // one buffer it is mixing meanwhile (23 ms), which the tail covers.
+    tuneStarted = false;
+    tuneFrames = 0;
+    const bool ok = Mix_PlayMusic(tune_, 1) == 0;
+    tuneStarted = ok;
+    return ok;
 }
 
 bool SdlMusic::Status(char* mode, size_t len) {
     if (!tune_ || !mode || len == 0) return false;
-    const bool playing = Mix_PlayingMusic() != 0;
-    if (playing) everPlayed_ = true;
+    const bool sounding = Mix_PlayingMusic() != 0;
+    if (sounding) everPlayed_ = true;
+    const bool playing = sounding && !PastLastEvent();
     std::snprintf(mode, len, "%s", playing ? "playing" : "stopped");
     return true;
 }
@@ -109,7 +157,10 @@ bool SetUpMusic() {
         // default is, and the tune sounds different from machine to machine.
         Mix_Init(MIX_INIT_MID);
         soundFontSet = Mix_SetSoundFonts(font.c_str()) != 0;
-        if (soundFontSet) return true;
+        if (soundFontSet) {
+            RegisterTuneClock();
+            return true;
+        }
     }
     std::fprintf(stderr, "vantorel: no MIDI soundfont found; no music\n");
     return false;
@@ -117,6 +168,7 @@ bool SetUpMusic() {
 
 void ShutDownMusic() {
     theMusic.Free();
+    UnregisterTuneClock();
     soundFontSet = false;
 }
 

@@ -140,6 +140,10 @@ def first_trace_line(path):
 
 # ---- the real game under a private X server ----
 
+# For games side by side on one screen: each at its plain size, and none
+# pausing when another takes the focus.
+SIDE_BY_SIDE = ["--scale", "1", "--pause-on-focus-loss", "no"]
+
 def start_x(screen=(1024, 768)):
     """A private Xvfb of `screen` (width, height); returns (process, display)."""
     read_end, write_end = os.pipe()

@@ -68,6 +68,20 @@ def reason(fault, bound, kind_name):
     return REASONS[fault]
 
 
+class Mentions:
+    """Standard error for a file whose messages belong to another part of
+    the game: some line names the full path with the reason."""
+
+    def __init__(self, path, why):
+        self.path, self.why = path, why
+
+    def __eq__(self, lines):
+        return any(self.path in l and self.why in l for l in lines)
+
+    def __iter__(self):
+        return iter(["a line naming %s and \"%s\"" % (self.path, self.why)])
+
+
 # Each kind: the file's name in the game folder, and the lines a fault
 # there gives, from its full path and the reason.
 KINDS = [
@@ -98,18 +112,31 @@ def game_folder(context, name, broken):
 class Cases:
     def __init__(self, context):
         self.context = context
-        self.cases = []   # (label, folder, expected lines)
+        self.cases = []   # (label, folder, expected lines, what stands under the name)
         for kind, lines, bound, kind_name in KINDS:
             for fault in FAULTS:
                 label = "%s as %s" % (kind, fault)
                 folder, target = game_folder(context, "case-%d" % len(self.cases), kind)
                 make_fault(target, fault)
                 full = os.path.join(os.path.realpath(folder), kind)
-                self.cases.append((label, folder, lines(full, reason(fault, bound, kind_name))))
+                self.cases.append((label, folder, lines(full, reason(fault, bound, kind_name)),
+                                   (target, standing(target))))
+
+
+def standing(path):
+    """What stands under a name: its kind, size and link target."""
+    st = os.lstat(path)
+    return st.st_mode >> 12, st.st_size, os.readlink(path) if os.path.islink(path) else None
+
+
+def replaced(case):
+    target, before = case[3]
+    return standing(target) != before
 
 
 def run_sims(cases, failures):
-    for label, folder, expected in cases.cases:
+    for case in cases.cases:
+        label, folder, expected = case[:3]
         trace = folder + ".jsonl"
         start = time.monotonic()
         try:
@@ -128,6 +155,8 @@ def run_sims(cases, failures):
         lines = faultlib.trace_lines(trace) if os.path.exists(trace) else []
         if not lines or lines[-1]["frame"] != 60:
             problems.append("the run did not reach frame 60")
+        if replaced(case):
+            problems.append("the file was replaced")
         if problems:
             failures.append("sim, %s: %s" % (label, "; ".join(problems)))
         else:
@@ -141,13 +170,15 @@ def run_games(cases, failures):
     home = tempfile.mkdtemp(prefix="home.", dir=context.work)
     games = []
     try:
-        for label, folder, expected in cases.cases:
+        for case in cases.cases:
+            label, folder, expected = case[:3]
             env = faultlib.sim_env(DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home)
             env.pop("XDG_DATA_HOME", None)
             err = open(folder + ".err", "w")
-            game = subprocess.Popen([os.path.join(context.bin_dir, "vantorel")], cwd=folder,
+            command = [os.path.join(context.bin_dir, "vantorel")] + faultlib.SIDE_BY_SIDE
+            game = subprocess.Popen(command, cwd=folder,
                                     env=env, stdout=subprocess.DEVNULL, stderr=err)
-            games.append([label, folder, expected, game, time.monotonic(), None, err, None])
+            games.append([label, folder, expected, game, time.monotonic(), None, err, None, case])
         deadline = time.monotonic() + WINDOW_SECONDS
         waiting = list(games)
         while waiting and time.monotonic() < deadline:
@@ -170,12 +201,12 @@ def run_games(cases, failures):
                     g[5] = time.monotonic() - g[4]
                     waiting.remove(g)
             time.sleep(0.1)
-        for label, folder, expected, game, started, took, err, _ in games:
+        for label, folder, expected, game, started, took, err, _, case in games:
             if took is None:
                 failures.append("game, %s: %s" % (label, "ended early" if game.poll() is not None
                                                   else "no title after %d s" % WINDOW_SECONDS))
             game.terminate()
-        for label, folder, expected, game, started, took, err, _ in games:
+        for label, folder, expected, game, started, took, err, _, case in games:
             try:
                 status = game.wait(timeout=10)
             except subprocess.TimeoutExpired:
@@ -192,6 +223,8 @@ def run_games(cases, failures):
             if lines != expected:
                 problems.append("standard error is\n    %s\n  not\n    %s"
                                 % ("\n    ".join(lines), "\n    ".join(expected)))
+            if replaced(case):
+                problems.append("the file was replaced")
             if problems:
                 failures.append("game, %s: %s" % (label, "; ".join(problems)))
             elif took is not None:

@@ -11,6 +11,8 @@ SIM=$BIN_DIR/vantorel-sim
 PCM_STATS=$TOOLS_DIR/vantorel-pcm-stats
 AUDIO_PROBE=$TOOLS_DIR/vantorel-audio-probe
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-test.XXXXXX")
+# The game keeps its replays in the player's folder: the test's own.
+export XDG_DATA_HOME="$WORK/home"
 STARTED_PIDS=""
 
 fail() {

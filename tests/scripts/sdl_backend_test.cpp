@@ -504,6 +504,24 @@ TEST_F(SdlJoystickTest, PadMappingsFileIsRead) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     rmdir(folder.c_str());
 }
+// Every default binding names a key or button SDL knows, under the names
+// the settings file shows; SDL reads names without regard to case.
+TEST(SdlBindingNames, DefaultsAreSdlNames) {
+    for (int a = 0; a < vplat::KeyActionCount; ++a)
+        for (const std::string& name : vplat::DefaultKeys(vplat::KeyAction(a))) {
+            EXPECT_TRUE(vplat::IsSdlKeyName(name)) << name;
+            EXPECT_STREQ(SDL_GetScancodeName(SDL_GetScancodeFromName(name.c_str())), name.c_str());
+        }
+    for (int a = 0; a < vplat::PadActionCount; ++a)
+        for (const std::string& name : vplat::DefaultPadButtons(vplat::PadAction(a)))
+            EXPECT_TRUE(vplat::IsSdlPadButtonName(name)) << name;
+    EXPECT_TRUE(vplat::IsSdlKeyName("k"));
+    EXPECT_TRUE(vplat::IsSdlKeyName("Left Shift"));
+    EXPECT_FALSE(vplat::IsSdlKeyName("Kay"));
+    EXPECT_FALSE(vplat::IsSdlKeyName(""));
+    EXPECT_FALSE(vplat::IsSdlPadButtonName("select"));
+}
+
 TEST_F(SdlBackendTest, KeyboardIsReadWithAllKeysUpAtFirst) {
     Start();
     ASSERT_TRUE(OpenWindow());
@@ -712,6 +730,53 @@ TEST_F(SdlBackendTest, TunePlaysFromItsStartAndReportsItsMode) {
     ASSERT_GT(s.size(), 44100u);
     EXPECT_GT(Peak(s), 1000) << "the soundfont made no sound";
     EXPECT_LT(Peak(s), 32767);
+    std::remove(capture.c_str());
+    std::remove(tune.c_str());
+}
+
+// Seconds from Play until the poll first hears "stopped", polling every
+// 10 ms; a pause of `pauseMs` is held from `pauseAtMs` on.
+double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0) {
+    const Uint32 t0 = SDL_GetTicks();
+    char mode[16] = "";
+    bool paused = false;
+    while (SDL_GetTicks() - t0 < 6000) {
+        const Uint32 now = SDL_GetTicks() - t0;
+        if (pauseMs && !paused && now >= pauseAtMs) {
+            Mix_PauseMusic();
+            SDL_Delay(pauseMs);
+            Mix_ResumeMusic();
+            paused = true;
+        }
+        if (!b.music->Status(mode, sizeof mode)) return -1.0;
+        if (std::strcmp(mode, "stopped") == 0) return (SDL_GetTicks() - t0) / 1000.0;
+        SDL_Delay(10);
+    }
+    return -1.0;
+}
+
+// The synthesiser rings on for seconds after a tune's last event; the poll
+// must hear "stopped" when the file's two seconds have played, later by
+// exactly the time paused, and the sound must still be there to hear.
+TEST_F(SdlBackendTest, TuneStopsWithItsLastEventNotItsTail) {
+    const std::string tune = WriteTune(TempPath("tune.mid"));
+    const std::string capture = TempPath("tail.raw");
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    Start("dummy", "disk");
+    ASSERT_TRUE(b_.music->Open(tune.c_str())) << Mix_GetError();
+    ASSERT_TRUE(b_.music->Play());
+    const double plain = SecondsUntilStopped(b_);
+    EXPECT_GE(plain, 1.9);
+    EXPECT_LE(plain, 2.3);
+    EXPECT_TRUE(Mix_PlayingMusic()) << "the tail was cut, or the test timed nothing";
+
+    ASSERT_TRUE(b_.music->Rewind());
+    ASSERT_TRUE(b_.music->Play());
+    const double withPause = SecondsUntilStopped(b_, 500, 700);
+    EXPECT_GE(withPause, 1.9 + 0.7);
+    EXPECT_LE(withPause, 2.3 + 0.7);
+    vplat::ShutdownSdlBackend();
+    started_ = false;
     std::remove(capture.c_str());
     std::remove(tune.c_str());
 }

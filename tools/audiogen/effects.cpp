@@ -10,22 +10,22 @@ namespace {
 
 // Menu cursor: a soft, rounded tick that can repeat quickly without nagging.
 Signal Click05() {
-  Signal s(SamplesFor(0.045));
+  Signal s(SamplesFor(0.12));
   Oscillator tone(Wave::Sine);
   Noise noise(0xC105);
   Lowpass soften;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double body = tone.Next(Glide(t, 0.01, 1900.0, 1500.0)) * ExpDecay(t, 0.007);
+    const double body = tone.Next(Glide(t, 0.01, 1900.0, 1500.0)) * ExpDecay(t, 0.014);
     const double tap = soften.Process(noise.Next(), 3500.0) * ExpDecay(t, 0.0015);
-    s[i] = body + 0.6 * tap;
+    s[i] = std::tanh(2.0 * (body + 0.6 * tap));
   }
   return s;
 }
 
 // Menu confirm: two bright rising notes, a clear "yes".
 Signal Click06() {
-  Signal s(SamplesFor(0.16));
+  Signal s(SamplesFor(0.3));
   Oscillator tri(Wave::Triangle);
   Oscillator sq(Wave::Square);
   Lowpass tame;
@@ -42,27 +42,22 @@ Signal Click06() {
   return s;
 }
 
-// Shot hitting: a tiny metallic ping.  Heard many times a second, so it is
-// short, high and quickly gone.
+// Shot hitting: a short wooden-metal knock with a bright edge.  Heard many
+// times a second, so it is short; its body sits at 1 kHz, under the lead
+// and above the bass, where the music leaves room.
 Signal Guard01() {
-  struct Partial {
-    double hz, gain, tau;
-  };
-  constexpr std::array<Partial, 4> partials{{
-      {2950.0, 1.0, 0.009}, {4170.0, 0.6, 0.007}, {5690.0, 0.35, 0.005}, {7330.0, 0.2, 0.004}}};
-  Signal s(SamplesFor(0.055));
-  std::array<Oscillator, 4> osc{Oscillator(Wave::Sine), Oscillator(Wave::Sine),
-                                Oscillator(Wave::Sine), Oscillator(Wave::Sine)};
+  Signal s(SamplesFor(0.078));
+  Oscillator body(Wave::Sine);
+  Oscillator ring(Wave::Sine);
   Noise noise(0x6A4D);
-  Highpass crisp;
+  Bandpass edge;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    double ring = 0.0;
-    for (std::size_t p = 0; p < partials.size(); ++p) {
-      ring += osc[p].Next(partials[p].hz) * partials[p].gain * ExpDecay(t, partials[p].tau);
-    }
-    const double tick = crisp.Process(noise.Next(), 4000.0) * ExpDecay(t, 0.0012);
-    s[i] = ring + 0.7 * tick;
+    const double knock = body.Next(Glide(t, 0.03, 1300.0, 950.0)) * ExpDecay(t, 0.009);
+    const double metal = ring.Next(2650.0) * ExpDecay(t, 0.006);
+    const double tick = edge.Process(noise.Next(), 3500.0, 1.5) * ExpDecay(t, 0.002);
+    // Driven into soft saturation: denser, so it is heard at a low peak.
+    s[i] = std::tanh(5.0 * (knock + 0.5 * metal + 1.2 * tick));
   }
   return s;
 }
@@ -74,7 +69,7 @@ Signal Metal04() {
   constexpr std::array<double, 5> gain{1.0, 0.55, 0.45, 0.25, 0.15};
   constexpr std::array<double, 5> tau{0.38, 0.28, 0.2, 0.13, 0.08};
   const double base = 660.0;
-  Signal s(SamplesFor(1.1));
+  Signal s(SamplesFor(1.6));
   std::array<Oscillator, 10> osc{
       Oscillator(Wave::Sine), Oscillator(Wave::Sine), Oscillator(Wave::Sine),
       Oscillator(Wave::Sine), Oscillator(Wave::Sine), Oscillator(Wave::Sine, 0.25),
@@ -95,19 +90,26 @@ Signal Metal04() {
   return s;
 }
 
-// Enemy destroyed: a crunchy burst of coarse noise over a short low thump.
+// Enemy destroyed: a crunchy burst of coarse noise whose band falls from
+// bright to mid, over a short knock; little of it below 300 Hz, so small
+// speakers keep it.
 Signal Slash01() {
   Signal s(SamplesFor(0.45));
   Noise noise(0x51A5);
   SampleHold grit;
+  Bandpass band;
   Lowpass body;
   Oscillator thump(Wave::Sine);
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double coarse = grit.Process(noise.Next(), Glide(t, 0.4, 12000.0, 2500.0));
-    const double burst = body.Process(coarse, Glide(t, 0.35, 7000.0, 500.0));
-    const double low = thump.Next(Glide(t, 0.12, 150.0, 45.0)) * ExpDecay(t, 0.07);
-    s[i] = (1.4 * burst * ExpDecay(t, 0.11) + 0.9 * low) * Attack(t, 0.002);
+    const double coarse = grit.Process(noise.Next(), Glide(t, 0.4, 12000.0, 3000.0));
+    const double crunch = band.Process(coarse, Glide(t, 0.3, 2800.0, 650.0), 1.2);
+    const double hiss = body.Process(coarse, Glide(t, 0.3, 6000.0, 900.0));
+    const double low = thump.Next(Glide(t, 0.08, 420.0, 160.0)) * ExpDecay(t, 0.04);
+    // A 12 ms swell: still a hit, but past a shot's tick from the same
+    // frame before it peaks, so the two do not pile up.
+    s[i] = (1.6 * crunch * ExpDecay(t, 0.1) + 0.5 * hiss * ExpDecay(t, 0.06) + 0.5 * low) *
+           Attack(t, 0.012);
   }
   return s;
 }
@@ -115,7 +117,7 @@ Signal Slash01() {
 // Item collected: a high, sweet two-note blip (a fourth up).  Very frequent,
 // so it is short and soft-edged.
 Signal Piko1() {
-  Signal s(SamplesFor(0.07));
+  Signal s(SamplesFor(0.14));
   Oscillator sine(Wave::Sine);
   Oscillator tri(Wave::Triangle);
   const double split = 0.025;
@@ -130,88 +132,119 @@ Signal Piko1() {
   return s;
 }
 
-// Graze: a dry scrape, band-limited noise chopped into fast grains.
+// Graze: a bright pitched tick, two bell-like partials a fourth apart
+// (E7 and A7) struck by a click.  It sits where the ear is keenest and the
+// music is thin, so the core scoring action cuts through any bar.
 Signal Hit01() {
-  Signal s(SamplesFor(0.08));
+  Signal s(SamplesFor(0.12));
+  Oscillator low(Wave::Sine);
+  Oscillator high(Wave::Sine);
   Noise noise(0x4171);
-  Bandpass band;
-  Oscillator grains(Wave::Saw);
+  Highpass click;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double rasp = band.Process(noise.Next(), Glide(t, 0.08, 4200.0, 2600.0), 2.0);
-    const double chop = 0.6 + 0.4 * grains.Next(190.0);
-    s[i] = rasp * chop * Attack(t, 0.003) * ExpDecay(t, 0.022);
+    const double ping = low.Next(2637.0) * ExpDecay(t, 0.016) +
+                        0.7 * high.Next(3520.0) * ExpDecay(t, 0.011);
+    const double strike = click.Process(noise.Next(), 5000.0) * ExpDecay(t, 0.001);
+    s[i] = std::tanh(2.5 * (ping + 0.8 * strike)) * Attack(t, 0.001);
   }
   return s;
 }
 
-// Enemy pushing the ship: a dull thud with a faint hollow knock.
+// Enemy pushing the ship: a hollow metal knock, a falling body with three
+// inharmonic partials over it, all above 250 Hz so it is heard on a laptop.
 Signal Metal01() {
-  Signal s(SamplesFor(0.26));
-  Oscillator drop(Wave::Sine);
-  Oscillator knockA(Wave::Sine);
-  Oscillator knockB(Wave::Sine);
+  struct Partial {
+    double hz, gain, tau;
+  };
+  constexpr std::array<Partial, 3> partials{{{620.0, 0.6, 0.045}, {1130.0, 0.45, 0.03},
+                                             {1870.0, 0.3, 0.02}}};
+  Signal s(SamplesFor(0.4));
+  Oscillator drop(Wave::Triangle);
+  std::array<Oscillator, 3> osc{Oscillator(Wave::Sine), Oscillator(Wave::Sine),
+                                Oscillator(Wave::Sine)};
   Noise noise(0x3E01);
   Lowpass muffle;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double thud = drop.Next(Glide(t, 0.08, 115.0, 48.0)) * ExpDecay(t, 0.075);
-    const double knock = (knockA.Next(420.0) + 0.7 * knockB.Next(613.0)) * ExpDecay(t, 0.035);
-    const double hit = muffle.Process(noise.Next(), 900.0) * ExpDecay(t, 0.012);
-    s[i] = (thud + 0.18 * knock + 1.5 * hit) * Attack(t, 0.0015);
+    const double body = drop.Next(Glide(t, 0.1, 400.0, 260.0)) * ExpDecay(t, 0.06);
+    double ring = 0.0;
+    for (std::size_t p = 0; p < partials.size(); ++p) {
+      ring += osc[p].Next(partials[p].hz) * partials[p].gain * ExpDecay(t, partials[p].tau);
+    }
+    const double hit = muffle.Process(noise.Next(), 2500.0) * ExpDecay(t, 0.008);
+    s[i] = std::tanh(1.8 * (body + ring + 1.2 * hit)) * Attack(t, 0.0015);
   }
   return s;
 }
 
-// Bomb released: a wide, powerful downward sweep of two detuned saws with a
-// sub octave and a rush of air that follows the pitch.
+// Bomb released: an impact, then a swirl that follows the spiralling
+// shards.  The impact is a bright noise crack over a falling knock; the
+// swirl is three detuned saws gliding down through a band-pass whose
+// centre circles ever faster around the pitch, with a rush of air.
 Signal Laser03() {
-  Signal s(SamplesFor(1.3));
-  Oscillator sawA(Wave::Saw);
-  Oscillator sawB(Wave::Saw, 0.37);
-  Oscillator sub(Wave::Sine);
+  Signal s(SamplesFor(1.7));
+  std::array<Oscillator, 3> saws{Oscillator(Wave::Saw), Oscillator(Wave::Saw, 0.37),
+                                 Oscillator(Wave::Saw, 0.71)};
+  Oscillator knock(Wave::Sine);
+  Oscillator circle(Wave::Sine);
   Noise noise(0x1A53);
-  Lowpass tone;
+  Noise airSource(0x1A54);
+  Bandpass crack;
+  Bandpass swirl;
   Bandpass air;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double hz = Glide(t, 1.15, 2400.0, 70.0);
-    const double saws = sawA.Next(hz * 1.007) + sawB.Next(hz * 0.993);
-    const double voiced = tone.Process(saws, hz * 4.0);
-    const double rush = air.Process(noise.Next(), hz * 2.0, 2.5);
-    const double env = Attack(t, 0.006) * (t < 0.7 ? 1.0 : ExpDecay(t - 0.7, 0.2));
-    s[i] = (0.5 * voiced + 0.6 * sub.Next(hz * 0.5) + 0.35 * rush) * env;
+    // Impact: loud for the first few tens of milliseconds.
+    const double crackle = crack.Process(noise.Next(), 1800.0, 0.8) * ExpDecay(t, 0.03);
+    const double thud = knock.Next(Glide(t, 0.12, 520.0, 150.0)) * ExpDecay(t, 0.07);
+    // Swirl: the filter's centre circles at 2 Hz rising to 9 Hz.
+    const double hz = Glide(t, 1.4, 880.0, 220.0);
+    const double spin = circle.Next(Glide(t, 1.2, 2.0, 9.0));
+    double chord = 0.0;
+    for (std::size_t k = 0; k < saws.size(); ++k) chord += saws[k].Next(hz * (0.993 + 0.007 * k));
+    const double centre = hz * 3.0 * (1.0 + 0.6 * spin);
+    const double swirled = swirl.Process(chord, centre, 3.0);
+    const double rush = air.Process(airSource.Next(), centre * 1.5, 2.0);
+    const double sustain = Attack(t, 0.04) * (t < 0.9 ? 1.0 : ExpDecay(t - 0.9, 0.18));
+    s[i] = (1.5 * crackle + 0.8 * thud + sustain * (0.7 * swirled + 0.25 * rush)) * Attack(t, 0.001);
   }
   return s;
 }
 
-// Ship damaged: a heavy, saturated hit with a deep drop.
+// Ship damaged: a heavy, saturated crunch with a metal clang in it: the
+// weight is in the low mids, where small speakers still give it.
 Signal Bom03() {
-  Signal s(SamplesFor(0.65));
+  constexpr std::array<double, 3> clangHz{523.0, 790.0, 1240.0};
+  Signal s(SamplesFor(0.75));
   Oscillator drop(Wave::Sine);
+  std::array<Oscillator, 3> clang{Oscillator(Wave::Sine), Oscillator(Wave::Sine),
+                                  Oscillator(Wave::Sine)};
   Noise noise(0xB003);
-  Lowpass body;
+  Bandpass crunch;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double thump = drop.Next(Glide(t, 0.15, 170.0, 40.0)) * ExpDecay(t, 0.13);
-    const double blast = body.Process(noise.Next(), Glide(t, 0.4, 3000.0, 250.0)) *
-                         ExpDecay(t, 0.1);
-    s[i] = std::tanh(1.8 * (thump + 1.2 * blast)) * Attack(t, 0.002);
+    const double thump = drop.Next(Glide(t, 0.12, 260.0, 90.0)) * ExpDecay(t, 0.09);
+    const double blast = crunch.Process(noise.Next(), Glide(t, 0.4, 1600.0, 450.0), 0.9) *
+                         ExpDecay(t, 0.11);
+    double ring = 0.0;
+    for (std::size_t k = 0; k < clang.size(); ++k) ring += clang[k].Next(clangHz[k]) / (1.0 + k);
+    s[i] = std::tanh(1.2 * (0.5 * thump + 2.2 * blast + 0.35 * ring * ExpDecay(t, 0.12))) *
+           Attack(t, 0.002);
   }
   return s;
 }
 
 // Ship destroyed: a long, rolling explosion.  A first blast, three later
-// bursts, a sub rumble and sparse crackle, all darkening as they fade.
+// bursts, a low-mid roar and sparse crackle, all darkening as they fade.
 Signal Bom04() {
   constexpr std::array<double, 4> burstAt{0.0, 0.18, 0.43, 0.8};
   constexpr std::array<double, 4> burstGain{1.0, 0.7, 0.55, 0.35};
-  Signal s(SamplesFor(2.0));
+  Signal s(SamplesFor(2.4));
   Noise noise(0xB004);
   Noise crackleSource(0xC7AC);
-  Lowpass body;
-  Lowpass darker;  // a second pole: the fading roar must lose its hiss
-  Lowpass rumbleFilter;
+  Bandpass body;
+  Lowpass darker;  // the fading roar must lose its hiss
   Lowpass popFilter;  // turns single-sample crackle into soft pops
   Oscillator sub(Wave::Sine);
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
@@ -220,19 +253,20 @@ Signal Bom04() {
     for (std::size_t b = 0; b < burstAt.size(); ++b) {
       if (t >= burstAt[b]) {
         const double local = t - burstAt[b];
-        env += burstGain[b] * Attack(local, 0.004) * ExpDecay(local, 0.22);
+        env += burstGain[b] * Attack(local, 0.004) * ExpDecay(local, 0.16);
       }
     }
-    env += 0.25 * ExpDecay(t, 0.8);  // the long rolling tail
-    const double cutoff = Glide(t, 1.8, 5000.0, 160.0);
-    const double blast = darker.Process(body.Process(noise.Next(), cutoff), cutoff) * 1.6;
-    const double rumble = rumbleFilter.Process(noise.Next(), 120.0) * 4.0;
+    env += 0.2 * ExpDecay(t, 0.45);  // the rolling tail
+    const double centre = Glide(t, 1.8, 1500.0, 350.0);
+    const double roar = body.Process(noise.Next(), centre, 0.7);
+    const double blast = darker.Process(roar, Glide(t, 1.8, 5000.0, 700.0)) * 2.2;
     const double c = crackleSource.Next();
-    const double spark = std::abs(c) > 0.997 ? c * ExpDecay(t, 0.5) : 0.0;
-    const double crackle = 4.0 * popFilter.Process(spark, 2500.0);
-    const double low = sub.Next(Glide(t, 1.2, 75.0, 28.0)) * ExpDecay(t, 0.6);
-    s[i] = std::tanh(1.2 * (1.3 * blast * env + rumble * env + 0.8 * low + 0.6 * crackle)) *
-           Attack(t, 0.002);
+    const double spark = std::abs(c) > 0.996 ? c * ExpDecay(t, 0.5) : 0.0;
+    const double crackle = 4.0 * popFilter.Process(spark, 3000.0);
+    const double low = sub.Next(Glide(t, 0.6, 180.0, 70.0)) * ExpDecay(t, 0.3);
+    // The whole swells over 25 ms: still a blast, but a shot's tick from
+    // the same frame is over before it peaks, so the two do not pile up.
+    s[i] = std::tanh(0.6 * (blast * env + 0.35 * low + 0.6 * crackle)) * Attack(t, 0.025);
   }
   return s;
 }
@@ -244,7 +278,7 @@ Signal Bse15() {
   constexpr std::array<double, 10> steps{220.0, 261.6, 329.6, 440.0, 523.3,
                                          659.3, 880.0, 1046.5, 1318.5, 1760.0};
   constexpr double stepSeconds = 0.055;
-  Signal s(SamplesFor(1.15));
+  Signal s(SamplesFor(1.6));
   Oscillator lead(Wave::Square);
   Oscillator glide(Wave::Triangle);
   Oscillator vibrato(Wave::Sine);
@@ -263,24 +297,24 @@ Signal Bse15() {
     const double voice = soften.Process(lead.Next(hz), 4500.0) * pulse;
     const double glideLevel = held ? ExpDecay(local, 0.1) : 1.0;
     const double under = glide.Next(Glide(t, arpEnd, 110.0, 880.0)) * glideLevel;
-    s[i] = (0.7 * voice + 0.35 * under) * Attack(t, 0.003);
+    s[i] = (0.7 * voice + 0.35 * under) * Attack(t, 0.01);
   }
   return s;
 }
 
 constexpr std::array<Effect, 12> kEffects{{
-    {"click05.wav", -12.0, 0.005, Click05},
+    {"click05.wav", -10.0, 0.01, Click05},
     {"click06.wav", -10.0, 0.01, Click06},
-    {"guard01.wav", -15.0, 0.005, Guard01},
-    {"metal04.wav", -7.0, 0.1, Metal04},
-    {"slash01.wav", -7.0, 0.05, Slash01},
-    {"piko1.wav", -13.0, 0.008, Piko1},
-    {"hit01.wav", -14.0, 0.01, Hit01},
-    {"metal01.wav", -6.0, 0.03, Metal01},
-    {"laser03.wav", -3.0, 0.1, Laser03},
-    {"bom03.wav", -3.0, 0.08, Bom03},
-    {"bom04.wav", -3.0, 0.3, Bom04},
-    {"bse15.wav", -6.0, 0.1, Bse15},
+    {"guard01.wav", -10.0, 0.01, Guard01},
+    {"metal04.wav", -9.0, 0.2, Metal04},
+    {"slash01.wav", -10.0, 0.05, Slash01},
+    {"piko1.wav", -11.0, 0.008, Piko1},
+    {"hit01.wav", -12.0, 0.01, Hit01},
+    {"metal01.wav", -9.0, 0.03, Metal01},
+    {"laser03.wav", -6.0, 0.15, Laser03},
+    {"bom03.wav", -6.0, 0.08, Bom03},
+    {"bom04.wav", -6.0, 0.3, Bom04},
+    {"bse15.wav", -13.0, 0.15, Bse15},
 }};
 
 }  // namespace

@@ -25,66 +25,116 @@ constexpr int kLeadCh = 0;
 constexpr int kPadCh = 1;
 constexpr int kArpCh = 2;
 constexpr int kBassCh = 3;
+constexpr int kCounterCh = 4;
 constexpr int kDrumCh = 9;
 
 // General MIDI drum keys.
 constexpr int kKick = 36;
 constexpr int kSnare = 38;
+constexpr int kClap = 39;
 constexpr int kClosedHat = 42;
+constexpr int kPedalHat = 44;
 constexpr int kOpenHat = 46;
 constexpr int kCrash = 49;
+constexpr int kRide = 51;
 constexpr int kLowTom = 45;
 constexpr int kMidTom = 47;
 constexpr int kHighTom = 50;
+constexpr int kTambourine = 54;
 
 enum class Feel {
-  Intro,  // hats first, kick and bass join, a fill into the theme
-  Drive,  // rock beat, eighth-note octave bass
-  Lift,   // four on the floor with open hats, for the B sections
-  Busy,   // the drive beat with sixteenth hats, for the return
+  Intro,      // hats first, kick and bass join, a fill into the theme
+  Drive,      // rock beat, eighth-note octave bass
+  Lift,       // four on the floor with open hats, walking bass
+  Breakdown,  // no kick or snare: ride and pedal hat, bass in whole notes
+  Build,      // kick on every beat, a snare roll that doubles and swells
+  Busy,       // the drive beat with sixteenth hats and a syncopated bass
+  Half,       // half time: snare on three, a bass of long notes and pickups
+  Coda,       // one held chord under the crash: the tune's ringing tail
 };
 
+enum class Arp { None, Eighths, Sixteenths };
+
 struct Section {
-  const char* chords;  // one per bar
-  const char* melody;  // lengths in eighths, eight per bar
+  const char* chords;   // one per bar
+  const char* melody;   // lead; lengths in eighths, eight per bar
+  const char* counter;  // second voice under the lead; nullptr: none
   Feel feel;
+  int transpose;  // semitones, for every part: the key change
   int leadVelocity;
+  int counterVelocity;
   int padVelocity;  // 0: strings rest
-  bool arpSixteenths;
+  Arp arp;
   bool crash;  // cymbal on the first beat
 };
 
-// The score.  Intro, theme A, its answer A2, the contrasting B and B2, the
-// theme's return A' and a turnaround on the dominant that falls back into
-// the intro, so the loop restarts without a seam.
-constexpr std::array<Section, 7> kScore{{
-    {"Am Am F G", "r:8 r:8 r:8 r:5 A4:1 B4:1 C5:1", Feel::Intro, 96, 0, false, false},
-    {"Am F G Am Am F G E",
-     "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 F5:1 E5:1 D5:2 "
-     "E5:4 r:2 A4:1 B4:1  C5:2 E5:1 A5:1 B5:2 A5:1 G5:1  A5:3 F5:1 C6:2 A5:2 "
-     "G5:1 F5:1 E5:1 D5:1 B4:2 D5:2  E5:4 G#4:2 B4:2",
-     Feel::Drive, 100, 46, true, true},
-    {"Am F G Am Dm G C E",
-     "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 A5:1 B5:1 D6:2 "
-     "C6:4 B5:1 A5:1 G5:1 E5:1  F5:2 A5:2 D6:2 C6:1 A5:1  B5:2 G5:2 D5:2 F5:1 G5:1 "
-     "E5:1 G5:1 C6:2 B5:1 C6:1 D6:2  B5:4 G#5:2 E5:2",
-     Feel::Drive, 102, 50, true, false},
-    {"Dm Am F C Dm Am Bb E",
-     "F5:6 E5:1 D5:1  E5:4 C5:2 A4:2  C5:2 F5:2 A5:2 G5:1 F5:1  G5:6 E5:2 "
-     "F5:2 E5:2 D5:2 A5:2  C6:3 B5:1 A5:2 E5:2  F5:2 D5:2 Bb5:2 A5:1 F5:1  G#5:4 E5:2 B4:2",
-     Feel::Lift, 96, 68, false, true},
-    {"F G Em Am F G E E",
-     "A5:2 C6:2 A5:1 G5:1 F5:2  G5:2 B5:2 D6:2 B5:1 G5:1  E5:1 G5:1 B5:1 E6:1 D6:2 B5:2 "
-     "C6:4 A5:4  A5:1 G5:1 F5:1 A5:1 C6:2 A5:2  B5:1 A5:1 G5:1 B5:1 D6:2 B5:2 "
-     "E6:4 D6:2 B5:2  G#5:2 B5:2 D6:2 B5:2",
-     Feel::Lift, 100, 64, true, false},
+// The theme and its answer, played in A minor and again a tone higher.
+constexpr const char* kThemeChords = "Am F G Am Am F G E";
+constexpr const char* kTheme =
+    "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 F5:1 E5:1 D5:2 "
+    "E5:4 r:2 A4:1 B4:1  C5:2 E5:1 A5:1 B5:2 A5:1 G5:1  A5:3 F5:1 C6:2 A5:2 "
+    "G5:1 F5:1 E5:1 D5:1 B4:2 D5:2  E5:4 G#4:2 B4:2";
+constexpr const char* kThemeCounter =
+    "A4:6 C5:2  A4:4 F4:4  G4:4 B4:2 D5:2  C5:6 B4:2  A4:2 C5:2 E5:4  F5:4 C5:4 "
+    "D5:4 B4:2 G4:2  G#4:4 B4:4";
+constexpr const char* kAnswerChords = "Am F G Am Dm G C E";
+constexpr const char* kAnswer =
+    "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 A5:1 B5:1 D6:2 "
+    "C6:4 B5:1 A5:1 G5:1 E5:1  F5:2 A5:2 D6:2 C6:1 A5:1  B5:2 G5:2 D5:2 F5:1 G5:1 "
+    "E5:1 G5:1 C6:2 B5:1 C6:1 D6:2  B5:4 G#5:2 E5:2";
+constexpr const char* kAnswerCounter =
+    "A4:6 C5:2  A4:4 F4:4  G4:4 B4:2 D5:2  E5:8  F5:4 D5:4  D5:4 B4:4  C5:2 E5:2 G5:4 "
+    "G#4:4 E4:4";
+constexpr const char* kContrastChords = "Dm Am F C Dm Am Bb E";
+constexpr const char* kContrast =
+    "F5:6 E5:1 D5:1  E5:4 C5:2 A4:2  C5:2 F5:2 A5:2 G5:1 F5:1  G5:6 E5:2 "
+    "F5:2 E5:2 D5:2 A5:2  C6:3 B5:1 A5:2 E5:2  F5:2 D5:2 Bb5:2 A5:1 F5:1  G#5:4 E5:2 B4:2";
+constexpr const char* kContrastCounter =
+    "A4:8  C5:8  A4:8  G4:8  F4:4 A4:4  E4:4 A4:4  D5:4 Bb4:4  B4:8";
+constexpr const char* kSecondTheme =
+    "A5:2 C6:2 A5:1 G5:1 F5:2  G5:2 B5:2 D6:2 B5:1 G5:1  E5:1 G5:1 B5:1 E6:1 D6:2 B5:2 "
+    "C6:4 A5:4  A5:1 G5:1 F5:1 A5:1 C6:2 A5:2  B5:1 A5:1 G5:1 B5:1 D6:2 B5:2 "
+    "E6:4 D6:2 B5:2  G#5:2 B5:2 D6:2 B5:2";
+
+// The score.  Intro; theme A and its answer; the contrasting B and B2; a
+// breakdown in C major where the lead rests and the second voice sings; a
+// build that climbs into B minor; the theme, answer and B there with the
+// second voice; a half-time bridge that pivots back through G and F to the
+// dominant; B2 again; the theme's return with busier drums; and a coda on
+// E major whose last bar rings out, so the restart's opening follows.
+const std::array<Section, 14> kScore{{
+    {"Am Am F G", "r:8 r:8 r:8 r:5 A4:1 B4:1 C5:1", nullptr, Feel::Intro, 0, 88, 0, 34, Arp::Eighths,
+     false},
+    {kThemeChords, kTheme, nullptr, Feel::Drive, 0, 92, 0, 42, Arp::Sixteenths, true},
+    {kAnswerChords, kAnswer, nullptr, Feel::Drive, 0, 94, 0, 46, Arp::Sixteenths, false},
+    {kContrastChords, kContrast, kContrastCounter, Feel::Lift, 0, 90, 70, 60, Arp::None, true},
+    {"F G Em Am F G E E", kSecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, false},
+    {"F C G Am F C Dm Em", "r:8 r:8 r:8 r:8 r:8 r:8 r:8 r:8",
+     "A5:4 G5:2 F5:2  E5:4 G5:4  D5:6 B4:2  C5:6 E5:2  F5:2 A5:2 C6:4  G5:4 E5:2 C5:2 "
+     "D5:2 F5:2 A5:4  B5:4 G5:4",
+     Feel::Breakdown, 0, 0, 84, 64, Arp::Eighths, true},
+    {"G A Bm Bm G A F# F#",
+     "r:8 r:8 B4:2 C#5:2 D5:2 E5:2  F#5:4 D5:2 B4:2  G5:4 F#5:2 E5:2  A5:4 G5:2 F#5:2 "
+     "A#5:4 C#6:4  F#5:2 A#5:2 C#6:2 E6:2",
+     nullptr, Feel::Build, 0, 90, 0, 56, Arp::Sixteenths, false},
+    {kThemeChords, kTheme, kThemeCounter, Feel::Drive, 2, 92, 72, 44, Arp::Sixteenths, true},
+    {kAnswerChords, kAnswer, kAnswerCounter, Feel::Busy, 2, 94, 74, 48, Arp::Sixteenths, false},
+    {kContrastChords, kContrast, kContrastCounter, Feel::Lift, 2, 90, 72, 60, Arp::Eighths, true},
+    {"Bm G D A Em G F E",
+     "B5:4 A5:2 F#5:2  G5:6 D5:2  F#5:4 E5:2 D5:2  E5:6 C#5:2  E5:2 G5:2 B5:4  D6:4 B5:2 G5:2 "
+     "A5:4 F5:2 C6:2  B5:4 G#5:2 E5:2",
+     "D5:8  B4:8  A4:8  C#5:8  G4:8  B4:8  C5:8  B4:4 G#4:4", Feel::Half, 0, 90, 70, 62,
+     Arp::Eighths, true},
+    {"F G Em Am F G E E", kSecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, true},
     {"Am F G Am Am F G Am",
      "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 F5:1 E5:1 D5:2 "
      "E5:2 A5:2 C6:2 E6:2  E6:2 D6:1 C6:1 B5:2 A5:1 G5:1  A5:3 F5:1 C6:2 A5:2 "
      "G5:1 A5:1 B5:1 D6:1 B5:2 G5:2  A5:8",
-     Feel::Busy, 104, 56, true, true},
-    {"Am F G E", "r:4 E5:1 A5:1 C6:2  A5:4 F5:2 C5:2  D5:2 G5:2 B5:2 D6:2  B5:4 G#5:2 E5:2",
-     Feel::Drive, 98, 52, true, true},
+     "E4:4 A4:4  F4:4 A4:4  G4:4 B4:4  C5:8  C5:2 B4:2 A4:2 G4:2  A4:4 C5:4  D5:4 B4:4 "
+     "C5:4 E5:4",
+     Feel::Busy, 0, 96, 72, 52, Arp::Sixteenths, true},
+    {"F G E E", "r:4 A5:1 C6:1 F6:2  D6:4 B5:2 G5:2  G#5:2 B5:2 E6:4  E6:4 r:4", nullptr,
+     Feel::Coda, 0, 90, 0, 60, Arp::Eighths, true},
 }};
 
 // Places pitch class `pc` as the lowest key at or above `floor`.
@@ -94,9 +144,13 @@ int KeyAtOrAbove(int pc, int floor) {
   return key;
 }
 
-void WriteLead(MidiTrack& t, std::uint32_t start, const Section& s, std::uint32_t bars) {
+Chord Transposed(Chord c, int semitones) { return {(c.root + semitones + 12) % 12, c.minor}; }
+
+// One melodic line; throws when it does not fill the section's bars.
+void WriteLine(MidiTrack& t, int channel, std::uint32_t start, const char* text, int transpose,
+               int velocity, std::uint32_t bars) {
   std::uint32_t at = start;
-  for (const MelodyNote& n : ParseMelody(s.melody)) {
+  for (const MelodyNote& n : ParseMelody(text)) {
     const std::uint32_t length = static_cast<std::uint32_t>(n.eighths) * kEighth;
     if (n.key >= 0) {
       // Downbeats lean in, off-beats sit back, so the line phrases itself.
@@ -104,49 +158,110 @@ void WriteLead(MidiTrack& t, std::uint32_t start, const Section& s, std::uint32_
       const int accent = inBar == 0 ? 10 : inBar % kPpq == 0 ? 4 : 0;
       // A small gap keeps repeated notes distinct; long notes hold nearly full.
       const std::uint32_t gap = length <= kEighth ? 40 : 24;
-      t.Note(at, length - gap, kLeadCh, n.key, s.leadVelocity + accent);
+      t.Note(at, length - gap, channel, n.key + transpose, velocity + accent);
     }
     at += length;
   }
   if (at - start != bars * kBar) {
-    throw std::runtime_error("melody \"" + std::string(s.melody).substr(0, 24) +
+    throw std::runtime_error("melody \"" + std::string(text).substr(0, 24) +
                              "...\" does not fill its " + std::to_string(bars) + " bars");
   }
 }
 
-void WritePad(MidiTrack& t, std::uint32_t bar, const Chord& c, int velocity) {
+void WritePad(MidiTrack& t, std::uint32_t bar, const Chord& c, int velocity, bool last) {
   if (velocity == 0) return;
-  // Close voicing around middle C, whole bar.
+  // Close voicing around middle C, whole bar.  The very last chord, fuller
+  // and louder, holds to the end of the file and rings out past it: that
+  // ring covers the poll's wait before the restart.
+  if (last) {
+    for (int interval : {0, ThirdOf(c), 7, 12}) {
+      t.Note(bar, kBar, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity + 24);
+    }
+    return;
+  }
   for (int interval : {0, ThirdOf(c), 7}) {
     t.Note(bar, kBar - 30, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity);
   }
 }
 
-void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, bool sixteenths) {
+void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, Arp arp, int barInSection,
+              Feel feel) {
+  if (arp == Arp::None) return;
+  const bool intro = feel == Feel::Intro;
+  const bool sixteenths = arp == Arp::Sixteenths || (feel == Feel::Build && barInSection >= 4);
   const int root = KeyAtOrAbove(c.root, 57);
   const std::array<int, 5> tones{root, root + ThirdOf(c), root + 7, root + 12,
                                  root + 12 + ThirdOf(c)};
   // Climbs and turns back, so the pattern rolls rather than repeats.
   constexpr std::array<int, 16> shape{0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 3, 2, 1, 2, 3};
   const std::uint32_t step = sixteenths ? kSixteenth : kEighth;
-  const int count = sixteenths ? 16 : 8;
+  const bool letGo = feel == Feel::Coda && barInSection == 3;  // the last bar rings
+  const int count = letGo ? 4 : sixteenths ? 16 : 8;
+  // Soft in the breakdown, rising through the build.
+  const int level = feel == Feel::Breakdown ? -16 : feel == Feel::Build ? -14 + 3 * barInSection
+                    : intro && barInSection < 2 ? -8 : 0;
   for (int i = 0; i < count; ++i) {
     const int idx = sixteenths ? shape[i] : shape[2 * i];
-    const int velocity = (i * static_cast<int>(step)) % kPpq == 0 ? 84 : 70;
+    const int velocity = ((i * static_cast<int>(step)) % kPpq == 0 ? 84 : 70) + level;
     t.Note(bar + i * step, step - 20, kArpCh, tones[idx], velocity);
   }
 }
 
-void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int barInSection) {
+// One bass note on the sixteenth grid: step, interval above the root,
+// length in sixteenths.
+struct BassHit {
+  int step, interval, sixteenths;
+};
+
+void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int barInSection,
+               bool lastBar) {
   const int root = KeyAtOrAbove(c.root, 38);
   if (feel == Feel::Intro && barInSection < 2) return;
-  // Eighths on the root with octave kicks; the B sections walk root-fifth.
-  constexpr std::array<int, 8> drive{0, 0, 12, 0, 0, 0, 12, 0};
-  constexpr std::array<int, 8> lift{0, 12, 7, 12, 0, 7, 12, 7};
-  const auto& line = feel == Feel::Lift ? lift : drive;
-  for (int i = 0; i < 8; ++i) {
-    const int velocity = i % 2 == 0 ? 104 : 92;
-    t.Note(bar + i * kEighth, kEighth - 30, kBassCh, root + line[i], velocity);
+  auto play = [&](const BassHit& h, int velocity) {
+    const std::uint32_t length = static_cast<std::uint32_t>(h.sixteenths) * kSixteenth;
+    t.Note(bar + h.step * kSixteenth, length - 30, kBassCh, root + h.interval, velocity);
+  };
+  switch (feel) {
+    case Feel::Intro:
+    case Feel::Drive:
+    case Feel::Build: {
+      // Eighths on the root with octave kicks; the build's second half
+      // doubles into sixteenths.
+      constexpr std::array<int, 8> line{0, 0, 12, 0, 0, 0, 12, 0};
+      const bool doubled = feel == Feel::Build && barInSection >= 4;
+      for (int i = 0; i < (doubled ? 16 : 8); ++i) {
+        const int step = doubled ? i : 2 * i;
+        play({step, line[static_cast<std::size_t>(doubled ? i / 2 : i)], doubled ? 1 : 2},
+             i % 2 == 0 ? 104 : 90);
+      }
+      break;
+    }
+    case Feel::Lift: {  // root and fifth walking in eighths
+      constexpr std::array<int, 8> line{0, 12, 7, 12, 0, 7, 12, 7};
+      for (int i = 0; i < 8; ++i) play({2 * i, line[static_cast<std::size_t>(i)], 2}, i % 2 == 0 ? 102 : 90);
+      break;
+    }
+    case Feel::Busy: {  // syncopated, pushing across the beat
+      constexpr std::array<BassHit, 7> line{
+          {{0, 0, 3}, {3, 0, 3}, {6, 12, 2}, {8, 0, 2}, {10, 7, 2}, {12, 12, 2}, {14, 10, 2}}};
+      for (const BassHit& h : line) play(h, h.step % 4 == 0 ? 106 : 94);
+      break;
+    }
+    case Feel::Half: {  // long root, a fifth, a pickup into the next bar
+      constexpr std::array<BassHit, 4> line{{{0, 0, 6}, {6, 0, 2}, {8, 7, 6}, {14, 12, 2}}};
+      for (const BassHit& h : line) play(h, h.step == 0 ? 104 : 92);
+      break;
+    }
+    case Feel::Breakdown:
+      play({0, 0, 16}, 92);
+      break;
+    case Feel::Coda:
+      if (lastBar) {
+        play({0, 0, 16}, 100);
+      } else {
+        for (int i = 0; i < 8; ++i) play({2 * i, i % 4 == 2 ? 12 : 0, 2}, i % 2 == 0 ? 104 : 90);
+      }
+      break;
   }
 }
 
@@ -159,40 +274,80 @@ void Fill(MidiTrack& t, std::uint32_t bar, bool toms) {
   constexpr std::array<int, 4> tomKeys{kHighTom, kHighTom, kMidTom, kLowTom};
   for (int i = 0; i < 4; ++i) {
     const std::uint32_t at = bar + 3 * kPpq + i * kSixteenth;
-    Hit(t, at, toms ? tomKeys[i] : kSnare, 80 + 10 * i);
+    Hit(t, at, toms ? tomKeys[i] : kSnare, 84 + 10 * i);
   }
+}
+
+void WriteHats(MidiTrack& t, std::uint32_t bar, Feel feel, std::uint32_t beatsPlayed) {
+  const bool busy = feel == Feel::Busy;
+  const std::uint32_t step = busy ? kSixteenth : kEighth;
+  for (std::uint32_t at = bar; at < bar + beatsPlayed * kPpq; at += step) {
+    const bool onBeat = (at - bar) % kPpq == 0;
+    if (feel == Feel::Lift && !onBeat) {
+      Hit(t, at, kOpenHat, 66);
+    } else if (feel == Feel::Half) {
+      Hit(t, at, kRide, onBeat ? 76 : 62);
+    } else {
+      Hit(t, at, kClosedHat, onBeat ? 80 : busy && (at - bar) % kEighth != 0 ? 50 : 62);
+    }
+  }
+}
+
+void WriteBreakdownDrums(MidiTrack& t, std::uint32_t bar, int barInSection) {
+  for (int beat = 0; beat < 4; ++beat) {
+    const std::uint32_t at = bar + static_cast<std::uint32_t>(beat) * kPpq;
+    Hit(t, at, kRide, beat == 0 ? 70 : 56);
+    Hit(t, at + kEighth, kPedalHat, 50);
+  }
+  if (barInSection % 2 == 1) Hit(t, bar + 3 * kPpq + kEighth, kTambourine, 54);
+  if (barInSection == 7) Fill(t, bar, true);
+}
+
+// Kick on every beat; the snare doubles from eighths to sixteenths at the
+// half and swells to the crash that opens the next section.
+void WriteBuildDrums(MidiTrack& t, std::uint32_t bar, int barInSection) {
+  for (int beat = 0; beat < 4; ++beat) Hit(t, bar + static_cast<std::uint32_t>(beat) * kPpq, kKick, 98);
+  const std::uint32_t step = barInSection >= 4 ? kSixteenth : kEighth;
+  const int steps = static_cast<int>(kBar / step);
+  for (int i = 0; i < steps; ++i) {
+    const int velocity = 46 + 8 * barInSection + 6 * i / steps;
+    Hit(t, bar + static_cast<std::uint32_t>(i) * step, kSnare, std::min(velocity, 84));
+  }
+  if (barInSection % 2 == 0) Hit(t, bar, kClosedHat, 70);
+  if (barInSection >= 6) Hit(t, bar + 2 * kPpq, kClap, 72);
 }
 
 void WriteDrums(MidiTrack& t, std::uint32_t bar, const Section& s, int barInSection,
                 bool lastBar) {
   const Feel feel = s.feel;
-  if (barInSection == 0 && s.crash) Hit(t, bar, kCrash, 100);
-  const bool busy = feel == Feel::Busy;
-  const int hatSteps = busy ? 16 : 8;
-  const std::uint32_t hatStep = busy ? kSixteenth : kEighth;
-  const std::uint32_t beatsPlayed = lastBar ? 3 : 4;  // the fill takes beat four
-  for (int i = 0; i < hatSteps; ++i) {
-    const std::uint32_t at = bar + i * hatStep;
-    if (at >= bar + beatsPlayed * kPpq) break;
-    const bool onBeat = (i * hatStep) % kPpq == 0;
-    if (feel == Feel::Lift && !onBeat) {
-      Hit(t, at, kOpenHat, 58);
-    } else {
-      Hit(t, at, kClosedHat, onBeat ? 70 : 52);
-    }
+  if (barInSection == 0 && s.crash) Hit(t, bar, kCrash, 86);
+  if (feel == Feel::Breakdown) return WriteBreakdownDrums(t, bar, barInSection);
+  if (feel == Feel::Build) return WriteBuildDrums(t, bar, barInSection);
+  if (feel == Feel::Coda && lastBar) {  // one hit, then the crash rings to the end
+    t.Note(bar, kBar, kDrumCh, kCrash, 100);
+    Hit(t, bar, kKick, 104);
+    return;
   }
+  const bool fillBar = lastBar && feel != Feel::Coda;
+  const std::uint32_t beatsPlayed = fillBar ? 3 : 4;  // the fill takes beat four
+  WriteHats(t, bar, feel, beatsPlayed);
   const bool intro = feel == Feel::Intro;
   if (intro && barInSection == 0) return;  // hats alone to open
   for (std::uint32_t beat = 0; beat < beatsPlayed; ++beat) {
     const std::uint32_t at = bar + beat * kPpq;
-    const bool kick = feel == Feel::Lift || beat == 0 || beat == 2;
-    if (kick) Hit(t, at, kKick, beat == 0 ? 108 : 100);
-    if (!(intro && barInSection == 1) && (beat == 1 || beat == 3)) Hit(t, at, kSnare, 98);
+    const bool kick = feel == Feel::Lift || beat == 0 || (beat == 2 && feel != Feel::Half);
+    if (kick) Hit(t, at, kKick, beat == 0 ? 102 : 98);
+    const bool snare = feel == Feel::Half ? beat == 2 : beat == 1 || beat == 3;
+    if (!(intro && barInSection == 1) && snare) Hit(t, at, kSnare, 100);
   }
-  if ((feel == Feel::Drive || feel == Feel::Busy) && !(intro && barInSection < 2)) {
-    Hit(t, bar + kPpq + kEighth, kKick, 88);  // the push on the and of two
+  const bool push = feel == Feel::Drive || feel == Feel::Busy || feel == Feel::Half ||
+                    feel == Feel::Coda;
+  if (push && !(intro && barInSection < 2)) {
+    Hit(t, bar + kPpq + kEighth, kKick, 92);  // the push on the and of two
   }
-  if (lastBar) Fill(t, bar, feel != Feel::Lift);
+  if (feel == Feel::Busy && barInSection % 2 == 1) Hit(t, bar + 3 * kPpq + kEighth, kSnare, 70);
+  if (feel == Feel::Lift && barInSection % 4 == 3) Hit(t, bar + 3 * kPpq, kClap, 88);
+  if (fillBar) Fill(t, bar, feel != Feel::Lift);
 }
 
 MidiTrack TempoTrack(std::uint32_t end) {
@@ -221,28 +376,35 @@ MidiTrack Part(const char* name, int channel, int program, int volume, int pan, 
 }  // namespace
 
 std::vector<std::uint8_t> ComposeTune() {
-  // Lead on top; strings and arpeggio below it, left and right.
-  MidiTrack lead = Part("Lead", kLeadCh, 81, 63, 64, 40);   // sawtooth lead
-  MidiTrack pad = Part("Strings", kPadCh, 48, 33, 40, 70);   // string ensemble
-  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 55, 88, 50);  // square lead
-  MidiTrack bass = Part("Bass", kBassCh, 38, 66, 64, 10);   // synth bass
-  MidiTrack drums = Part("Drums", kDrumCh, 0, 62, 64, 30);  // standard kit
+  // Drums and bass carry the drive; the lead sits in the mix, not over it,
+  // so the game's effects have room.
+  MidiTrack lead = Part("Lead", kLeadCh, 81, 40, 64, 40);        // sawtooth lead
+  MidiTrack pad = Part("Strings", kPadCh, 48, 29, 40, 70);        // string ensemble
+  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 35, 88, 50);       // square lead
+  MidiTrack bass = Part("Bass", kBassCh, 38, 50, 64, 10);         // synth bass
+  MidiTrack counter = Part("Counter", kCounterCh, 73, 48, 34, 60);  // flute
+  MidiTrack drums = Part("Drums", kDrumCh, 0, 56, 64, 30);       // standard kit
 
   std::uint32_t bar = 0;
-  for (const Section& s : kScore) {
+  for (std::size_t si = 0; si < kScore.size(); ++si) {
+    const Section& s = kScore[si];
+    const bool lastSection = si + 1 == kScore.size();
     const std::vector<Chord> chords = ParseChords(s.chords);
     const std::uint32_t start = bar;
-    WriteLead(lead, start, s, static_cast<std::uint32_t>(chords.size()));
+    const auto bars = static_cast<std::uint32_t>(chords.size());
+    WriteLine(lead, kLeadCh, start, s.melody, s.transpose, s.leadVelocity, bars);
+    if (s.counter) WriteLine(counter, kCounterCh, start, s.counter, s.transpose, s.counterVelocity, bars);
     for (std::size_t i = 0; i < chords.size(); ++i, bar += kBar) {
       const int inSection = static_cast<int>(i);
-      const bool introOpening = s.feel == Feel::Intro && inSection < 2;
-      WritePad(pad, bar, chords[i], s.padVelocity);
-      WriteArp(arp, bar, chords[i], s.arpSixteenths && !introOpening);
-      WriteBass(bass, bar, chords[i], s.feel, inSection);
-      WriteDrums(drums, bar, s, inSection, i + 1 == chords.size());
+      const bool lastBar = i + 1 == chords.size();
+      const Chord c = Transposed(chords[i], s.transpose);
+      WritePad(pad, bar, c, s.padVelocity, lastSection && lastBar);
+      WriteArp(arp, bar, c, s.arp, inSection, s.feel);
+      WriteBass(bass, bar, c, s.feel, inSection, lastBar);
+      WriteDrums(drums, bar, s, inSection, lastBar);
     }
   }
-  std::vector<MidiTrack> tracks{TempoTrack(bar), lead, pad, arp, bass, drums};
+  std::vector<MidiTrack> tracks{TempoTrack(bar), lead, pad, arp, bass, counter, drums};
   for (MidiTrack& t : tracks) t.End(bar);
   return EncodeSmf(kPpq, tracks);
 }

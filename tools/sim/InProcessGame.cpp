@@ -6,8 +6,9 @@
 
 namespace sim {
 
-vplat::HeadlessBackend& StartGame(const vplat::Script& script) {
+vplat::HeadlessBackend& StartGame(const vplat::Script& script, void (*beforeStartUp)()) {
     vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
+    if (beforeStartUp) beforeStartUp();
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);

@@ -13,7 +13,9 @@ namespace sim {
 // Installs the headless back end with `script` and runs the game's whole
 // start-up (the application object and the main form's creation) in the
 // current directory.  Returns the back end, to read what was played.
-vplat::HeadlessBackend& StartGame(const vplat::Script& script);
+// `beforeStartUp`, when given, runs once the back end is installed (to put
+// something between it and the game).
+vplat::HeadlessBackend& StartGame(const vplat::Script& script, void (*beforeStartUp)() = nullptr);
 
 // The game's shutdown: the main form is destroyed (the ranking is saved).
 void StopGame();

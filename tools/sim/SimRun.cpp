@@ -17,7 +17,12 @@
 #include "../../platform/MCI.h"
 #include "InProcessGame.h"
 #include "PngWriter.h"
+#include "FileWrite.h"
+#include "Recorder.h"
+#include "ReplayStore.h"
+#include "SimReplay.h"
 #include "SimScript.h"
+#include "StateHash.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
 #include "template.h"
@@ -33,6 +38,10 @@ struct Shot {
 
 struct Options {
     std::string data, input, trace;
+    std::string replay;  // --replay or --verify FILE
+    std::string record;  // --record FILE: the run recorded as the game records a session
+    bool verify = false;
+    int64_t game = 0;
     int64_t frames = -1;
     std::vector<Shot> shots;
     std::string video;
@@ -48,6 +57,13 @@ struct RunState {
     video::VideoRecorder* video = nullptr;
     std::string traceName;
     bool failed = false;
+    // A replay: the frames before firstShown are run but not written, and
+    // --verify checks the stored hashes as their frames pass.
+    int64_t firstShown = 0;
+    const std::vector<replay::Checkpoint>* hashes = nullptr;
+    size_t nextHash = 0;
+    int64_t agreedAt = -1, differsAt = -1;
+    replay::Recorder* recorder = nullptr;
 };
 RunState run;
 
@@ -73,15 +89,24 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
-                           opt == "--trace" || opt == "--shot" || opt == "--video" ||
-                           opt == "--video-scale";
+                           opt == "--trace" || opt == "--shot" || opt == "--replay" ||
+                           opt == "--verify" || opt == "--game" || opt == "--record" ||
+                           opt == "--video" || opt == "--video-scale";
         if (!takes) return "unknown option " + opt;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
         if (opt == "--data") o.data = val;
         else if (opt == "--input") o.input = val;
         else if (opt == "--trace") o.trace = val;
-        else if (opt == "--video") o.video = val;
+        else if (opt == "--record") o.record = val;
+        else if (opt == "--replay" || opt == "--verify") {
+            if (!o.replay.empty()) return "one --replay or --verify at a time";
+            o.replay = val;
+            o.verify = opt == "--verify";
+        } else if (opt == "--game") {
+            if (!ParseCount(val, o.game) || o.game < 1)
+                return "--game needs a game number from 1, not " + val;
+        } else if (opt == "--video") o.video = val;
         else if (opt == "--video-scale") {
             if (!ParseCount(val, o.videoScale) || o.videoScale < 1 || o.videoScale > 4)
                 return "--video-scale takes 1, 2, 3 or 4, not " + val;
@@ -98,6 +123,8 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
             o.shots.push_back(s);
         }
     }
+    if (!o.replay.empty() && !o.input.empty()) return "--input and --" + std::string(o.verify ? "verify" : "replay") + " exclude each other";
+    if (o.game != 0 && (o.replay.empty() || o.verify)) return "--game goes with --replay";
     return "";
 }
 
@@ -135,12 +162,28 @@ void TraceFailed() {
     run.failed = true;
 }
 
+// Compares the state with the replay's hash of this frame, if it has one;
+// the run ends at the first difference.
+void CheckHash() {
+    if (!run.hashes || run.differsAt >= 0) return;
+    const std::vector<replay::Checkpoint>& hashes = *run.hashes;
+    while (run.nextHash < hashes.size() && hashes[run.nextHash].frame < FrameCount) ++run.nextHash;
+    if (run.nextHash >= hashes.size() || hashes[run.nextHash].frame != FrameCount) return;
+    if (replay::HashState() == hashes[run.nextHash++].hash) {
+        run.agreedAt = FrameCount;
+        return;
+    }
+    run.differsAt = FrameCount;
+    vplat::Application.Terminate();
+}
+
 void AfterFrame() {
+    if (run.recorder) run.recorder->AfterFrame();
+    CheckHash();
     int channels[32];
     const int n = run.backend->TakeStartedChannels(channels);
-    if (run.trace && !run.trace->WriteLine(channels, n, run.mci, false)) TraceFailed();
-    run.mci.clear();
-    TakeShots();
+    // The video hears every frame (what sounds at its first picture may
+    // have started before) and shows those from its first frame on.
     if (run.video && !run.failed) {
         video::StartedChannels started = 0;
         for (int i = 0; i < n; ++i)
@@ -150,6 +193,14 @@ void AfterFrame() {
             run.failed = true;
         }
     }
+    if (FrameCount < run.firstShown) {  // run at full speed, not shown
+        run.mci.clear();
+        return;
+    }
+    if (run.trace && !run.trace->WriteLine(channels, n, run.mci, FrameCount == run.firstShown && FrameCount > 0))
+        TraceFailed();
+    run.mci.clear();
+    TakeShots();
 }
 
 // The files the run's sound came from, as the game found them.
@@ -160,6 +211,52 @@ video::SoundSources SoundSourcesOf(const vplat::HeadlessBackend& backend) {
     return s;
 }
 
+// Puts the recorder between the headless back end and the game.
+void AttachRecorder() {
+    vplat::Backend recorded = vplat::CurrentBackend();
+    run.recorder->Attach(recorded, replay::Now().written);
+    vplat::SetBackend(recorded);
+}
+
+bool WriteRecording(const std::string& path, const std::string& text) {
+    char why[512];
+    if (vplat::ReplaceFileAtomically(path.c_str(), text.data(), text.size(), why, sizeof why))
+        return true;
+    std::fprintf(stderr, "vantorel-sim: --record: %s\n", why);
+    return false;
+}
+
+// --verify's verdict after the run: one line, and the exit status.
+int Verdict(const ReplayRun& r) {
+    const replay::ReplayHeader& h = r.header;
+    const bool endDiffers =
+        run.differsAt < 0 && (FrameCount != h.final.frame || replay::HashState() != h.final.hash);
+    if (endDiffers) run.differsAt = FrameCount;
+    if (run.differsAt >= 0) {
+        std::string agreed = run.agreedAt >= 0 ? "; it agreed at frame " + std::to_string(run.agreedAt)
+                                               : "; no stored state agreed";
+        if (endDiffers && FrameCount != h.final.frame)
+            std::fprintf(stderr,
+                         "vantorel-sim: %s: differs from the recording: the run ended at frame %lld, "
+                         "the recording at frame %lld%s\n",
+                         r.file.c_str(), static_cast<long long>(FrameCount),
+                         static_cast<long long>(h.final.frame), agreed.c_str());
+        else
+            std::fprintf(stderr, "vantorel-sim: %s: differs from the recording at frame %lld%s\n",
+                         r.file.c_str(), static_cast<long long>(run.differsAt), agreed.c_str());
+        return 1;
+    }
+    std::string scores;
+    for (const replay::GameEntry& g : h.games) {
+        scores += scores.empty() ? ", scores " : " ";
+        scores += std::to_string(g.score);
+    }
+    std::printf("%s: verified, %lld frames, %zu game%s%s\n", r.file.c_str(),
+                static_cast<long long>(h.final.frame), h.games.size(), h.games.size() == 1 ? "" : "s",
+                scores.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunSim(int argc, char** argv) {
@@ -167,7 +264,21 @@ int RunSim(int argc, char** argv) {
     if (const std::string bad = ParseOptions(argc, argv, o); !bad.empty()) return Usage(bad);
 
     vplat::Script script;
-    if (!o.input.empty()) {
+    ReplayRun replayRun;
+    if (!o.replay.empty()) {
+        std::string why;
+        const ReplayProblem problem = PrepareReplay(o.replay, o.game, o.data, replayRun, why);
+        if (problem != ReplayProblem::None) {
+            std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+            return problem == ReplayProblem::Unreadable ? 2 : 1;
+        }
+        script = replayRun.script;
+        o.data = replayRun.playFolder;
+        run.firstShown = replayRun.firstShown;
+        if (replayRun.lastFrame >= 0 && (o.frames < 0 || o.frames > replayRun.lastFrame))
+            o.frames = replayRun.lastFrame;
+        if (o.verify) run.hashes = &replayRun.header.hashes;
+    } else if (!o.input.empty()) {
         std::string text, error;
         if (!ReadScript(o.input, text))
             return Usage("--input " + o.input + ": cannot read: " + std::strerror(errno));
@@ -184,14 +295,16 @@ int RunSim(int argc, char** argv) {
     // Every path on the command line is relative to the folder the sim was
     // started in; --data only moves the game.
     for (Shot& s : o.shots) s.path = vplat::FullPath(s.path);
+    const std::string recordPath = o.record.empty() ? "" : vplat::FullPath(o.record);
+    const std::string videoPath = o.video.empty() ? "" : vplat::FullPath(o.video);
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
     video::VideoRecorder recorder;
     if (!o.video.empty()) {
         video::VideoOptions vo;
-        // Taken from the current folder, which --data changes.
-        vo.path = vplat::FullPath(o.video);
+        vo.path = videoPath;
+        vo.firstFrame = run.firstShown > 0 ? run.firstShown : 1;
         vo.scale = static_cast<int>(o.videoScale);
         vo.totalFrames = o.frames >= 0 ? o.frames : script.totalPolls;
         std::string why;
@@ -208,15 +321,22 @@ int RunSim(int argc, char** argv) {
     run.shots = &o.shots;
     vplat::SetMciObserver(ObserveMci);
     FrameServicedHook = AfterFrame;
+    replay::Recorder sessionRecorder;
+    if (!o.record.empty()) run.recorder = &sessionRecorder;
 
-    vplat::HeadlessBackend& backend = StartGame(script);
+    vplat::HeadlessBackend& backend = StartGame(script, run.recorder ? AttachRecorder : nullptr);
     run.backend = &backend;
-    if (run.trace && !run.trace->WriteLine(nullptr, 0, run.mci, true)) TraceFailed();
+    CheckHash();
+    if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
+        TraceFailed();
     run.mci.clear();
     int ignored[32];
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
+    const int verdict = o.verify ? Verdict(replayRun) : 0;
+    if (run.recorder) run.recorder->Finish();
     StopGame();
+    if (run.recorder && !WriteRecording(recordPath, run.recorder->Text())) run.failed = true;
 
     if (run.video) {
         std::string why;
@@ -235,7 +355,8 @@ int RunSim(int argc, char** argv) {
                      std::strerror(errno));
         run.failed = true;
     }
-    return run.failed ? 1 : 0;
+    RemovePlayFolder(replayRun.playFolder);  // the video's sound came from it
+    return run.failed || verdict != 0 ? 1 : 0;
 }
 
 }  // namespace sim

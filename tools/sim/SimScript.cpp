@@ -4,23 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "KeyNames.h"
+
 namespace sim {
 
 namespace {
 
-struct KeyName {
-    const char* name;
-    vplat::Key key;
-};
-constexpr KeyName KeyNames[] = {
-    {"Left", vplat::KeyLeft}, {"Right", vplat::KeyRight}, {"Up", vplat::KeyUp},
-    {"Down", vplat::KeyDown}, {"Z", vplat::KeyZ},         {"X", vplat::KeyX},
-    {"C", vplat::KeyC},       {"A", vplat::KeyA},         {"Space", vplat::KeySpace},
-    {"Esc", vplat::KeyEsc},   {"F5", vplat::KeyF5},       {"KP1", vplat::KeyKP1},
-    {"KP2", vplat::KeyKP2},   {"KP3", vplat::KeyKP3},     {"KP4", vplat::KeyKP4},
-    {"KP6", vplat::KeyKP6},   {"KP7", vplat::KeyKP7},     {"KP8", vplat::KeyKP8},
-    {"KP9", vplat::KeyKP9},
-};
+using replay::KeyName;
+using replay::KeyNames;
 
 constexpr int64_t MaxCount = 1000000000;
 

@@ -5,8 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "SyokikaUnit.h"
-#include "sprprocess.h"
+#include "StateWalk.h"
 #include "sprsystem.h"
 #include "template.h"
 
@@ -24,84 +23,59 @@ void TraceWriter::Key(const char* name) {
     buf_ += "\":";
 }
 
-void TraceWriter::Vars() {
-    struct Var {
-        const char* name;
-        int64_t value;
-    };
-    const Var vars[] = {
-        {"StartStage", StartStage}, {"Weapon", Weapon}, {"PlayerAlive", PlayerAlive ? 1 : 0},
-        {"PlayerLife", PlayerLife}, {"Score", Score}, {"ItemStock", ItemStock},
-        {"ItemStockPrev", ItemStockPrev}, {"BombCost", BombCost}, {"HyperMode", HyperMode ? 1 : 0},
-        {"Gauge", Gauge}, {"BarrierTimer", BarrierTimer}, {"Rank", Rank},
-        {"InvulnTimer", InvulnTimer}, {"PlayFrames", PlayFrames}, {"OptionAngle", OptionAngle},
-        {"LockTarget", LockTarget}, {"PlayerBank", PlayerBank}, {"ScrollBoost", ScrollBoost},
-        {"CancelTimer", CancelTimer}, {"FreezeTimer", FreezeTimer}, {"PopupCursor", PopupCursor},
-        {"GameOverTimer", GameOverTimer}, {"RankInPlace", RankInPlace},
-        {"HyperFrames", HyperFrames}, {"ItemsDropped", ItemsDropped}, {"Kills", Kills},
-        {"BarriersRaised", BarriersRaised}, {"BarrierHits", BarrierHits}, {"ShotHits", ShotHits},
-        {"ItemsCollected", ItemsCollected}, {"ShotsFired", ShotsFired},
-        {"GrazeCount", GrazeCount}, {"MenuCursorX", MenuCursorX}, {"MenuCursorY", MenuCursorY},
-        {"MenuDecision", MenuDecision}, {"CreditScroll", CreditScroll}, {"TextX", TextX},
-        {"TextY", TextY}, {"ShooterX", ShooterX}, {"ShooterY", ShooterY},
-    };
-    buf_ += '{';
-    bool comma = false;
-    for (const Var& v : vars) {
-        if (comma) buf_ += ',';
-        comma = true;
-        Key(v.name);
-        Int(v.value);
+namespace {
+
+// Writes what the state walk visits as JSON: named values as members of an
+// object, records as arrays, each list separated by commas.
+class JsonVisitor : public replay::StateVisitor {
+public:
+    JsonVisitor(TraceWriter& w, std::string& buf) : w_(w), buf_(buf) {}
+    void Field(const char* name, int64_t value) override {
+        Comma();
+        buf_ += '"';
+        buf_ += name;
+        buf_ += "\":";
+        w_.Int(value);
     }
+    void Row(const int64_t* values, int count) override {
+        Comma();
+        buf_ += '[';
+        for (int i = 0; i < count; ++i) {
+            if (i) buf_ += ',';
+            w_.Int(values[i]);
+        }
+        buf_ += ']';
+    }
+private:
+    void Comma() {
+        if (comma_) buf_ += ',';
+        comma_ = true;
+    }
+    TraceWriter& w_;
+    std::string& buf_;
+    bool comma_ = false;
+};
+
+}  // namespace
+
+void TraceWriter::Vars() {
+    buf_ += '{';
+    JsonVisitor v(*this, buf_);
+    replay::VisitVars(v);
     buf_ += '}';
 }
 
 void TraceWriter::Slots() {
     buf_ += '[';
-    bool comma = false;
-    for (int n = 0; n < SlotTotal; ++n) {
-        const SlotRecord& r = SlotRecords[n];
-        const vplat::TDDDDSprReg& s = Sprites->GetSlot(n);
-        if (!r.InUse && !s.Visible) continue;
-        const int64_t row[] = {
-            n, r.InUse, r.Kind, r.Power, r.Age, r.FixX, r.FixY, r.VelX, r.VelY, r.AccX, r.AccY,
-            r.Speed, r.Dir, r.SpeedDelta, r.DirDelta, r.Flag, r.Life, r.HitPercent,
-            r.CullOffscreen, s.X, s.Y, s.IShape, s.Frame, s.FirstFrame, s.LastFrame, s.PingPong,
-            s.Backward, s.Visible, s.XStretch, s.XNum, s.XDen, s.YStretch, s.YNum, s.YDen,
-        };
-        if (comma) buf_ += ',';
-        comma = true;
-        buf_ += '[';
-        for (size_t i = 0; i < sizeof row / sizeof row[0]; ++i) {
-            if (i) buf_ += ',';
-            Int(row[i]);
-        }
-        buf_ += ']';
-    }
+    JsonVisitor v(*this, buf_);
+    replay::VisitSlots(v);
     buf_ += ']';
 }
 
 void TraceWriter::Enemies() {
     buf_ += '[';
-    bool comma = false;
-    for (int i = 0; i < EnemySlots.Count(); ++i) {
-        if (!SlotRecords[EnemySlots.first + i].InUse) continue;
-        const EnemyRecord& e = EnemyRecords[i];
-        if (comma) buf_ += ',';
-        comma = true;
-        buf_ += '[';
-        const int64_t head[] = {EnemySlots.first + i, e.Hp, e.ShotSpeed, e.ShotSpeedRange, e.ShotDir,
-                                e.ShotDirStep, e.ItemValue, e.Banks, e.BankShape};
-        for (size_t k = 0; k < sizeof head / sizeof head[0]; ++k) {
-            if (k) buf_ += ',';
-            Int(head[k]);
-        }
-        for (int w = 0; w < 10; ++w) {
-            buf_ += ',';
-            Int(e.Work[w]);
-        }
-        buf_ += ']';
-    }
+    JsonVisitor v(*this, buf_);
+    replay::VisitEnemies(v);
     buf_ += ']';
 }
 
@@ -129,13 +103,17 @@ bool TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector
     if (error_ != 0) return false;
     buf_.clear();
     buf_ += '{';
-    Key("frame"); Int(FrameCount); buf_ += ',';
-    Key("GameState"); Int(GameState); buf_ += ',';
-    Key("OldGameState"); Int(OldGameState); buf_ += ',';
-    Key("seed"); Int(RandomSeed); buf_ += ',';
-    Key("IsFullScreen"); Int(IsFullScreen ? 1 : 0); buf_ += ',';
-    Key("input"); buf_ += '['; Int(JoyX); buf_ += ','; Int(JoyY); buf_ += ','; Int(JoyButton);
-    buf_ += "],";
+    {
+        JsonVisitor shell(*this, buf_);
+        replay::VisitShell(shell);
+    }
+    buf_ += ',';
+    Key("input");
+    {
+        JsonVisitor input(*this, buf_);
+        replay::VisitInput(input);
+    }
+    buf_ += ',';
     Key("vars"); Vars(); buf_ += ',';
     Key("sounds"); buf_ += '[';
     for (int i = 0; i < soundCount; ++i) {
@@ -160,12 +138,8 @@ bool TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector
     if (firstLine || changed) {
         buf_ += ',';
         Key("ranking");
-        buf_ += '[';
-        for (int i = 0; i < 90; ++i) {
-            if (i) buf_ += ',';
-            Int(RankingTable[i]);
-        }
-        buf_ += ']';
+        JsonVisitor ranking(*this, buf_);
+        replay::VisitRanking(ranking);
     }
     buf_ += "}\n";
     if (std::fwrite(buf_.data(), 1, buf_.size(), out_) != buf_.size()) return Failed(errno);

@@ -16,13 +16,14 @@ public:
     // a write has failed (and writes nothing more from then on).
     bool WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
                    bool firstLine);
+    // Appends a decimal integer to the line being built.
+    void Int(int64_t v);
     // Pushes out what is buffered; false when that or any earlier write
     // failed.  The errno of the first failure is in Error().
     bool Flush();
     int Error() const { return error_; }
 
 private:
-    void Int(int64_t v);
     void Key(const char* name);
     void Vars();
     void Slots();

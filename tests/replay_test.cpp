@@ -1,0 +1,260 @@
+// Replays: what the recorder writes for the input it is given, that every
+// recording verifies and plays back to the frame, the refusals of a changed,
+// foreign or damaged replay, --game's frames, the header's round trip, and
+// the store's names and pruning.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReplayFile.h"
+#include "ReplayStore.h"
+#include "game_fixture.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The script lines of a replay (every line that is not a comment).
+std::string ScriptPart(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') out += line + "\n";
+    return out;
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class Replays : public ::testing::Test {
+protected:
+    void SetUp() override { dir = MakeDataDir("replays"); }
+    int Sim(const std::string& args) { return RunSimProcess(args, dir, dir + "/out", dir + "/err"); }
+    std::string Out() { return Slurp(dir + "/out"); }
+    std::string Err() { return Slurp(dir + "/err"); }
+    // Records `script` as the game records a session; returns the replay.
+    std::string Record(const std::string& script, const std::string& name = "r.replay") {
+        Write(dir + "/in.txt", script);
+        EXPECT_EQ(Sim("--data . --input in.txt --record " + name), 0) << Err();
+        return Slurp(dir + "/" + name);
+    }
+    std::string dir;
+};
+
+// Title, GAMESTART, the first weapon, play with fire held.
+const char* const ToPlay = "30 -\n1 Z\n20 -\n1 Z\n";
+
+TEST_F(Replays, TheRecordingIsTheInputTheGameSaw) {
+    struct Case {
+        const char* what;
+        std::string script, recorded;
+    };
+    const Case cases[] = {
+        {"keys run-length as written, the close after its poll",
+         std::string(ToPlay) + "40 Z\n10 Z+Left\n10 Z+Left\nclose\n",
+         "30 -\n1 Z\n20 -\n41 Z\n20 Left+Z\nclose\n"},
+        {"a stick only by its side of the dead zone, buttons 0 to 3",
+         std::string(ToPlay) + "20 Z+JX=20000\n5 JX=1000+J1\n3 JY=-2000+J3\n2 JX=-32768+JY=32767\n",
+         // The script used up, the sim closes the window at the next poll.
+         std::string(ToPlay) + "20 Z+JX=32767\n5 J1\n3 J3+JY=-32767\n2 JX=-32767+JY=32767\n1 -\nclose\n"},
+        // The key-downs of Esc and F5 reach the recorder after the poll that
+        // first sees the key, so each is taken at the next poll; the first
+        // poll of the held Esc, without its key-down yet, counts it as up.
+        {"Esc and F5 are taken at the poll after the window saw them",
+         std::string(ToPlay) + "10 -\n1 F5\n10 -\n2 Esc\n20 -\n",
+         std::string(ToPlay) + "11 -\n1 F5\n10 -\n1 Esc\n21 -\nclose\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string replay = Record(c.script);
+        EXPECT_EQ(ScriptPart(replay), c.recorded) << c.what;
+        EXPECT_EQ(Sim("--verify r.replay"), 0) << c.what << ": " << Err();
+    }
+}
+
+TEST_F(Replays, AWholeGameVerifiesAndIsIndexed) {
+    // Two games (the first to its game over), Esc out of the second, then
+    // Esc on the title ends the session.
+    std::string script = ToPlay;
+    for (int i = 0; i < 40; ++i) script += "40 Z+Left\n40 Z+Right\n";
+    script += "1 -\n1 Z\n30 -\n1 Z\n20 -\n1 Z\n100 Z\n1 Esc\n20 -\n1 Esc\n";
+    const std::string replay = Record(script);
+    replay::ReplayHeader h;
+    std::string why;
+    ASSERT_TRUE(replay::ReadHeader(replay, h, why)) << why;
+    ASSERT_EQ(h.games.size(), 2u);
+    EXPECT_TRUE(h.games[0].over);
+    EXPECT_EQ(h.games[0].stage, 1);
+    EXPECT_GT(h.games[1].first, h.games[0].last);
+    EXPECT_EQ(h.hashes.size(), static_cast<size_t>(h.final.frame / replay::kHashInterval + 1));
+    ASSERT_EQ(Sim("--verify r.replay"), 0) << Err();
+    EXPECT_NE(Out().find("verified, " + std::to_string(h.final.frame) + " frames, 2 games, scores " +
+                         std::to_string(h.games[0].score) + " " + std::to_string(h.games[1].score)),
+              std::string::npos)
+        << Out();
+
+    // --game 2: written from the frame that entered its weapon select to
+    // the frame its game was over.
+    ASSERT_EQ(Sim("--replay r.replay --game 2 --trace g2.jsonl"), 0) << Err();
+    std::ifstream trace(dir + "/g2.jsonl");
+    std::string first, line, last;
+    std::getline(trace, first);
+    while (std::getline(trace, line)) last = line;
+    EXPECT_EQ(first.rfind("{\"frame\":" + std::to_string(h.games[1].first) + ",\"GameState\":9,", 0), 0u)
+        << first.substr(0, 60);
+    EXPECT_EQ(last.rfind("{\"frame\":" + std::to_string(h.games[1].last) + ",", 0), 0u)
+        << last.substr(0, 60);
+    EXPECT_NE(first.find("\"ranking\":"), std::string::npos) << "the first line written has the tables";
+}
+
+TEST_F(Replays, ChangedForeignAndDamagedReplaysAreRefused) {
+    std::string script = ToPlay;
+    script += "300 Z\n200 Z+Right\n";
+    const std::string replay = Record(script);
+    struct Case {
+        const char* what;
+        std::string text;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        // Polls 353 to 553 move the ship left instead: the hash of frame 500
+        // is the first to differ.
+        {"one input line changed", Replace(replay, "\n201 Right+Z\n", "\n201 Left+Z\n"), 1,
+         "differs from the recording at frame 500; it agreed at frame 250"},
+        {"the fire released a poll early", Replace(replay, "\n301 Z\n", "\n300 Z\n"), 1,
+         "differs from the recording at frame 500; it agreed at frame 250"},
+        {"a poll left out at the end", Replace(replay, "\n201 Right+Z\n", "\n200 Right+Z\n"), 1,
+         "the run ended at frame 551, the recording at frame 552; it agreed at frame 500"},
+        {"another version", Replace(replay, "# game-version 1", "# game-version 0.9"), 1,
+         "recorded by vantorel 0.9"},
+        {"another format", Replace(replay, "# vantorel replay 1", "# vantorel replay 2"), 2,
+         "replay format 2; this program reads format 1"},
+        {"not a replay", ScriptPart(replay), 2, "not a vantorel replay"},
+        {"a damaged hash line", Replace(replay, "# hash 250 ", "# hash 250 xyz"), 2,
+         "is damaged: # hash 250 xyz"},
+    };
+    for (const Case& c : cases) {
+        Write(dir + "/c.replay", c.text);
+        EXPECT_EQ(Sim("--verify c.replay"), c.status) << c.what << ": " << Err();
+        EXPECT_NE(Err().find(c.said), std::string::npos) << c.what << ": " << Err();
+    }
+    Write(dir + "/c.replay", replay);
+    EXPECT_EQ(Sim("--replay c.replay --game 2"), 2);
+    EXPECT_NE(Err().find("holds 1 game, not a game 2"), std::string::npos) << Err();
+    EXPECT_EQ(Sim("--verify c.replay --input in.txt"), 2);
+}
+
+TEST(ReplayHeader, WhatIsWrittenIsRead) {
+    replay::ReplayHeader h;
+    h.gameVersion = replay::GameVersion();
+    h.started = "2026-12-18 19:40:12 UTC";
+    h.frames = 4567;
+    h.cut = true;
+    for (int i = 0; i < 90; ++i) h.ranking[i] = i * 37 - 1000;
+    h.games = {{10, 200, 2, 1, 12345, 3, true}, {300, 4567, 1, 2, 0, 0, false}};
+    h.hashes = {{0, 0x0123456789abcdefULL}, {250, 0xfedcba9876543210ULL}};
+    h.final = {4567, 0x1ULL};
+    std::string text;
+    replay::WriteHeader(h, text);
+    replay::ReplayHeader back;
+    std::string why;
+    ASSERT_TRUE(replay::ReadHeader(text + "10 -\n", back, why)) << why;
+    EXPECT_EQ(back.started, h.started);
+    EXPECT_EQ(back.frames, h.frames);
+    EXPECT_TRUE(back.cut);
+    EXPECT_TRUE(std::equal(h.ranking, h.ranking + 90, back.ranking));
+    ASSERT_EQ(back.games.size(), 2u);
+    EXPECT_EQ(back.games[0].score, 12345);
+    EXPECT_EQ(back.games[0].place, 3);
+    EXPECT_FALSE(back.games[1].over);
+    ASSERT_EQ(back.hashes.size(), 2u);
+    EXPECT_EQ(back.hashes[1].hash, 0xfedcba9876543210ULL);
+    EXPECT_EQ(back.final.frame, 4567);
+}
+
+// A replay file of one game on stage 1 with the given score and place.
+std::string StoredReplay(const std::string& started, int64_t score, int32_t place) {
+    replay::ReplayHeader h;
+    h.gameVersion = replay::GameVersion();
+    h.started = started;
+    h.games = {{1, 2, 1, 0, score, place, true}};
+    std::string text;
+    replay::WriteHeader(h, text);
+    return text + "2 -\n";
+}
+
+TEST(ReplayStore, KeepsTopTenHoldersAndTheFiftyNewestOthers) {
+    const std::string folder = MakeScratchDir("replay-store");
+    int32_t ranking[90] = {};
+    ranking[0] = 777777;  // stage 1, place 1, ROTATE
+    for (int i = 0; i < 60; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2026-01-01_00-00-%02d.replay", i);
+        Write(folder + "/" + name, StoredReplay("then", 100 + i, 0));
+    }
+    // Ranked in and still in the table; ranked in but pushed out since.
+    Write(folder + "/2025-01-01_00-00-00.replay", StoredReplay("old", 777777, 1));
+    Write(folder + "/2025-01-01_00-00-01.replay", StoredReplay("old", 5000, 2));
+    Write(folder + "/notes.txt", "not a replay\n");
+    Write(folder + "/2024-01-01_00-00-00.replay", "damaged\n");
+
+    replay::PruneReplays(folder, ranking);
+    const std::vector<replay::StoredReplay> left = replay::ListReplays(folder);
+    EXPECT_EQ(left.size(), 51u);
+    EXPECT_EQ(left.front().path, folder + "/2026-01-01_00-00-59.replay") << "newest first";
+    EXPECT_EQ(left[49].path, folder + "/2026-01-01_00-00-10.replay") << "the 50 newest others";
+    EXPECT_EQ(left.back().path, folder + "/2025-01-01_00-00-00.replay") << "the top-ten holder stays";
+    EXPECT_EQ(access((folder + "/notes.txt").c_str(), F_OK), 0);
+    EXPECT_EQ(access((folder + "/2024-01-01_00-00-00.replay").c_str(), F_OK), 0)
+        << "a file that is not a readable replay is not ours to delete";
+}
+
+TEST(ReplayStore, SessionsStartedTogetherKeepTheirOwnWholeReplays) {
+    const std::string folder = MakeScratchDir("replay-sessions") + "/replays";
+    // Two processes, the same start second, saving over and over at once.
+    const std::string big(200000, 'x');
+    std::vector<pid_t> children;
+    for (char who : {'a', 'b'}) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            replay::ReplaySaver saver(folder, "2026-12-18_20-00-00");
+            bool ok = true;
+            for (int i = 0; i < 20; ++i) ok &= saver.Save(std::string(1, who) + big + "\n");
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string one = Slurp(folder + "/2026-12-18_20-00-00.replay");
+    const std::string two = Slurp(folder + "/2026-12-18_20-00-00-2.replay");
+    ASSERT_EQ(one.size(), big.size() + 2);
+    ASSERT_EQ(two.size(), big.size() + 2);
+    EXPECT_NE(one[0], two[0]) << "each session has a file of its own";
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "capture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace audiomeasure {
+
+Capture ReadCapture(const std::string& path) {
+    Capture c;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return c;
+    int16_t buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, sizeof buf[0], 8192, f)) > 0) {
+        for (size_t i = 0; i + 1 < n; i += 2) {
+            c.left.push_back(float(buf[i] / kFullScale));
+            c.right.push_back(float(buf[i + 1] / kFullScale));
+        }
+    }
+    std::fclose(f);
+    return c;
+}
+
+Capture Capture::Slice(double from, double to) const {
+    const size_t n = left.size();
+    const size_t a = std::min(n, size_t(std::max(0.0, from) * kRate));
+    const size_t b = std::max(a, std::min(n, size_t(std::max(0.0, to) * kRate)));
+    Capture s;
+    s.left.assign(left.begin() + long(a), left.begin() + long(b));
+    s.right.assign(right.begin() + long(a), right.begin() + long(b));
+    return s;
+}
+
+std::vector<float> Capture::Mono() const {
+    std::vector<float> m(left.size());
+    for (size_t i = 0; i < m.size(); ++i) m[i] = 0.5f * (left[i] + right[i]);
+    return m;
+}
+
+double PeakOf(const Capture& c) {
+    double peak = 0.0;
+    for (size_t i = 0; i < c.left.size(); ++i)
+        peak = std::max({peak, double(std::abs(c.left[i])), double(std::abs(c.right[i]))});
+    return peak;
+}
+
+double Dbfs(double amplitude) { return 20.0 * std::log10(std::max(amplitude, 1e-9)); }
+
+long ClippedSamples(const Capture& c) {
+    const float rail = float(32767 / kFullScale);
+    long n = 0;
+    for (size_t i = 0; i < c.left.size(); ++i)
+        n += (std::abs(c.left[i]) >= rail) + (std::abs(c.right[i]) >= rail);
+    return n;
+}
+
+}  // namespace audiomeasure

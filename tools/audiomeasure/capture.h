@@ -1,0 +1,31 @@
+// A capture of SDL's disk audio driver: raw signed 16-bit stereo at
+// 44100 Hz, as the game's mixer wrote it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace audiomeasure {
+
+constexpr int kRate = 44100;
+constexpr double kFullScale = 32768.0;
+
+struct Capture {
+    std::vector<float> left, right;  // -1..1
+    double Seconds() const { return double(left.size()) / kRate; }
+    // The stretch [from, to) in seconds, clamped to the capture.
+    Capture Slice(double from, double to) const;
+    // Both channels averaged: what a single speaker gets.
+    std::vector<float> Mono() const;
+};
+
+// Empty when the file cannot be read.
+Capture ReadCapture(const std::string& path);
+
+// Largest absolute sample over both channels, and in dBFS.
+double PeakOf(const Capture& c);
+double Dbfs(double amplitude);
+// Samples at the rail: the mixer saturated there.
+long ClippedSamples(const Capture& c);
+
+}  // namespace audiomeasure

@@ -1,0 +1,218 @@
+// vantorel-audio-measure: the figures docs/audio.md reports, from captures
+// of SDL's disk audio driver (tools/measure-audio.sh makes them).
+//
+//   vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid
+//   vantorel-audio-measure length MUSIC.mid      the tune's seconds
+//
+// EFFECTS.raw holds the twelve effects played one by one, TIMES their
+// "effect I FROM_MS TO_MS" lines; GAME.raw the real game's output from its
+// start through at least one restart of the tune; MUSIC.mid the tune it
+// played.  Prints Markdown tables: each effect's length, peak, loudness and
+// band shares; the tune's loudness, range, peak and bands; the silence at
+// the loop seam; and the peaks when the loudest effects land on the
+// loudest stretch of the tune.  Exit status 1 when a file cannot be read.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "MidiLength.h"
+#include "bands.h"
+#include "capture.h"
+#include "loudness.h"
+#include "silence.h"
+
+namespace audiomeasure {
+
+namespace {
+
+constexpr std::array<const char*, 12> kNames{"click05", "click06", "guard01", "metal04",
+                                             "slash01", "piko1",   "hit01",   "metal01",
+                                             "laser03", "bom03",   "bom04",   "bse15"};
+
+// Sets of effects that one moment of play can start together.
+struct Pile {
+    const char* when;
+    std::vector<int> effects;
+};
+const std::array<Pile, 3> kPiles{{
+    {"bomb: release, kills, shot hits", {8, 4, 2}},
+    {"ship destroyed among kills and shot hits", {10, 4, 2}},
+    {"hyper mode: start, grazes, shot hits", {11, 6, 2}},
+}};
+
+struct Effect {
+    Capture sound;
+    double peak = 0, loudness = -99;
+    std::array<double, 4> bands{};
+};
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "vantorel-audio-measure: %s\n", why.c_str());
+    return 1;
+}
+
+// Cuts each effect out of the capture by its times, trimmed to its sound.
+std::vector<Effect> CutEffects(const Capture& all, const std::string& timesPath) {
+    std::vector<Effect> effects(kNames.size());
+    std::ifstream in(timesPath);
+    std::string word;
+    int i = 0;
+    double from = 0, to = 0;
+    while (in >> word >> i >> from >> to) {
+        if (word != "effect" || i < 0 || i >= int(kNames.size())) continue;
+        // The capture starts a little before the probe's clock.
+        const Capture around = all.Slice(from / 1000 - 0.05, to / 1000 + 0.2);
+        const Stretch span = SoundingSpan(around);
+        Effect& e = effects[size_t(i)];
+        e.sound = around.Slice(span.from, span.from + span.seconds);
+        if (e.sound.left.empty()) continue;
+        e.peak = PeakOf(e.sound);
+        e.loudness = MomentaryMax(e.sound);
+        e.bands = BandShares(e.sound.Mono());
+    }
+    return effects;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return -99;
+    std::sort(v.begin(), v.end());
+    return v[size_t(p * double(v.size() - 1))];
+}
+
+void PrintEffects(const std::vector<Effect>& effects, double tuneShortTerm) {
+    std::printf("| effect | length | peak dBFS | loudness LUFS | vs tune LU | <100 Hz | 100-300 Hz | 300 Hz-4 kHz | >4 kHz |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    double loudest = -99, softest = 0;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        const Effect& e = effects[i];
+        std::printf("| `%s` | %.0f ms | %.1f | %.1f | %+.1f | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n",
+                    kNames[i], e.sound.Seconds() * 1000, Dbfs(e.peak), e.loudness,
+                    e.loudness - tuneShortTerm, 100 * e.bands[0], 100 * e.bands[1],
+                    100 * e.bands[2], 100 * e.bands[3]);
+        loudest = std::max(loudest, e.loudness);
+        softest = std::min(softest, e.loudness);
+    }
+    std::printf("\nSpread of the effects' loudness: %.1f LU (%.1f to %.1f LUFS).\n\n", loudest - softest,
+                softest, loudest);
+}
+
+// The loudest 3 s of the tune with the pile's effects started together at
+// every millisecond across it: the largest sum the mixer has to add.
+double PilePeak(const Capture& loudestStretch, const std::vector<Effect>& effects, const Pile& pile) {
+    // The pile alone, summed once; then laid on the tune at each offset.
+    Capture sum;
+    for (int i : pile.effects) {
+        const Capture& s = effects[size_t(i)].sound;
+        sum.left.resize(std::max(sum.left.size(), s.left.size()), 0.0f);
+        sum.right.resize(sum.left.size(), 0.0f);
+        for (size_t k = 0; k < s.left.size(); ++k) {
+            sum.left[k] += s.left[k];
+            sum.right[k] += s.right[k];
+        }
+    }
+    double worst = PeakOf(loudestStretch);
+    const size_t n = loudestStretch.left.size();
+    for (size_t at = 0; at < n; at += kRate / 1000) {
+        for (size_t k = 0; k < sum.left.size() && at + k < n; ++k) {
+            worst = std::max({worst, double(std::abs(loudestStretch.left[at + k] + sum.left[k])),
+                              double(std::abs(loudestStretch.right[at + k] + sum.right[k]))});
+        }
+    }
+    return worst;
+}
+
+// The softest 10 ms of a stretch, by its peak.
+double QuietestPeak(const Capture& c) {
+    const size_t block = kRate / 100;
+    double quietest = 1.0;
+    for (size_t at = 0; at + block <= c.left.size(); at += block)
+        quietest = std::min(quietest, PeakOf(c.Slice(double(at) / kRate, double(at + block) / kRate)));
+    return quietest;
+}
+
+double TuneSeconds(const std::string& midiPath) {
+    std::ifstream midi(midiPath, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(midi), {}};
+    return vplat::MidiFileSeconds(bytes.data(), bytes.size());
+}
+
+int Length(const std::string& midiPath) {
+    const double seconds = TuneSeconds(midiPath);
+    if (seconds <= 0) return Fail("cannot time " + midiPath);
+    std::printf("%.3f\n", seconds);
+    return 0;
+}
+
+int Report(const std::string& effectsPath, const std::string& timesPath, const std::string& gamePath,
+           const std::string& midiPath) {
+    const Capture effectsCapture = ReadCapture(effectsPath);
+    const Capture game = ReadCapture(gamePath);
+    const double tuneSeconds = TuneSeconds(midiPath);
+    if (effectsCapture.left.empty()) return Fail("cannot read " + effectsPath);
+    if (game.left.empty()) return Fail("cannot read " + gamePath);
+    if (tuneSeconds <= 0) return Fail("cannot time " + midiPath);
+    const std::vector<Effect> effects = CutEffects(effectsCapture, timesPath);
+
+    // The first run of the tune: from the game's first sound, the file's length.
+    const double start = SoundingSpan(game).from;
+    const Capture tune = game.Slice(start, start + tuneSeconds);
+    const std::vector<double> shortTerm = ShortTerm(tune);
+    const auto loudestAt = std::max_element(shortTerm.begin(), shortTerm.end()) - shortTerm.begin();
+    const Capture loudestStretch = tune.Slice(double(loudestAt) * 0.1, double(loudestAt) * 0.1 + 3.0);
+    const double median = Percentile(shortTerm, 0.5);
+    PrintEffects(effects, median);
+
+    const std::array<double, 4> bands = BandShares(tune.Mono());
+    std::printf("| tune | length | integrated LUFS | short-term LUFS: quietest 10 %% / median / loudest | peak dBFS | clipped | <100 Hz | 100-300 Hz | 300 Hz-4 kHz | >4 kHz |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| first run | %.1f s | %.1f | %.1f / %.1f / %.1f | %.1f | %ld | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n\n",
+                tuneSeconds, Integrated(tune), Percentile(shortTerm, 0.1), median,
+                shortTerm.empty() ? -99 : shortTerm[size_t(loudestAt)], Dbfs(PeakOf(tune)),
+                ClippedSamples(tune), 100 * bands[0], 100 * bands[1], 100 * bands[2], 100 * bands[3]);
+
+    std::printf("Short-term loudness every 10 s of the first run (LUFS):");
+    for (size_t i = 0; i < shortTerm.size(); i += 100) std::printf(" %.0f", shortTerm[i]);
+    std::printf("\n\n");
+
+    const double end = start + tuneSeconds;
+    const Stretch seam = LongestSilence(game, end - 5, end + 5);
+    const Stretch anywhere = LongestSilence(game, start, game.Seconds());
+    auto at = [](const Stretch& st) {
+        char text[32] = "-";
+        if (st.seconds > 0) std::snprintf(text, sizeof text, "%.2f s", st.from);
+        return std::string(text);
+    };
+    std::printf("| silence (below -60 dBFS) | longest | at |\n|---|---|---|\n");
+    std::printf("| at the loop seam (file end ± 5 s) | %.0f ms | %s |\n", seam.seconds * 1000, at(seam).c_str());
+    std::printf("| anywhere after the first sound (%.0f s captured) | %.0f ms | %s |\n\n",
+                game.Seconds(), anywhere.seconds * 1000, at(anywhere).c_str());
+    std::printf("Quietest 10 ms from the file's end to 1.5 s after it (the poll's wait, the "
+                "restart): peak %.1f dBFS.\n\n", Dbfs(QuietestPeak(game.Slice(end, end + 1.5))));
+
+    std::printf("| effects started together on the loudest 3 s of the tune | largest sum dBFS |\n|---|---|\n");
+    for (const Pile& pile : kPiles) {
+        std::string names;
+        for (int i : pile.effects) names += std::string(names.empty() ? "" : " + ") + "`" + kNames[size_t(i)] + "`";
+        std::printf("| %s (%s) | %.1f |\n", pile.when, names.c_str(),
+                    Dbfs(PilePeak(loudestStretch, effects, pile)));
+    }
+    return 0;
+}
+
+}  // namespace
+
+}  // namespace audiomeasure
+
+int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "report")
+        return audiomeasure::Report(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 3 && std::string(argv[1]) == "length") return audiomeasure::Length(argv[2]);
+    std::fprintf(stderr,
+                 "usage: vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid\n"
+                 "       vantorel-audio-measure length MUSIC.mid\n");
+    return 2;
+}

@@ -1,0 +1,182 @@
+#include "Playback.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Application.h"
+#include "ReplayStore.h"
+#include "SimReplay.h"
+#include "headless/Headless.h"
+#include "template.h"
+
+namespace replay {
+
+namespace {
+
+constexpr int kFastForward = 4;
+
+// Everything the watching needs between the parts of the back end.
+struct Watch {
+    vplat::Backend machine;               // the real window, sound, music, clock
+    vplat::HeadlessBackend* script = nullptr;  // the replay's input
+    int64_t firstShown = 0;
+    bool fast = false;
+    bool fullScreen = false;  // the viewer's own choice, not the replay's
+
+    // Frames before the first shown one are neither drawn nor heard.
+    bool Unseen() const { return FrameCount + 1 < firstShown; }
+    // What the viewer's event means; false when it is used up here.
+    bool ViewerEvent(vplat::Event& ev);
+};
+Watch watch;
+
+// The host's pause, picture and screenshot events go on to the application
+// as in a game; Esc ends the watching (or, paused, resumes); the window
+// keys change the viewer's window only.  No key of the viewer reaches the
+// game.
+bool Watch::ViewerEvent(vplat::Event& ev) {
+    if (ev.type != vplat::Event::KeyDown) return true;
+    if (ev.vk == vplat::VK_ESCAPE) {
+        if (vplat::Application.Paused()) return true;
+        ev = vplat::Event{vplat::Event::Quit, 0};
+        return true;
+    }
+    if (ev.vk == vplat::VK_F5) {
+        fullScreen = !fullScreen;
+        machine.video->SetFullScreen(fullScreen);
+    }
+    return false;
+}
+
+// Game time: the real clock, four times as fast while the right arrow is
+// held; one millisecond a reading while unseen.
+class WatchClock final : public vplat::Clock {
+public:
+    uint32_t Milliseconds() override {
+        const uint32_t real = watch.machine.clock->Milliseconds();
+        const uint32_t elapsed = real - lastReal_;
+        lastReal_ = real;
+        if (watch.Unseen()) return ++now_;
+        now_ += elapsed * (watch.fast ? kFastForward : 1);
+        return now_;
+    }
+
+private:
+    uint32_t now_ = 0, lastReal_ = 0;
+};
+
+// The replay's keys, and a look at the viewer's right arrow.
+class WatchInput final : public vplat::Input {
+public:
+    void BeginPoll() override {
+        watch.machine.input->BeginPoll();
+        bool down[vplat::KeyCount] = {};
+        watch.fast = watch.machine.input->ReadKeyboard(down) && down[vplat::KeyRight];
+        watch.script->BeginPoll();
+    }
+    bool ReadKeyboard(bool* down) override { return watch.script->ReadKeyboard(down); }
+    bool JoystickPresent() override { return watch.script->JoystickPresent(); }
+    bool ReadJoystick(vplat::JoystickState& st) override { return watch.script->ReadJoystick(st); }
+    bool TakePauseRequest() override { return watch.machine.input->TakePauseRequest(); }
+};
+
+// The real window, fed with the replay's key-downs; the replay's F5 does
+// not change the viewer's window.
+class WatchVideo final : public vplat::Video {
+public:
+    bool Open(const char* caption, int w, int h, char* why, size_t len) override {
+        return watch.machine.video->Open(caption, w, h, why, len);
+    }
+    void Close() override { watch.machine.video->Close(); }
+    void Present(const uint32_t* pixels, int w, int h) override {
+        if (!watch.Unseen()) watch.machine.video->Present(pixels, w, h);
+    }
+    void SetFullScreen(bool) override {}
+    void SetClientSize(int, int) override {}
+    void HideCursor() override { watch.machine.video->HideCursor(); }
+    // The viewer's events first, then the replay's key-downs and close.
+    bool PollEvent(vplat::Event& ev) override {
+        while (watch.machine.video->PollEvent(ev))
+            if (watch.ViewerEvent(ev)) return true;
+        return watch.script->PollEvent(ev);
+    }
+    bool WaitEvent(vplat::Event& ev, int timeoutMs) override {
+        return watch.machine.video->WaitEvent(ev, timeoutMs) && watch.ViewerEvent(ev);
+    }
+    void ShowPaused() override { watch.machine.video->ShowPaused(); }
+    const uint32_t* LastPicture(int& w, int& h) override { return watch.machine.video->LastPicture(w, h); }
+};
+
+// Sound only for the frames that are shown.
+class WatchAudio final : public vplat::Audio {
+public:
+    bool DevicePresent() override { return watch.machine.audio->DevicePresent(); }
+    int LoadWave(const char* path) override { return watch.machine.audio->LoadWave(path); }
+    void FreeWave(int handle) override { watch.machine.audio->FreeWave(handle); }
+    void Stop(int channel) override {
+        if (!watch.Unseen()) watch.machine.audio->Stop(channel);
+    }
+    void PlayFromStart(int channel, int handle) override {
+        if (!watch.Unseen()) watch.machine.audio->PlayFromStart(channel, handle);
+    }
+    void SetPaused(bool paused) override { watch.machine.audio->SetPaused(paused); }
+};
+
+}  // namespace
+
+bool ResolveReplay(const std::string& fileOrNumber, std::string& path) {
+    std::string why;
+    if (!FindReplay(fileOrNumber, ReplayFolder(), path, why)) {
+        std::fprintf(stderr, "vantorel: %s\n", why.c_str());
+        return false;
+    }
+    char full[4096];
+    if (!realpath(path.c_str(), full)) {
+        std::fprintf(stderr, "vantorel: %s: no such replay\n", path.c_str());
+        return false;
+    }
+    path = full;
+    return true;
+}
+
+int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
+    sim::ReplayRun run;
+    std::string why;
+    const sim::ReplayProblem problem = sim::PrepareReplay(path, game, "", run, why);
+    if (problem != sim::ReplayProblem::None) {
+        std::fprintf(stderr, "vantorel: %s\n", why.c_str());
+        return problem == sim::ReplayProblem::Unreadable ? 2 : 1;
+    }
+    if (chdir(run.playFolder.c_str()) != 0) {
+        std::fprintf(stderr, "vantorel: cannot enter %s\n", run.playFolder.c_str());
+        sim::RemovePlayFolder(run.playFolder);
+        return 1;
+    }
+    vplat::HeadlessBackend script(run.script);
+    watch.machine = machine;
+    watch.script = &script;
+    watch.firstShown = run.firstShown;
+    WatchClock clock;
+    WatchInput input;
+    WatchVideo video;
+    WatchAudio audio;
+    vplat::Backend b = machine;
+    b.clock = &clock;
+    b.input = &input;
+    b.video = &video;
+    b.audio = &audio;
+    vplat::SetBackend(b);
+
+    vplat::Application.Initialize();
+    vplat::Application.Title = "vantorel";
+    vplat::Application.CreateForm(Form1);
+    vplat::Application.Run();
+    vplat::Application.DestroyMainForm();
+    vplat::SetBackend(machine);
+    sim::RemovePlayFolder(run.playFolder);
+    return 0;
+}
+
+}  // namespace replay

@@ -1,0 +1,28 @@
+// Watching a replay in the window: `vantorel --replay FILE|N [--game N]`.
+//
+// The replay's input drives the game in place of the player's, through the
+// real window, sound and music, at 50 frames a second.  With a game number
+// the frames before that game's weapon select run at full speed, unseen and
+// unheard.  While watching: the host's pause (P, Pause, a pad's Start, the
+// focus lost) pauses as in a game, the right arrow held plays four times as
+// fast, F5 (F11, Alt+Enter) changes the viewer's window, Esc or closing the
+// window ends.  The game
+// runs in a play folder of its own with the replay's ranking tables, so
+// watching never touches the player's ranking.txt and records nothing.
+#pragma once
+
+#include <string>
+
+#include "Backend.h"
+
+namespace replay {
+
+// Finds the replay (a file, or a number of the list) before the program
+// changes folder; false with one line on standard error.
+bool ResolveReplay(const std::string& fileOrNumber, std::string& path);
+
+// Plays it on `machine` (the real back end, already made); returns the
+// program's exit status.  The caller shuts the back end down afterwards.
+int WatchReplay(const std::string& path, int game, vplat::Backend& machine);
+
+}  // namespace replay

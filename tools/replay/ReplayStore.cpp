@@ -1,0 +1,188 @@
+#include "ReplayStore.h"
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "FileWrite.h"
+#include "UserFolder.h"
+
+namespace replay {
+
+namespace {
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+}  // namespace
+
+std::string ReplayFolder() {
+    const std::string player = vplat::PlayerFolderPath();
+    return player.empty() ? "" : player + "/replays";
+}
+
+SessionStart Now() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char written[32], stem[32];
+    std::strftime(written, sizeof written, "%Y-%m-%d %H:%M:%S UTC", &utc);
+    std::strftime(stem, sizeof stem, "%Y-%m-%d_%H-%M-%S", &utc);
+    return SessionStart{written, stem};
+}
+
+ReplaySaver::ReplaySaver(std::string folder, std::string stem)
+    : folder_(std::move(folder)), stem_(std::move(stem)) {}
+
+bool ReplaySaver::Save(const std::string& text) {
+    char why[512] = "";
+    bool ok = false;
+    if (folder_.empty()) {
+        std::snprintf(why, sizeof why, "no home folder is known");
+    } else if (!path_.empty()) {
+        ok = vplat::ReplaceFileAtomically(path_.c_str(), text.data(), text.size(), why, sizeof why);
+    } else if (vplat::MakeFolders(folder_)) {
+        // Two sessions that start in the same second take the next free name.
+        for (int n = 1; n < 1000 && !ok; ++n) {
+            std::string name = folder_ + "/" + stem_;
+            if (n > 1) {
+                name += '-';
+                name += std::to_string(n);
+            }
+            name += kReplaySuffix;
+            const vplat::NewFile r =
+                vplat::CreateNewFile(name.c_str(), text.data(), text.size(), why, sizeof why);
+            if (r == vplat::NewFile::Written) {
+                path_ = name;
+                ok = true;
+            } else if (r == vplat::NewFile::Failed) {
+                break;
+            }
+        }
+        if (!ok && !why[0]) std::snprintf(why, sizeof why, "no free name in %s", folder_.c_str());
+    } else {
+        std::snprintf(why, sizeof why, "cannot make %s", folder_.c_str());
+    }
+    if (ok) {
+        lastFailure_.clear();
+        return true;
+    }
+    // The same failure at every game over is told once.
+    if (lastFailure_ != why) std::fprintf(stderr, "vantorel: replay not saved: %s\n", why);
+    lastFailure_ = why;
+    return false;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        why = std::strerror(errno);
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    if (f.bad()) {
+        why = "read error";
+        return false;
+    }
+    return true;
+}
+
+std::vector<StoredReplay> ListReplays(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (const dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            if (name[0] != '.' && EndsWith(name, kReplaySuffix)) names.push_back(name);
+        }
+        closedir(d);
+    }
+    // The names are start times, so the newest sorts last.
+    std::sort(names.begin(), names.end(), std::greater<>());
+    std::vector<StoredReplay> out;
+    for (const std::string& name : names) {
+        StoredReplay r;
+        r.path = folder + "/" + name;
+        std::string text, why;
+        if (ReadWholeFile(r.path, text, why) && ReadHeader(text, r.header, why)) out.push_back(r);
+    }
+    return out;
+}
+
+bool HoldsTopTenEntry(const ReplayHeader& h, const int32_t ranking[90]) {
+    for (const GameEntry& g : h.games) {
+        if (g.place < 1 || g.stage < 1 || g.stage > 3) continue;
+        const int32_t* table = ranking + 30 * (g.stage - 1);
+        for (int p = 0; p < 10; ++p)
+            if (table[p] == g.score && table[10 + p] == g.weapon) return true;
+    }
+    return false;
+}
+
+void PruneReplays(const std::string& folder, const int32_t ranking[90]) {
+    int others = 0;
+    for (const StoredReplay& r : ListReplays(folder)) {
+        if (HoldsTopTenEntry(r.header, ranking)) continue;
+        if (++others <= kKeptOthers) continue;
+        if (unlink(r.path.c_str()) != 0)
+            std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", r.path.c_str(),
+                         std::strerror(errno));
+    }
+}
+
+int PrintReplayList(const std::string& folder, std::FILE* out) {
+    const std::vector<StoredReplay> list = ListReplays(folder);
+    if (list.empty()) {
+        std::fprintf(out, "no replays in %s\n", folder.c_str());
+        return 0;
+    }
+    std::fprintf(out, "replays in %s (newest first):\n", folder.c_str());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ReplayHeader& h = list[i].header;
+        const int64_t seconds = h.frames / 50;
+        std::fprintf(out, "%3zu  %s  %d:%02d:%02d  %zu game%s\n", i + 1, h.started.c_str(),
+                     static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                     static_cast<int>(seconds % 60), h.games.size(), h.games.size() == 1 ? "" : "s");
+        for (size_t g = 0; g < h.games.size(); ++g) {
+            const GameEntry& e = h.games[g];
+            char place[32] = "not ranked";
+            if (e.place > 0) std::snprintf(place, sizeof place, "place %d", e.place);
+            if (!e.over) std::snprintf(place, sizeof place, "unfinished");
+            std::fprintf(out, "       game %zu: stage %d  %-7s  score %lld  %s\n", g + 1, e.stage,
+                         WeaponName(e.weapon), static_cast<long long>(e.score), place);
+        }
+    }
+    return 0;
+}
+
+bool FindReplay(const std::string& fileOrNumber, const std::string& folder, std::string& path,
+                std::string& why) {
+    const bool number = !fileOrNumber.empty() && fileOrNumber.size() < 7 &&
+                        fileOrNumber.find_first_not_of("0123456789") == std::string::npos &&
+                        access(fileOrNumber.c_str(), F_OK) != 0;
+    if (!number) {
+        path = fileOrNumber;
+        return true;
+    }
+    const std::vector<StoredReplay> list = ListReplays(folder);
+    const size_t n = std::stoul(fileOrNumber);
+    if (n < 1 || n > list.size()) {
+        why = "no replay number ";
+        why += fileOrNumber;
+        why += " (vantorel --replays lists ";
+        why += std::to_string(list.size());
+        why += ")";
+        return false;
+    }
+    path = list[n - 1].path;
+    return true;
+}
+
+}  // namespace replay
