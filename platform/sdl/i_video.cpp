@@ -348,6 +348,11 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
 }
 
 bool SdlVideo::PollEvent(Event& ev) {
+    if (TakeHangUp()) {
+        ev.type = Event::Quit;
+        ev.vk = 0;
+        return true;
+    }
     if (startFullScreen_) {
         startFullScreen_ = false;
         ev.type = Event::KeyDown;

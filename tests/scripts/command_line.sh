@@ -3,7 +3,9 @@
 # standard output with status 0 and nothing on standard error, and an
 # unknown option as one line plus the usage on standard error with status 2.
 # None of this may need a display or a sound card.
-# Usage: command_line.sh BIN_DIR DATA_DIR
+# The README shows the same usage.
+# Usage: command_line.sh BIN_DIR DATA_DIR SOURCE_DIR
+SOURCE_DIR=$3
 . "$(dirname "$0")/lib.sh"
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -21,6 +23,11 @@ for option in --fullscreen --window '--scale N' '--scaling MODE' '--pacing MODE'
     '--settings FILE' '--frame-times FILE' --write-settings --version; do
     grep -q -- " $option\b" "$WORK/help" || fail "--help does not list $option"
 done
+
+# The README's copy of the option list is the program's own.
+sed -n '/^vantorel \[OPTION\]\.\.\.$/,/^```$/p' "$SOURCE_DIR/README.md" | sed '1d;$d' >"$WORK/readme-options"
+sed -n '/^Options:$/,/^$/p' "$WORK/help" | sed '1d;$d' | cmp -s - "$WORK/readme-options" ||
+    fail "the README's option list differs from --help"
 
 run --version
 [ "$status" -eq 0 ] || fail "--version exits with $status"

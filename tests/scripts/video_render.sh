@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# vantorel-sim --video: a 600-frame run becomes a 1280 x 960, 50 fps, 12 s
+# vantorel-sim --video: a 600-frame replay becomes a 1280 x 960, 50 fps, 12 s
 # video whose sound starts where the run's effects were started; without
 # ffmpeg one line says so and no file is left; bad scales are refused.
 
@@ -17,7 +17,9 @@ cat > "$WORK/run.txt" <<'SCRIPT'
 127 Z
 SCRIPT
 
-"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 600 --trace "$WORK/trace.jsonl" \
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 600 --record "$WORK/run.replay" ||
+    fail "recording the run failed"
+"$SIM" --data "$dir" --replay "$WORK/run.replay" --trace "$WORK/trace.jsonl" \
     --video "$WORK/run.mp4" 2>"$WORK/err" || { cat "$WORK/err"; fail "the render failed"; }
 [ -s "$WORK/run.mp4" ] || fail "no video written"
 ls -a "$WORK" | grep -q '^\.run\.mp4\.' && fail "partial files left beside the video"
@@ -44,6 +46,18 @@ quiet, loud = rms(1, first - 1), rms(first, first + 3)
 print("first effect at frame %d; rms before %.1f, after %.1f" % (first, quiet, loud))
 sys.exit(0 if quiet < 30 and loud > 300 else 1)
 PY
+
+# A replay's second game alone: its frames from its weapon select to its
+# end, and a relative --video lands in the current folder, not in --data.
+{ echo "5 -"; echo "1 Z"; echo "30 -"; echo "1 Z"; echo "100 Z"; echo "1 Esc"; echo "10 -"
+  echo "1 Z"; echo "30 -"; echo "1 Z"; echo "120 Z+Left"; echo "1 Esc"; echo "10 -"; echo "1 Esc"; } > "$WORK/two.txt"
+(cd "$WORK" && "$SIM" --data "$dir" --input two.txt --record two.replay) || fail "recording failed"
+(cd "$WORK" && "$SIM" --replay two.replay --game 2 --trace g2.jsonl --video g2.mp4) 2>"$WORK/err" ||
+    { cat "$WORK/err"; fail "the replay's video failed"; }
+[ -s "$WORK/g2.mp4" ] && [ ! -e "$dir/g2.mp4" ] || fail "a relative --video did not land in the current folder"
+frames=$(wc -l < "$WORK/g2.jsonl")
+[ "$(ffprobe -v error -select_streams v:0 -show_entries stream=nb_frames -of default=nw=1:nk=1 "$WORK/g2.mp4")" = "$frames" ] ||
+    fail "game 2's video does not hold its $frames frames"
 
 # Without ffmpeg: one line, exit 1, nothing left behind.
 mkdir -p "$WORK/bin" "$WORK/noff"

@@ -182,14 +182,8 @@ void AfterFrame() {
     CheckHash();
     int channels[32];
     const int n = run.backend->TakeStartedChannels(channels);
-    if (FrameCount < run.firstShown) {  // run at full speed, not shown
-        run.mci.clear();
-        return;
-    }
-    if (run.trace && !run.trace->WriteLine(channels, n, run.mci, FrameCount == run.firstShown && FrameCount > 0))
-        TraceFailed();
-    run.mci.clear();
-    TakeShots();
+    // The video hears every frame (what sounds at its first picture may
+    // have started before) and shows those from its first frame on.
     if (run.video && !run.failed) {
         video::StartedChannels started = 0;
         for (int i = 0; i < n; ++i)
@@ -199,6 +193,14 @@ void AfterFrame() {
             run.failed = true;
         }
     }
+    if (FrameCount < run.firstShown) {  // run at full speed, not shown
+        run.mci.clear();
+        return;
+    }
+    if (run.trace && !run.trace->WriteLine(channels, n, run.mci, FrameCount == run.firstShown && FrameCount > 0))
+        TraceFailed();
+    run.mci.clear();
+    TakeShots();
 }
 
 // The files the run's sound came from, as the game found them.
@@ -294,14 +296,15 @@ int RunSim(int argc, char** argv) {
     // started in; --data only moves the game.
     for (Shot& s : o.shots) s.path = vplat::FullPath(s.path);
     const std::string recordPath = o.record.empty() ? "" : vplat::FullPath(o.record);
+    const std::string videoPath = o.video.empty() ? "" : vplat::FullPath(o.video);
     if (!o.data.empty() && chdir(o.data.c_str()) != 0)
         return Usage("--data " + o.data + ": " + std::strerror(errno));
 
     video::VideoRecorder recorder;
     if (!o.video.empty()) {
         video::VideoOptions vo;
-        // Taken from the current folder, which --data changes.
-        vo.path = vplat::FullPath(o.video);
+        vo.path = videoPath;
+        vo.firstFrame = run.firstShown > 0 ? run.firstShown : 1;
         vo.scale = static_cast<int>(o.videoScale);
         vo.totalFrames = o.frames >= 0 ? o.frames : script.totalPolls;
         std::string why;
