@@ -2,6 +2,7 @@
 // target, synced, then renamed into place.  See FileWrite.h.
 #include "FileWrite.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -97,7 +98,10 @@ bool WriteTemporary(const std::string& target, mode_t mode, const void* bytes, s
         failed = "cannot close";
     }
     if (failed) {
-        Say(why, whyLength, failed, name, error);
+        // The file is removed at once, so its random name would tell nothing.
+        char what[64];
+        std::snprintf(what, sizeof what, "%s a temporary file in", failed);
+        Say(why, whyLength, what, FolderOf(target), error);
         unlink(name.c_str());
         return false;
     }
@@ -176,7 +180,7 @@ bool ReplaceFileAtomically(const char* path, const void* bytes, size_t length, c
         error = errno;
         unlink(temporary.c_str());
         if (why && whyLength > 0)
-            std::snprintf(why, whyLength, "cannot rename %s to %s (%s)", temporary.c_str(),
+            std::snprintf(why, whyLength, "cannot rename a temporary file to %s (%s)",
                           target.c_str(), std::strerror(error));
         return false;
     }
@@ -196,12 +200,30 @@ NewFile CreateNewFile(const char* path, const void* bytes, size_t length, char* 
         unlink(temporary.c_str());
         if (error == EEXIST) return NewFile::NameTaken;
         if (why && whyLength > 0)
-            std::snprintf(why, whyLength, "cannot rename %s to %s (%s)", temporary.c_str(), path,
+            std::snprintf(why, whyLength, "cannot rename a temporary file to %s (%s)", path,
                           std::strerror(error));
         return NewFile::Failed;
     }
     SyncFolder(FolderOf(path));
     return NewFile::Written;
+}
+
+int RemoveLeftoverTemporaries(const char* path) {
+    const std::string target = path;
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp-";
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            unlink((folder + "/" + name).c_str()) == 0)
+            ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAsLength, char* why,
@@ -217,11 +239,14 @@ bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAs
             return true;
         }
         if (errno != EEXIST) {
-            Say(why, whyLength, "cannot move aside", path, errno);
+            const int error = errno;
+            Say(why, whyLength, "cannot move aside", path, error);
+            errno = error;
             return false;
         }
     }
     Say(why, whyLength, "cannot move aside", path, EEXIST);
+    errno = EEXIST;
     return false;
 }
 

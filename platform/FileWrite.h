@@ -9,7 +9,7 @@
 // the new one, never a part.  A failed call removes its temporary file.
 //
 // `why` receives one sentence without a prefix or a final newline, e.g.
-// "cannot write /x/ranking.txt.tmp-Ab12Cd (No space left on device)"; it is
+// "cannot write a temporary file in /x (No space left on device)"; it is
 // left untouched on success.  Neither call prints anything.
 #pragma once
 
@@ -46,10 +46,16 @@ NewFile CreateNewFile(const char* path, const void* bytes, size_t length, char* 
 bool FollowLinks(const char* path, char* target, size_t targetLength, char* why,
                  size_t whyLength);
 
+// Removes the temporary files a killed writer of `path` left beside it
+// ("NAME.tmp-XXXXXX").  Only for a caller that holds a lock every writer
+// of `path` takes (a live writer's temporary would go too); returns how
+// many it removed.
+int RemoveLeftoverTemporaries(const char* path);
+
 // Moves `path` to the first free name of PATH.SUFFIX, PATH.SUFFIX.1, ...
 // without ever replacing an existing file, and puts the name used in
-// `keptAs`.  Returns false with `why` filled when it cannot; `path` is
-// then where it was.
+// `keptAs`.  Returns false with `why` filled and errno set to the cause
+// (ENOENT: nothing is there) when it cannot; `path` is then where it was.
 bool MoveAside(const char* path, const char* suffix, char* keptAs, size_t keptAsLength, char* why,
                size_t whyLength);
 

@@ -6,6 +6,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
+#include "template_ranking.h"
 #include "template_shared.h"
 
 namespace {
@@ -83,8 +84,10 @@ int32_t DrawNumbers(int32_t s) {
 // from frame 51 and stays until a new press of button 0.
 int32_t RunGameOver(int32_t s) {
     GameOverTimer += 1;
-    if (GameOverTimer == RankEntryFrame)
+    if (GameOverTimer == RankEntryFrame) {
         RankInPlace = InsertRanking(StartStage, static_cast<int64_t>(Score));
+        if (RankInPlace != 0) NoteRankingEntry(StartStage, static_cast<int64_t>(Score), Weapon, Rank);
+    }
     if (GameOverTimer <= RankEntryFrame) return s;
 
     TextX = 168;

@@ -89,3 +89,7 @@ constexpr int32_t RankingValues = RankingTables * RankingTableSize;
 extern int32_t RankingTable[RankingValues];
 void FillDefaultRanking();
 int32_t InsertRanking(int32_t table, int64_t score);
+// The same rule on any copy of the tables, with the weapon and rank value
+// given: used to enter a session's scores again into tables read back.
+int32_t InsertIntoRanking(int32_t tables[90], int32_t table, int64_t score, int32_t weapon,
+                          int32_t rank);

@@ -17,7 +17,12 @@ void FillDefaultRanking() {
 }
 
 int32_t InsertRanking(int32_t tableIndex, int64_t score) {
-    int32_t* table = &RankingTable[RankingTableSize * tableIndex];
+    return InsertIntoRanking(RankingTable, tableIndex, score, Weapon, Rank);
+}
+
+int32_t InsertIntoRanking(int32_t tables[90], int32_t tableIndex, int64_t score, int32_t weapon,
+                          int32_t rank) {
+    int32_t* table = &tables[RankingTableSize * tableIndex];
     // Strictly less: an equal score goes below the one already there.
     int32_t at = 0;
     while (at < RankingPlaces && static_cast<int64_t>(table[at]) >= score) ++at;
@@ -31,7 +36,7 @@ int32_t InsertRanking(int32_t tableIndex, int64_t score) {
         table[RankingRankColumn + i] = table[RankingRankColumn + i - 1];
     }
     table[at] = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(score)));
-    table[RankingWeaponColumn + at] = Weapon;
-    table[RankingRankColumn + at] = Rank;
+    table[RankingWeaponColumn + at] = weapon;
+    table[RankingRankColumn + at] = rank;
     return at + 1;
 }

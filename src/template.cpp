@@ -13,6 +13,7 @@
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
+#include "template_ranking.h"
 
 int32_t GameState = StateTitle, OldGameState = StateTitle, FrameCount = 0;
 uint32_t LastTick = 0;
@@ -149,6 +150,10 @@ void IdleLoop(bool& done) {
     Form1->DDDD1->Flip();
     FrameCount = Incremented(FrameCount);
     Form1->ServiceAudio();
+    // A score that entered the ranking is saved as soon as the frame that
+    // made it is shown, so that no way of ending the program loses it; the
+    // wait below takes up the time the save costs.
+    if (RankingEntryUnsaved) SaveRankingAfterEntry();
     if (FrameServicedHook) FrameServicedHook();
     Form1->WaitInput(20);
     done = false;

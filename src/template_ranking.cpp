@@ -1,15 +1,16 @@
 // The ranking file ranking.txt: 90 lines of decimal integers ended by CR LF,
 // one per element of RankingTable, in the current directory.
 //
-// Two promises beyond the plain format:
-//  - a save never loses the old tables: it writes a temporary file beside
-//    ranking.txt, syncs it and renames it over the old one;
-//  - a file that cannot be read or parsed does not stop the game: it is
-//    kept under a new name and the game goes on with the default tables.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// Promises beyond the plain format:
+//  - a save never loses the old tables: the file is replaced whole
+//    (platform/FileWrite.h), through a link if ranking.txt is one;
+//  - no session erases another's scores: a save holds a lock beside the
+//    file, reads the file again if someone changed it since this session
+//    read it, and enters this session's own new scores into what it found,
+//    in the order they were made;
+//  - a file that was read and is malformed is kept under a new name and
+//    the game goes on with the default tables; a file that cannot be read
+//    just now is left where it is and is never replaced by the defaults.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,11 @@
 #include "sprsystem.h"
 #include "template.h"
 #include "template_ranking.h"
+
+#include "../platform/FileLock.h"
+#include "../platform/FileRead.h"
+#include "../platform/FileStatus.h"
+#include "../platform/FileWrite.h"
 
 // ---- pure text routines (no files; also used by the tests and the fuzzer) ----
 
@@ -92,114 +98,105 @@ size_t FormatRankingText(const int32_t table[90], char* out, size_t capacity) {
 namespace {
 
 const char* const RankingName = "ranking.txt";
-const char* const TempName = "ranking.txt.tmp";
+// Long enough for a session that is itself saving (a sync on a slow disk),
+// short enough that the player is never kept waiting long.
+constexpr int LockWaitMilliseconds = 3000;
+// New scores waiting to be saved; each rank-in is saved at once, so more
+// than a few only pile up while saving keeps failing.
+constexpr int JournalCapacity = 64;
+constexpr size_t PathCapacity = 4096;
+
+struct Entry {
+    int32_t table;
+    int64_t score;
+    int32_t weapon;
+    int32_t rank;
+};
+
+// ranking.txt as the player names it (full path, for messages), and the
+// file it finally is when it is a link: what is read, locked beside,
+// replaced and set aside.
+char RankingPath[PathCapacity];
+char TargetPath[PathCapacity];
+char LockPath[PathCapacity + 8];
+
+// The tables the file held when this session last read or wrote it, and
+// the file's stamp then.  Unknown while the file could not be read.
+int32_t BaseTable[RankingValues];
+vplat::FileStamp BaseStamp;
+bool BaseKnown = false;
+
+// This session's entries since then, in order.
+Entry Journal[JournalCapacity];
+int JournalLength = 0;
+bool JournalOverflowed = false;
 
 // Set when a broken file could not be moved aside: it is then left alone,
-// so the save at exit must not replace it.
+// so no save may replace it.
 bool KeepBrokenFile = false;
 
-bool ReadWholeFile(const char* name, std::string& text, int& error) {
-    FILE* f = std::fopen(name, "rb");
-    if (!f) {
-        error = errno;
-        return false;
-    }
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) text.append(chunk, n);
-    const bool failed = std::ferror(f) != 0;
-    error = errno;
-    std::fclose(f);
-    return !failed;
+void FindPaths() {
+    std::snprintf(RankingPath, sizeof RankingPath, "%s", vplat::FullPath(RankingName).c_str());
+    char why[256];
+    if (!vplat::FollowLinks(RankingPath, TargetPath, sizeof TargetPath, why, sizeof why))
+        std::snprintf(TargetPath, sizeof TargetPath, "%s", RankingPath);
+    std::snprintf(LockPath, sizeof LockPath, "%s.lock", TargetPath);
 }
 
-// Rename that refuses to replace an existing `to`.
-bool RenameNoReplace(const char* from, const char* to) {
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without no-replace renames: look first.
-    struct stat st;
-    if (lstat(to, &st) == 0) {
-        errno = EEXIST;
-        return false;
+enum class ReadResult { Read, Missing, Unreadable };
+
+// Anything other than a regular file that was read (a folder, a pipe, a
+// file too large, one that cannot be opened just now) is Unreadable, with
+// `why` saying what; only a missing file is Missing.
+ReadResult ReadRankingFile(std::string& text, std::string& why) {
+    const vplat::FileContents file = vplat::ReadWholeFile(TargetPath, vplat::FileKind::Ranking);
+    switch (file.status) {
+    case vplat::ReadStatus::Read:
+        text.assign(file.bytes.begin(), file.bytes.end());
+        return ReadResult::Read;
+    case vplat::ReadStatus::Missing: return ReadResult::Missing;
+    default: why = file.reason; return ReadResult::Unreadable;
     }
-    return std::rename(from, to) == 0;
 }
 
-// Moves ranking.txt to the first free name of ranking.txt.broken,
-// ranking.txt.broken.1, ...  Returns false with errno set when it cannot.
-bool SetAsideBrokenFile(char* keptAs, size_t size) {
-    for (int k = 0; k < 100000; ++k) {
-        if (k == 0)
-            std::snprintf(keptAs, size, "%s.broken", RankingName);
-        else
-            std::snprintf(keptAs, size, "%s.broken.%d", RankingName, k);
-        if (RenameNoReplace(RankingName, keptAs)) return true;
-        if (errno != EEXIST) return false;
+// Reads the file with the stamp it had while it was read: a file replaced
+// during the read is read again.
+ReadResult ReadWithStamp(std::string& text, vplat::FileStamp& stamp, std::string& why) {
+    ReadResult result = ReadResult::Missing;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        stamp = vplat::StampOf(TargetPath);
+        result = ReadRankingFile(text, why);
+        if (result != ReadResult::Read || vplat::StampOf(TargetPath) == stamp) return result;
     }
-    errno = EEXIST;
-    return false;
+    return result;
 }
 
-// Finishes the one-line report of a bad file: set it aside, fall back to
-// the default tables.  `problem` says what was wrong.
-void RecoverFromBrokenFile(const char* problem) {
-    char keptAs[64];
-    FillDefaultRanking();
-    if (SetAsideBrokenFile(keptAs, sizeof keptAs)) {
-        std::fprintf(stderr, "%s: %s; kept it as %s and using the default tables\n", RankingName,
-                     problem, keptAs);
-        return;
+void Adopt(const int32_t table[RankingValues], const vplat::FileStamp& stamp) {
+    std::memcpy(BaseTable, table, sizeof BaseTable);
+    BaseStamp = stamp;
+    BaseKnown = true;
+}
+
+// Sets the broken file aside.  Returns false (and keeps it, refusing every
+// later save) when it cannot be moved; `line` gets the report's end.
+bool SetAsideBrokenFile(char* line, size_t size) {
+    char keptAs[PathCapacity + 32];
+    char why[PathCapacity + 128];
+    if (vplat::MoveAside(TargetPath, "broken", keptAs, sizeof keptAs, why, sizeof why)) {
+        std::snprintf(line, size, "kept it as %s", keptAs);
+        return true;
     }
     const int error = errno;
-    if (error == ENOENT) {
-        std::fprintf(stderr, "%s: %s; using the default tables\n", RankingName, problem);
-        return;
+    if (error == ENOENT) {  // gone meanwhile: nothing to keep
+        std::snprintf(line, size, "it is gone now");
+        return true;
     }
     KeepBrokenFile = true;
-    std::fprintf(stderr,
-                 "%s: %s; cannot move it aside (%s), so it is left as it is and the ranking will "
-                 "not be saved; using the default tables\n",
-                 RankingName, problem, std::strerror(error));
-}
-
-// The rename is done when this runs; a folder that cannot be synced only
-// weakens the guarantee against a power cut, so errors are not reported.
-void SyncCurrentDirectory() {
-    const int fd = open(".", O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// Writes the text to the temporary file and puts it in place.  On failure
-// returns the step that failed, with `error` set.
-const char* ReplaceRankingFile(const char* text, size_t length, int& error) {
-    FILE* f = std::fopen(TempName, "wb");
-    if (!f) {
-        error = errno;
-        return "cannot create ranking.txt.tmp";
-    }
-    const char* failed = nullptr;
-    if (std::fwrite(text, 1, length, f) != length)
-        failed = "cannot write ranking.txt.tmp";
-    else if (std::fflush(f) != 0 || fsync(fileno(f)) != 0)
-        failed = "cannot flush ranking.txt.tmp";
-    if (failed) error = errno;
-    if (std::fclose(f) != 0 && !failed) {
-        error = errno;
-        failed = "cannot close ranking.txt.tmp";
-    }
-    if (!failed && std::rename(TempName, RankingName) != 0) {
-        error = errno;
-        failed = "cannot rename ranking.txt.tmp over ranking.txt";
-    }
-    if (failed) {
-        std::remove(TempName);
-        return failed;
-    }
-    SyncCurrentDirectory();
-    return nullptr;
+    std::snprintf(line, size,
+                  "cannot move it aside (%s), so it is left as it is and the ranking will not be "
+                  "saved",
+                  std::strerror(error));
+    return false;
 }
 
 }  // namespace
@@ -207,68 +204,169 @@ const char* ReplaceRankingFile(const char* text, size_t length, int& error) {
 // DataLoad's work.  Returns true when the tables came from the file.
 bool LoadRankingFile() {
     KeepBrokenFile = false;
+    JournalLength = 0;
+    JournalOverflowed = false;
+    BaseKnown = false;
+    FindPaths();
     std::string text;
-    int error = 0;
-    if (!ReadWholeFile(RankingName, text, error)) {
-        char problem[160];
-        std::snprintf(problem, sizeof problem, "cannot be read (%s)", std::strerror(error));
-        RecoverFromBrokenFile(problem);
+    vplat::FileStamp stamp;
+    std::string why;
+    const ReadResult read = ReadWithStamp(text, stamp, why);
+    if (read != ReadResult::Read) {
+        FillDefaultRanking();
+        if (read == ReadResult::Missing) {
+            Adopt(RankingTable, stamp);
+            std::fprintf(stderr, "vantorel: %s: missing; using the default tables\n", RankingPath);
+        } else {
+            std::fprintf(stderr,
+                         "vantorel: %s: cannot be read (%s); playing with the default tables, "
+                         "and the file is left as it is and not replaced by them\n",
+                         RankingPath, why.c_str());
+        }
         return false;
     }
     bool missing = false;
     const int badLine = ParseRankingText(text.data(), text.size(), RankingTable, &missing);
-    if (badLine == 0) return true;
-    char problem[64];
-    std::snprintf(problem, sizeof problem, "line %d is %s", badLine,
-                  missing ? "missing" : "not an integer");
-    RecoverFromBrokenFile(problem);
+    if (badLine == 0) {
+        Adopt(RankingTable, stamp);
+        return true;
+    }
+    FillDefaultRanking();
+    char outcome[PathCapacity + 160];
+    if (SetAsideBrokenFile(outcome, sizeof outcome)) Adopt(RankingTable, vplat::FileStamp{});
+    std::fprintf(stderr, "vantorel: %s: line %d is %s; %s; using the default tables\n", RankingPath,
+                 badLine, missing ? "missing" : "not an integer", outcome);
     return false;
+}
+
+void NoteRankingEntry(int32_t table, int64_t score, int32_t weapon, int32_t rank) {
+    if (JournalLength == JournalCapacity)
+        JournalOverflowed = true;
+    else
+        Journal[JournalLength++] = Entry{table, score, weapon, rank};
+    RankingEntryUnsaved = true;
 }
 
 namespace {
 
 // The last failed save's report; the same failure at exit is not told twice.
-char LastSaveFailure[256];
+char LastSaveFailure[PathCapacity * 4 + 256];
 
-void TellSaveFailure(const char* failed, int error) {
-    struct stat st;
-    const bool oldFileThere = stat(RankingName, &st) == 0;
-    char line[sizeof LastSaveFailure];
-    std::snprintf(line, sizeof line, "%s: ranking not saved, %s (%s); %s\n", RankingName, failed,
-                  std::strerror(error),
-                  oldFileThere ? "the old file is kept" : "no ranking file is written");
+void Tell(const char* line) {
     if (std::strcmp(line, LastSaveFailure) == 0) return;
     std::fputs(line, stderr);
-    std::memcpy(LastSaveFailure, line, sizeof line);
+    std::snprintf(LastSaveFailure, sizeof LastSaveFailure, "%s", line);
+}
+
+void TellSaveFailure(const char* why) {
+    char line[sizeof LastSaveFailure];
+    std::snprintf(line, sizeof line, "vantorel: %s: ranking not saved, %s; %s\n", RankingPath, why,
+                  vplat::StampOf(TargetPath).exists ? "the old file is kept"
+                                                    : "no ranking file is written");
+    Tell(line);
+}
+
+// What the save writes, in `merged`: this session's tables, or, when the
+// file changed since this session read it, the file's tables with this
+// session's entries made again.  Returns false when nothing may be written.
+bool MergeWithFile(int32_t merged[RankingValues]) {
+    std::memcpy(merged, RankingTable, sizeof RankingTable);
+    const vplat::FileStamp now = vplat::StampOf(TargetPath);
+    if (BaseKnown && now == BaseStamp) return true;
+    if (BaseKnown && !now.exists && now.error == 0) return true;
+    std::string text;
+    vplat::FileStamp stamp;
+    std::string why;
+    const ReadResult read = ReadWithStamp(text, stamp, why);
+    if (read == ReadResult::Missing) return true;
+    char line[sizeof LastSaveFailure];
+    if (read == ReadResult::Unreadable) {
+        std::snprintf(line, sizeof line,
+                      "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left "
+                      "as it is\n",
+                      RankingPath, why.c_str());
+        Tell(line);
+        return false;
+    }
+    int32_t found[RankingValues];
+    bool missing = false;
+    const int badLine = ParseRankingText(text.data(), text.size(), found, &missing);
+    if (badLine != 0) {
+        char outcome[PathCapacity + 160];
+        const bool movedAside = SetAsideBrokenFile(outcome, sizeof outcome);
+        std::snprintf(line, sizeof line, "vantorel: %s: line %d is %s; %s\n", RankingPath, badLine,
+                      missing ? "missing" : "not an integer", outcome);
+        Tell(line);
+        return movedAside;
+    }
+    // Too many entries to make again (saves kept failing): write ours as
+    // they are, unless the file was never read, whose tables then win.
+    if (BaseKnown && JournalOverflowed) return true;
+    std::memcpy(merged, found, sizeof found);
+    for (int i = 0; i < JournalLength; ++i) {
+        const Entry& e = Journal[i];
+        InsertIntoRanking(merged, e.table, e.score, e.weapon, e.rank);
+    }
+    return true;
 }
 
 }  // namespace
 
+bool RankingEntryUnsaved = false;
+bool (*SaveRankingAfterEntry)() = SaveRankingFile;
+
 // DataSave's work.  Returns true when ranking.txt now holds the tables.
 bool SaveRankingFile() {
+    RankingEntryUnsaved = false;
+    FindPaths();  // a link may have been pointed elsewhere meanwhile
     if (KeepBrokenFile) {
-        std::fprintf(stderr, "%s: not saved, the broken file was left as it is\n", RankingName);
+        std::fprintf(stderr, "vantorel: %s: not saved, the broken file was left as it is\n",
+                     RankingPath);
         return false;
     }
-    char text[RankingTextCapacity];
-    const size_t length = FormatRankingText(RankingTable, text, sizeof text);
-    int error = 0;
-    const char* failed = ReplaceRankingFile(text, length, error);
-    if (!failed) {
-        LastSaveFailure[0] = '\0';
-        return true;
+    vplat::ExclusiveFileLock lock;
+    char why[PathCapacity * 2 + 128];
+    // Without a lock file (a read-only folder) the write below fails and
+    // says so itself; only a lock held too long by another is worth a line.
+    if (lock.Take(LockPath, LockWaitMilliseconds, why, sizeof why) ==
+        vplat::ExclusiveFileLock::TimedOut) {
+        // Told once a session: the next save that has to do without the
+        // lock adds nothing to know.
+        static bool toldLockWait = false;
+        if (!toldLockWait)
+            std::fprintf(stderr, "vantorel: %s: %s; saving without it\n", RankingPath, why);
+        toldLockWait = true;
     }
-    TellSaveFailure(failed, error);
-    return false;
+    // Holding the lock, any temporary file of ours is a killed session's.
+    if (lock.Held()) vplat::RemoveLeftoverTemporaries(TargetPath);
+    int32_t merged[RankingValues];
+    if (!MergeWithFile(merged)) return false;
+    char text[RankingTextCapacity];
+    const size_t length = FormatRankingText(merged, text, sizeof text);
+    if (!vplat::ReplaceFileAtomically(TargetPath, text, length, why, sizeof why)) {
+        TellSaveFailure(why);
+        return false;
+    }
+    std::memcpy(RankingTable, merged, sizeof merged);
+    Adopt(merged, vplat::StampOf(TargetPath));
+    JournalLength = 0;
+    JournalOverflowed = false;
+    LastSaveFailure[0] = '\0';
+    return true;
 }
 
 // The start-up step: a missing file is created with the default tables.
 // When that save fails the defaults simply stay in memory.
 bool LoadRankingAtStartUp() {
     LastSaveFailure[0] = '\0';
-    struct stat st;
-    if (stat(RankingName, &st) != 0 && errno == ENOENT) {
+    KeepBrokenFile = false;
+    JournalLength = 0;
+    JournalOverflowed = false;
+    FindPaths();
+    const vplat::FileStamp stamp = vplat::StampOf(TargetPath);
+    if (!stamp.exists && stamp.error == 0) {
         FillDefaultRanking();
+        Adopt(RankingTable, stamp);
         if (!SaveRankingFile()) return false;
     }
     return LoadRankingFile();

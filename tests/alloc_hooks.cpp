@@ -145,6 +145,7 @@ void Arm() {
 }
 
 void Disarm() { armed.store(false); }
+void Resume() { armed.store(true); }
 
 int64_t Count(Event e) {
     int64_t n = 0;

@@ -16,6 +16,8 @@ enum Event { Alloc, Free, Open, EventCount };
 void Arm();
 // Stops counting; the counts stay readable.
 void Disarm();
+// Counts again after a Disarm, adding to the counts so far.
+void Resume();
 
 // Events seen while armed, in total and by the game state current at the
 // time (slot 0 title, 1 ranking, 2 weapon select, 3 play, 4 any other).

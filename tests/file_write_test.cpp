@@ -117,7 +117,7 @@ TEST_F(FileWrite, ReplaceWritesThroughLinksAndKeepsThem) {
               (std::vector<std::string>{"deep", "new.txt", "r1.txt", "r2.txt"}));
 }
 
-TEST_F(FileWrite, ReplaceRefusesALinkLoopAndAFolderThatIsNone) {
+TEST_F(FileWrite, ReplaceRefusesALinkLoopAMissingFolderAndAFolderInTheWay) {
     fs::create_symlink("b", dir_ / "a");
     fs::create_symlink("a", dir_ / "b");
     EXPECT_FALSE(Replace(dir_ / "a", "x"));
@@ -130,7 +130,13 @@ TEST_F(FileWrite, ReplaceRefusesALinkLoopAndAFolderThatIsNone) {
                                      " (Not a directory)"),
               std::string::npos)
         << why_;
-    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", "b", "plain"}));
+    fs::create_directory(dir_ / "folder");
+    EXPECT_FALSE(Replace(dir_ / "folder", "x"));
+    EXPECT_NE(std::string(why_).find("cannot rename a temporary file to " + (dir_ / "folder").string()),
+              std::string::npos)
+        << why_;
+    EXPECT_NE(std::string(why_).find("(Is a directory)"), std::string::npos) << why_;
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", "b", "folder", "plain"}));
 }
 
 // A file-size limit makes the write itself fail part way, as a full disk does.
@@ -150,7 +156,7 @@ TEST_F(FileWrite, AWriteThatFailsKeepsTheOldFileAndRemovesTheTemporary) {
 
     EXPECT_FALSE(replaced);
     EXPECT_EQ(created, vplat::NewFile::Failed);
-    EXPECT_NE(std::string(why_).find("cannot write " + (dir_ / "shot.png.tmp-").string()),
+    EXPECT_NE(std::string(why_).find("cannot write a temporary file in " + dir_.string()),
               std::string::npos)
         << why_;
     EXPECT_NE(std::string(why_).find("(File too large)"), std::string::npos) << why_;
@@ -222,6 +228,17 @@ TEST_F(FileWrite, ConcurrentCreatesOfOneNameLeaveExactlyOneWinner) {
     ASSERT_EQ(text.size(), 5000u);
     EXPECT_EQ(text, std::string(5000, text[0]));
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"replay.txt"});
+}
+
+TEST_F(FileWrite, LeftoverTemporariesOfOneNameAreRemovedAndNothingElse) {
+    for (const char* name : {"ranking.txt", "ranking.txt.tmp-Ab12Cd", "ranking.txt.tmp-zzzzzz",
+                             "ranking.txt.tmp-short", "ranking.txt.tmp-toolong1", "other.tmp-Ab12Cd",
+                             "ranking.txt.broken"})
+        WriteFile(dir_ / name, name);
+    EXPECT_EQ(vplat::RemoveLeftoverTemporaries((dir_ / "ranking.txt").c_str()), 2);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"other.tmp-Ab12Cd", "ranking.txt",
+                                                      "ranking.txt.broken", "ranking.txt.tmp-short",
+                                                      "ranking.txt.tmp-toolong1"}));
 }
 
 TEST_F(FileWrite, MoveAsideTakesTheFirstFreeName) {

@@ -1,8 +1,11 @@
 // Once start-up is over, no frame allocates or frees memory and no frame
 // opens a file: on the title, the ranking screen, the weapon select and in
 // play, through a whole scripted game, and in a field filled to capacity.
+// The one file work between start-up and exit is the ranking's save right
+// after the frame that entered a score, outside the frames of play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -18,6 +21,7 @@
 #include "sprprocess.h"
 #include "sprsystem.h"
 #include "template.h"
+#include "template_ranking.h"
 
 namespace {
 
@@ -81,6 +85,23 @@ struct Coverage {
 };
 Coverage seen;
 
+// The save after a rank-in, kept out of the counts and recorded.
+struct RankInSaves {
+    int count = 0;
+    int32_t gameOverFrame = 0;
+    int32_t place = 0;
+} rankInSaves;
+
+bool SaveOutsideTheCounts() {
+    probe::Disarm();
+    ++rankInSaves.count;
+    rankInSaves.gameOverFrame = GameOverTimer;
+    rankInSaves.place = RankInPlace;
+    const bool saved = SaveRankingFile();
+    probe::Resume();
+    return saved;
+}
+
 // After 600 frames of play the ship is left one hit from the end, so the
 // game over comes soon; the frames up to it are ordinary play.
 void WatchFrame() {
@@ -98,12 +119,15 @@ protected:
     void SetUp() override {
         StartHeadlessGame();
         previousHook_ = FrameServicedHook;
+        std::copy(std::begin(RankingTable), std::end(RankingTable), savedRanking_);
         StartStage = 0;
         GameState = OldGameState = StateTitle;
         StateEntry(StateTitle);
     }
     void TearDown() override {
         probe::Disarm();
+        SaveRankingAfterEntry = SaveRankingFile;
+        std::copy(std::begin(savedRanking_), std::end(savedRanking_), RankingTable);
         FrameServicedHook = previousHook_;
         vplat::InstallHeadlessBackend(vplat::Script{});
         vplat::Application.Initialize();
@@ -127,6 +151,7 @@ protected:
 
 private:
     void (*previousHook_)() = nullptr;
+    int32_t savedRanking_[90] = {};
 };
 
 TEST(AllocProbe, SeesAllocationsFreesAndOpens) {
@@ -154,6 +179,11 @@ TEST(AllocProbe, SeesAllocationsFreesAndOpens) {
 
 TEST_F(FrameBudget, EveryScreenThroughAWholeGame) {
     seen = Coverage{};
+    // Scores below any a game makes, so that the game over enters one.
+    for (int i = 0; i < 90; i += 30)
+        for (int p = 0; p < 10; ++p) RankingTable[i + p] = -1 - p;
+    rankInSaves = RankInSaves{};
+    SaveRankingAfterEntry = SaveOutsideTheCounts;
     vplat::InstallHeadlessBackend(WholeRun());
     FrameServicedHook = WatchFrame;
     vplat::Application.Initialize();
@@ -169,6 +199,9 @@ TEST_F(FrameBudget, EveryScreenThroughAWholeGame) {
     EXPECT_GT(seen.frames[3], 600);
     EXPECT_GT(seen.gameOverFrames, 50) << "the ship was never lost: lengthen the play part";
     EXPECT_TRUE(seen.rankingEntered);
+    EXPECT_EQ(rankInSaves.count, 1) << "one save, after the frame that entered the score";
+    EXPECT_EQ(rankInSaves.gameOverFrame, 50);
+    EXPECT_EQ(rankInSaves.place, 1);
     EXPECT_EQ(GameState, StateTitle) << "the run should end on the title";
 }
 

@@ -1,10 +1,13 @@
 // ranking.txt on disk: the first run, broken files set aside, saves that
 // fail without losing the old file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +15,9 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "SyokikaUnit.h"
 #include "sprsystem.h"
 
 #include "template_ranking.h"
@@ -58,6 +63,11 @@ bool TableIsDefault() {
     return same;
 }
 
+std::string TextOf(const int32_t table[90]) {
+    char text[90 * 13];
+    return std::string(text, FormatRankingText(table, text, sizeof text));
+}
+
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
 // Runs each test in a fresh empty folder and restores the folder, the
@@ -78,12 +88,41 @@ protected:
         fs::remove_all(dir_);
         std::copy(std::begin(savedTable_), std::end(savedTable_), RankingTable);
     }
-    // Runs `step` and returns what it wrote to standard error.
+    // A message about `rest` ("ranking.txt: ...") as the game words it.
+    std::string Said(const std::string& rest) { return "vantorel: " + (dir_ / rest).string(); }
+    // Names in `folder`, sorted.
+    std::vector<std::string> Names(const fs::path& folder = ".") {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // A game's score entering the ranking as the game-over sequence does it.
+    static void EnterScore(int32_t table, int64_t score, int32_t weapon, int32_t rank) {
+        Weapon = weapon;
+        Rank = rank;
+        if (InsertRanking(table, score) != 0) NoteRankingEntry(table, score, weapon, rank);
+    }
+    // Runs `step` and returns what it wrote to standard error, through a
+    // pipe, which a file-size limit set by a case does not cut.
     template <class Step>
     std::string Stderr(Step step) {
-        testing::internal::CaptureStderr();
+        std::fflush(stderr);
+        int ends[2];
+        if (pipe(ends) != 0) std::abort();
+        const int saved = dup(2);
+        dup2(ends[1], 2);
+        close(ends[1]);
         step();
-        return testing::internal::GetCapturedStderr();
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        std::string text;
+        char chunk[4096];
+        ssize_t n;
+        while ((n = read(ends[0], chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(n));
+        close(ends[0]);
+        return text;
     }
 
     fs::path dir_, old_;
@@ -143,8 +182,8 @@ TEST_F(RankingFile, BrokenFilesAreSetAsideUnderFreshNames) {
         WriteFile("ranking.txt", c.text);
         std::fill(std::begin(RankingTable), std::end(RankingTable), 5);
         const std::string err = Stderr([] { EXPECT_FALSE(LoadRankingAtStartUp()); });
-        EXPECT_EQ(err.find(c.message), 0u) << err;
-        EXPECT_NE(err.find(c.keptAs), std::string::npos) << err;
+        EXPECT_EQ(err.find(Said(c.message)), 0u) << err;
+        EXPECT_NE(err.find("kept it as " + (dir_ / c.keptAs).string()), std::string::npos) << err;
         EXPECT_EQ(Lines(err), 1) << err;
         EXPECT_TRUE(TableIsDefault());
         EXPECT_EQ(ReadFile(c.keptAs), c.text);
@@ -155,63 +194,199 @@ TEST_F(RankingFile, BrokenFilesAreSetAsideUnderFreshNames) {
     EXPECT_EQ(ReadFile("ranking.txt"), DefaultFileText());
 }
 
-TEST_F(RankingFile, UnreadableFileIsSetAsideToo) {
-    fs::create_directory("ranking.txt");  // reading a folder fails even as root
+// Only a file that was read and is malformed is broken.  One that cannot be
+// read (here a folder, which fails even for root) stays where it is, the
+// game plays with the defaults, and no save replaces it by them.
+TEST_F(RankingFile, AFileThatCannotBeReadIsLeftInPlaceAndNeverReplaced) {
+    fs::create_directory("ranking.txt");
     WriteFile("ranking.txt/inside", "kept");
-    const std::string err = Stderr([] { EXPECT_FALSE(LoadRankingAtStartUp()); });
-    EXPECT_EQ(err.find("ranking.txt: cannot be read"), 0u) << err;
-    EXPECT_EQ(Lines(err), 1);
+    std::string err = Stderr([] { EXPECT_FALSE(LoadRankingAtStartUp()); });
+    EXPECT_EQ(err, Said("ranking.txt: cannot be read (not a regular file (a folder)); playing with "
+                        "the default tables, and the file is left as it is and not replaced by them\n"));
     EXPECT_TRUE(TableIsDefault());
-    EXPECT_EQ(ReadFile("ranking.txt.broken/inside"), "kept");
+    err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
+    EXPECT_EQ(err, Said("ranking.txt: ranking not saved, the file cannot be read (not a regular "
+                        "file (a folder)) and is left as it is\n"));
+    EXPECT_EQ(ReadFile("ranking.txt/inside"), "kept");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ranking.txt", "ranking.txt.lock"}));
+
+    // Readable again by the time of the save: its tables, not the
+    // defaults, get this session's entry.
+    fs::remove_all("ranking.txt");
+    WriteFile("ranking.txt", CountingText());
+    EnterScore(0, 100000, 2, 7);
+    EXPECT_TRUE(SaveRankingFile());
+    std::string expected = CountingText();
+    int32_t counting[90];
+    bool missing = false;
+    ASSERT_EQ(ParseRankingText(expected.data(), expected.size(), counting, &missing), 0);
+    InsertIntoRanking(counting, 0, 100000, 2, 7);
+    EXPECT_EQ(ReadFile("ranking.txt"), TextOf(counting));
 }
 
-// Each way a save can fail leaves the old file as it was, removes the
+// Each way a save can fail leaves the old file as it was, removes its
 // temporary file and says why on one line.
 TEST_F(RankingFile, FailedSavesKeepTheOldFile) {
     struct Case {
         const char* name;
+        bool oldFile;
         void (*arrange)();
-        const char* reason;
-        bool tmpLeft;  // the obstacle we planted ourselves is not ours to remove
+        std::string reason;
+        const char* outcome;
     };
     const Case cases[] = {
-        {"temporary name taken by a folder", [] { fs::create_directory("ranking.txt.tmp"); },
-         "cannot create ranking.txt.tmp", true},
-        {"full disk", [] { fs::create_symlink("/dev/full", "ranking.txt.tmp"); },
-         "cannot flush ranking.txt.tmp (No space left on device)", false},
+        // A file-size limit fails the write part way, as a full disk does.
+        {"write cut short", true,
+         [] {
+             struct rlimit small;
+             getrlimit(RLIMIT_FSIZE, &small);
+             small.rlim_cur = 100;
+             signal(SIGXFSZ, SIG_IGN);
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         "cannot write a temporary file in " + fs::current_path().string() + " (File too large)",
+         "the old file is kept"},
+        {"link into a folder that is gone", false,
+         [] { fs::create_symlink("gone/ranking.txt", "ranking.txt"); },
+         "cannot create a temporary file in " + (fs::current_path() / "gone").string() +
+             " (No such file or directory)",
+         "no ranking file is written"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile("ranking.txt", CountingText());
+        fs::remove("ranking.txt");
+        if (c.oldFile) WriteFile("ranking.txt", CountingText());
+        LoadRankingFile();
         c.arrange();
-        FillDefaultRanking();
+        EnterScore(1, 99999, 0, 1);
         const std::string err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
-        EXPECT_EQ(err.find("ranking.txt: ranking not saved"), 0u) << err;
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        struct rlimit unlimited;
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        unlimited.rlim_cur = unlimited.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        signal(SIGXFSZ, SIG_DFL);
+        EXPECT_EQ(err.find(Said("ranking.txt: ranking not saved, ")), 0u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err << c.reason;
+        EXPECT_NE(err.find(c.outcome), std::string::npos) << err;
         EXPECT_EQ(Lines(err), 1);
-        EXPECT_EQ(ReadFile("ranking.txt"), CountingText());
-        EXPECT_EQ(fs::exists(fs::symlink_status("ranking.txt.tmp")), c.tmpLeft);
-        fs::remove_all("ranking.txt.tmp");
+        if (c.oldFile) {
+            EXPECT_EQ(ReadFile("ranking.txt"), CountingText());
+        }
+        EXPECT_EQ(Names(), (std::vector<std::string>{"ranking.txt", "ranking.txt.lock"}));
     }
 }
 
-TEST_F(RankingFile, FailedRenameRemovesTheTemporaryFile) {
-    fs::create_directory("ranking.txt");
-    WriteFile("ranking.txt/inside", "kept");
-    FillDefaultRanking();
-    const std::string err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
-    EXPECT_NE(err.find("cannot rename ranking.txt.tmp over ranking.txt"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists("ranking.txt.tmp"));
-    EXPECT_EQ(ReadFile("ranking.txt/inside"), "kept");
+// What a save writes when another session (here: the test) saved the same
+// folder since this one read it: the file's tables with this session's
+// entries made again, in order, by the insertion rule.
+TEST_F(RankingFile, ASaveEntersItsScoresIntoWhatAnotherSessionSaved) {
+    WriteFile("ranking.txt", DefaultFileText());
+    ASSERT_TRUE(LoadRankingAtStartUp());
+
+    // The other session's game: 9500 on stage 1, at place 2.
+    int32_t theirs[90];
+    std::copy(std::begin(RankingTable), std::end(RankingTable), theirs);
+    InsertIntoRanking(theirs, 0, 9500, 1, 42);
+    WriteFile("ranking.txt", TextOf(theirs));
+
+    // Ours, made before we know of theirs: 9600 and then 9500 on stage 1,
+    // 5000 on stage 3.
+    EnterScore(0, 9600, 2, 3);
+    EnterScore(0, 9500, 0, 4);
+    EnterScore(2, 5000, 1, 5);
+    EXPECT_EQ(Stderr([] { EXPECT_TRUE(SaveRankingFile()); }), "");
+
+    int32_t expected[90];
+    std::copy(std::begin(theirs), std::end(theirs), expected);
+    EXPECT_EQ(InsertIntoRanking(expected, 0, 9600, 2, 3), 2);
+    EXPECT_EQ(InsertIntoRanking(expected, 0, 9500, 0, 4), 4) << "below their equal score";
+    EXPECT_EQ(InsertIntoRanking(expected, 2, 5000, 1, 5), 7) << "below the equal default";
+    EXPECT_EQ(ReadFile("ranking.txt"), TextOf(expected));
+    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(RankingTable)))
+        << "the session goes on with the merged tables";
+
+    // Saved again with nothing new and nobody else: the same file; our
+    // entries are not made a second time.
+    EXPECT_TRUE(SaveRankingFile());
+    EXPECT_EQ(ReadFile("ranking.txt"), TextOf(expected));
+}
+
+// The file as found by a save, when it is not what this session read.
+TEST_F(RankingFile, WhatASaveFindsInTheFolder) {
+    struct Case {
+        const char* name;
+        void (*arrange)();
+        bool saved;
+        const char* message;  // within the one line, or "" for none
+        const char* setAside;
+    };
+    const Case cases[] = {
+        {"removed", [] { fs::remove("ranking.txt"); }, true, "", nullptr},
+        {"broken by someone", [] { WriteFile("ranking.txt", "garbage\r\n"); }, true,
+         "ranking.txt: line 1 is not an integer; kept it as ", "ranking.txt.broken"},
+        {"replaced by a folder",
+         [] {
+             fs::remove("ranking.txt");
+             fs::create_directory("ranking.txt");
+         },
+         false, "ranking.txt: ranking not saved, the file cannot be read (not a regular file (a folder))",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("ranking.txt");
+        fs::remove("ranking.txt.broken");
+        WriteFile("ranking.txt", CountingText());
+        ASSERT_TRUE(LoadRankingAtStartUp());
+        EnterScore(0, 1000000, 1, 9);
+        int32_t ours[90];
+        std::copy(std::begin(RankingTable), std::end(RankingTable), ours);
+        c.arrange();
+        const std::string err = Stderr([&] { EXPECT_EQ(SaveRankingFile(), c.saved); });
+        if (*c.message) {
+            EXPECT_EQ(err.find(Said(c.message)), 0u) << err;
+            EXPECT_EQ(Lines(err), 1);
+        } else {
+            EXPECT_EQ(err, "");
+        }
+        if (c.saved) {
+            EXPECT_EQ(ReadFile("ranking.txt"), TextOf(ours));
+        }
+        if (c.setAside) {
+            EXPECT_EQ(ReadFile(c.setAside), "garbage\r\n");
+        }
+    }
+}
+
+// A ranking.txt that links into another folder (a synced one) is read and
+// written through: the target gets the entry, the link stays a link, and
+// the lock lies beside the target so every link to it shares one lock.
+TEST_F(RankingFile, ALinkedFileIsWrittenThroughAndStaysALink) {
+    fs::create_directory("synced");
+    WriteFile("synced/scores.txt", CountingText());
+    fs::create_symlink("synced/scores.txt", "ranking.txt");
+    ASSERT_TRUE(LoadRankingAtStartUp());
+    EXPECT_EQ(RankingTable[89], 90);
+    EnterScore(1, 77777, 2, 3);
+    int32_t ours[90];
+    std::copy(std::begin(RankingTable), std::end(RankingTable), ours);
+    ASSERT_TRUE(SaveRankingFile());
+    EXPECT_TRUE(fs::is_symlink("ranking.txt"));
+    EXPECT_EQ(fs::read_symlink("ranking.txt"), "synced/scores.txt");
+    EXPECT_EQ(ReadFile("synced/scores.txt"), TextOf(ours));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"ranking.txt", "synced"}));
+    EXPECT_EQ(Names("synced"), (std::vector<std::string>{"scores.txt", "scores.txt.lock"}));
 }
 
 TEST_F(RankingFile, ReadOnlyFolder) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     WriteFile("ranking.txt", CountingText());
+    LoadRankingFile();
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     FillDefaultRanking();
     std::string err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
-    EXPECT_NE(err.find("cannot create ranking.txt.tmp"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot create a temporary file in"), std::string::npos) << err;
+    EXPECT_EQ(Lines(err), 1) << err;
     EXPECT_EQ(ReadFile("ranking.txt"), CountingText());
 
     // A broken file that cannot be moved aside is not overwritten at exit.
@@ -219,7 +394,7 @@ TEST_F(RankingFile, ReadOnlyFolder) {
     err = Stderr([] { EXPECT_FALSE(LoadRankingFile()); });
     EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
     err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
-    EXPECT_EQ(err, "ranking.txt: not saved, the broken file was left as it is\n");
+    EXPECT_EQ(err, Said("ranking.txt: not saved, the broken file was left as it is\n"));
     EXPECT_EQ(ReadFile("ranking.txt"), "broken");
 }
 

@@ -52,5 +52,9 @@ void ShutDownInput();
 void ShutDownVideo();
 // Why SDL's video could not start ("" when it did).
 const char* VideoInitError();
+// True, once, after the terminal or the login session has hung up
+// (SIGHUP): the game then ends as it does for SIGTERM, through its normal
+// exit.
+bool TakeHangUp();
 
 }  // namespace vplat::sdl

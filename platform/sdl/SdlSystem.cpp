@@ -1,4 +1,5 @@
 // Start-up and shutdown of the SDL back end, and the millisecond clock.
+#include <signal.h>
 #include <sys/prctl.h>
 
 #include <cerrno>
@@ -59,9 +60,32 @@ bool RealDisplay() {
     return !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
 }
 
+volatile sig_atomic_t hangUp = 0;
+
+void NoteHangUp(int) { hangUp = 1; }
+
+// SDL turns SIGINT and SIGTERM into a quit event (when nobody else handles
+// them), so that the game ends normally and saves; a hang-up, which ends a
+// logout or a closed terminal, gets the same.  A hang-up that is ignored
+// (nohup) stays ignored.
+void HandleHangUpAsQuit() {
+    struct sigaction old;
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction action = {};
+    action.sa_handler = NoteHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 const char* VideoInitError() { return videoInitError.c_str(); }
+bool TakeHangUp() {
+    if (hangUp == 0) return false;
+    hangUp = 0;
+    return true;
+}
 
 }  // namespace sdl
 
@@ -83,6 +107,7 @@ Backend MakeSdlBackend() {
     if (videoInitError.empty() && !RealDisplay()) {
         videoInitError = "no usable X11 or Wayland display";
     }
+    HandleHangUpAsQuit();
     sdlStarted = true;
     SetUpInput();
     if (OpenAudioDevice()) SetUpMusic();

@@ -46,8 +46,8 @@ def ranking_text(lines):
 
 
 def set_aside(line, kept_as="ranking.txt.broken"):
-    return ["ranking.txt: line %d is not an integer; kept it as %s and using the default tables"
-            % (line, kept_as)]
+    return ["vantorel: {dir}/ranking.txt: line %d is not an integer; kept it as {dir}/%s; "
+            "using the default tables" % (line, kept_as)]
 
 
 # name, parts linked, files written (name: bytes), expected standard error
@@ -100,10 +100,10 @@ def run_case(context, number, name, parts, files, expected, tables):
     saved = read(os.path.join(folder, "ranking.txt"))
     check(saved == faultlib.ranking_bytes(tables), "ranking.txt at exit holds other tables")
     if expected and "kept it as" in expected[0]:
-        kept_as = expected[0].split("kept it as ")[1].split(" ")[0]
+        kept_as = expected[0].split("kept it as ")[1].split(";")[0]
         check(read(os.path.join(folder, kept_as)) == files["ranking.txt"],
               "%s is not the broken file byte for byte" % kept_as)
-        if "ranking.txt.broken" in files and kept_as != "ranking.txt.broken":
+        if "ranking.txt.broken" in files and not kept_as.endswith("/ranking.txt.broken"):
             check(read(os.path.join(folder, "ranking.txt.broken")) == files["ranking.txt.broken"],
                   "the earlier ranking.txt.broken was overwritten")
     print("  %s: %d frames, exit 0, %d line(s) on standard error" % (name, FRAMES, len(errors)))

@@ -5,7 +5,7 @@ The game folder is a tiny tmpfs with the seeded ranking.txt; while a game
 that enters the ranking is being played, the disk is filled up (its blocks
 or its inodes).  The exit save must fail with one line on standard error,
 the run must end normally, the old ranking.txt must be byte-identical and
-no ranking.txt.tmp may be left behind.
+no temporary file may be left behind.
 
     faults_full_disk.py BIN_DIR DATA_DIR
 """
@@ -34,9 +34,10 @@ def fill_inodes(folder):
 
 # name, mount options, how the disk is filled, what the save reports
 CASES = [
-    ("blocks", "size=64k", fill_blocks, "cannot flush ranking.txt.tmp (No space left on device)"),
+    ("blocks", "size=64k", fill_blocks,
+     "cannot write a temporary file in {folder} (No space left on device)"),
     ("inodes", "size=64k,nr_inodes=16", fill_inodes,
-     "cannot create ranking.txt.tmp (No space left on device)"),
+     "cannot create a temporary file in {folder} (No space left on device)"),
 ]
 
 
@@ -58,11 +59,12 @@ def run_case(context, name, options, fill, reason):
     errors = game.communicate(timeout=60)[1].decode(errors="replace").splitlines()
     check(filled_in_time, "%s: the game ended before the disk was full" % name)
     check(game.returncode == 0, "%s: exit status %d" % (name, game.returncode))
-    expected = "ranking.txt: ranking not saved, %s; the old file is kept" % reason
+    expected = "vantorel: %s/ranking.txt: ranking not saved, %s; the old file is kept" % (
+        folder, reason.format(folder=folder))
     check(errors == [expected], "%s: standard error is %s, not [%r]" % (name, errors, expected))
     check(read(os.path.join(folder, "ranking.txt")) == old, "%s: ranking.txt changed" % name)
-    check(not os.path.exists(os.path.join(folder, "ranking.txt.tmp")),
-          "%s: ranking.txt.tmp left behind" % name)
+    left = [n for n in os.listdir(folder) if n.startswith("ranking.txt.tmp")]
+    check(not left, "%s: %s left behind" % (name, left))
     ranked = [line for line in faultlib.trace_lines(trace) if "ranking" in line]
     check(len(ranked) > 1, "%s: the game never entered the ranking, so nothing was at stake" % name)
     print("  %s full: exit 0, \"%s\", old file kept" % (name, errors[0]))

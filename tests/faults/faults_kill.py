@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""SIGKILL while ranking.txt is written at exit.
+"""SIGKILL while ranking.txt is written.
 
-The game plays one short game that enters the ranking, then saves at exit.
-A preloaded shim stops it at each step of the save and the test kills it
-there; then runs are killed after random delays while every step of the
-save is slowed down.  After every kill ranking.txt must hold the old tables
-or the new ones, whole, and the next start must read exactly that.
+The game plays one short game that enters the ranking, which it saves at
+once, and saves again at exit.  A preloaded shim stops it at each step of
+the save and the test kills it there; then the same with another session's
+tables written into the file just before the save, so that the save is a
+merge; then runs are killed after random delays while every step of the
+save is slowed down.  After every kill ranking.txt must hold the tables
+from before the save or those after it, whole, and the next start must
+read exactly that.
 
     faults_kill.py BIN_DIR DATA_DIR SHIM
 """
@@ -15,6 +18,8 @@ import signal
 import subprocess
 import sys
 import time
+
+import glob
 
 import faultlib
 from faultlib import check, read, write
@@ -66,23 +71,42 @@ class KillRuns:
         check(faultlib.valid_ranking(self.new), "the reference run wrote a damaged ranking.txt")
         check(self.new != self.old, "the reference game did not enter the ranking")
 
-    def judge(self, folder, what):
-        """ranking.txt after a kill: old or new, whole; the next start reads
-        it as it is and its own exit leaves no temporary file.  Returns
-        "old" or "new"."""
+    def merge_reference(self):
+        """The tables a finished run leaves when another session saved
+        "theirs" between its start and its rank-in: "merged"."""
+        folder = self.folder("merge-reference")
+        process = self.start(folder, VANTOREL_STOP_AT="locking")
+        wait_until_stopped(process, "locking")
+        write(os.path.join(folder, "ranking.txt"), self.theirs)
+        process.send_signal(signal.SIGCONT)
+        check(process.wait() == 0, "the merging reference run failed")
+        self.merged = read(os.path.join(folder, "ranking.txt"))
+        check(faultlib.valid_ranking(self.merged), "the merging run wrote a damaged ranking.txt")
+        check(self.merged not in (self.theirs, self.new), "the merging run did not merge")
+
+    def judge(self, folder, what, before=None, after=None):
+        """ranking.txt after a kill: the tables from before the save or
+        after it, whole; the next start reads it as it is and its own exit
+        leaves no temporary file.  Returns "old" or "new"."""
+        before = before or self.old
+        after = after or self.new
         path = os.path.join(folder, "ranking.txt")
         check(os.path.exists(path), "%s: ranking.txt is missing" % what)
         data = read(path)
-        check(data in (self.old, self.new),
-              "%s: ranking.txt is neither the old nor the new tables:\n%r" % (what, data))
+        check(data in (before, after),
+              "%s: ranking.txt is neither the tables before nor after the save:\n%r" % (what, data))
         trace = os.path.join(folder, "next.jsonl")
         status, errors = self.context.run_sim(folder, 1, "1 -\n", trace)
         check(status == 0 and not errors, "%s: the next start failed: %d %s" % (what, status, errors))
         read_back = faultlib.first_trace_line(trace)["ranking"]
         check(faultlib.ranking_bytes(read_back) == data,
               "%s: the next start read other tables than the file holds" % what)
-        check(not os.path.exists(path + ".tmp"), "%s: the next run left ranking.txt.tmp" % what)
-        return "old" if data == self.old else "new"
+        check(not temporaries(folder), "%s: the next run left %s" % (what, temporaries(folder)))
+        return "old" if data == before else "new"
+
+
+def temporaries(folder):
+    return [os.path.basename(p) for p in glob.glob(os.path.join(folder, "ranking.txt.tmp-*"))]
 
 
 def wait_until_stopped(process, step):
@@ -98,20 +122,34 @@ def wait_until_stopped(process, step):
     raise faultlib.Failure("%s: the run did not stop there within 20 s" % step)
 
 
-def kill_at_each_step(runs):
+def kill_at_each_step(runs, merging):
+    """Kills at each step of the first save (the rank-in's).  When
+    `merging`, another session's tables are written into the file while
+    the run waits to take the lock."""
     started = []
     for step in STEPS:
-        folder = runs.folder("step-" + step)
-        started.append((step, folder, runs.start(folder, VANTOREL_STOP_AT=step)))
+        folder = runs.folder(("merge-" if merging else "step-") + step)
+        stops = "locking," + step if merging else step
+        started.append((step, folder, runs.start(folder, VANTOREL_STOP_AT=stops)))
     for step, folder, process in started:
+        if merging:
+            wait_until_stopped(process, "locking")
+            write(os.path.join(folder, "ranking.txt"), runs.theirs)
+            process.send_signal(signal.SIGCONT)
         wait_until_stopped(process, step)
         process.send_signal(signal.SIGKILL)
         process.wait()
-        left = os.path.exists(os.path.join(folder, "ranking.txt.tmp"))
-        outcome = runs.judge(folder, "killed at " + step)
+        left = temporaries(folder)
+        what = "killed at %s%s" % (step, " of a merging save" if merging else "")
+        if merging:
+            outcome = runs.judge(folder, what, runs.theirs, runs.merged)
+        else:
+            outcome = runs.judge(folder, what)
         expected = "new" if step == "renamed" else "old"
-        check(outcome == expected, "killed at %s: the %s tables, not the %s" % (step, outcome, expected))
-        print("  killed at %-13s %s tables%s" % (step, outcome, ", ranking.txt.tmp left" if left else ""))
+        check(outcome == expected, "%s: the %s tables, not the %s" % (what, outcome, expected))
+        print("  %-40s %s tables%s" % (what, "merged" if merging and outcome == "new" else
+                                       "theirs" if merging else outcome,
+                                       ", a temporary file left" if left else ""))
 
 
 def kill_at_random(runs, count=24, lanes=8):
@@ -122,7 +160,7 @@ def kill_at_random(runs, count=24, lanes=8):
     process = runs.start(runs.folder("timing"), VANTOREL_SLOW_SAVE=str(slow))
     process.wait()
     whole = time.monotonic() - begun
-    save = 6 * slow / 1000
+    save = 2 * 7 * slow / 1000  # two saves (the rank-in and the exit), seven steps each
     seed = int(os.environ.get("VANTOREL_KILL_SEED", time.time_ns() % 1000000))
     rng = random.Random(seed)
     print("  random kills: seed %d, a run takes %.2f s, its save the last %.2f s" % (seed, whole, save))
@@ -137,7 +175,7 @@ def kill_at_random(runs, count=24, lanes=8):
             time.sleep(max(0.0, at + delay - time.monotonic()))
             process.send_signal(signal.SIGKILL)
             process.wait()
-            if os.path.exists(os.path.join(folder, "ranking.txt.tmp")):
+            if temporaries(folder):
                 outcomes["mid-save"] += 1
             outcomes[runs.judge(folder, "killed after %.3f s" % delay)] += 1
     print("  random kills: %d left the old tables (%d of them inside the save), %d the new"
@@ -147,7 +185,14 @@ def kill_at_random(runs, count=24, lanes=8):
 def body(context):
     runs = KillRuns(context, os.path.abspath(SHIM))
     runs.reference()
-    kill_at_each_step(runs)
+    # Another session's game: its tables are the old ones with a stage-2
+    # entry that ours (a stage-1 entry) must not erase.
+    theirs = seeded_table()
+    theirs[30:40] = [777] + theirs[30:39]
+    runs.theirs = faultlib.ranking_bytes(theirs)
+    runs.merge_reference()
+    kill_at_each_step(runs, merging=False)
+    kill_at_each_step(runs, merging=True)
     kill_at_random(runs)
 
 

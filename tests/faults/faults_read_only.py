@@ -33,7 +33,7 @@ def check_messages(name, errors, also):
     """Every line is about ranking.txt and gives the folder as the reason
     the ranking is not saved; without a broken file to report that is said
     once, however often the game tries to save."""
-    check(errors and all(line.startswith("ranking.txt: ") for line in errors),
+    check(errors and all(re.match(r"vantorel: /.*/ranking\.txt: ", line) for line in errors),
           "%s: standard error is not about ranking.txt: %s" % (name, errors))
     notices = [line for line in errors if re.search(r"not (be )?saved", line)]
     check(notices and "Read-only file system" in notices[0],

@@ -1,29 +1,38 @@
 /* Preloaded into the game to stop it at a chosen step of writing
  * ranking.txt, so that a test can kill it exactly there:
  *
- *   VANTOREL_STOP_AT=STEP   stop (SIGSTOP to itself) at STEP
+ *   VANTOREL_STOP_AT=STEP[,STEP...]  stop (SIGSTOP to itself) at the first
+ *                           STEP, then at the next one after that, ...
  *   VANTOREL_SLOW_SAVE=MS   sleep MS milliseconds at every step instead
+ *   VANTOREL_INTERRUPT_OPEN=1  the first open of ranking.txt fails with
+ *                           EINTR, as if a signal had cut it short
  *
  * The steps, in the order a save goes through them:
- *   created      ranking.txt.tmp has just been opened, still empty
+ *   locking      the lock file ranking.txt.lock is about to be opened
+ *   created      the temporary file ranking.txt.tmp-XXXXXX has just been
+ *                made, still empty
  *   half-written half of the text has reached the file
  *   written      all of it has reached the file, not yet synced
  *   synced       the file is synced, not yet closed
  *   closed       the file is closed, not yet renamed
- *   renamed      ranking.txt.tmp has just been renamed to ranking.txt
+ *   renamed      the temporary file has just been renamed to ranking.txt
  *
- * Only the temporary file's calls are touched; everything else passes
+ * Only the lock file's and the temporary file's calls are touched; everything else passes
  * straight to the C library. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <sys/types.h>
 #include <unistd.h>
 
-static FILE* tempFile;
+static int tempFd = -1;
 
 static void* Next(const char* name) {
     void* f = dlsym(RTLD_NEXT, name);
@@ -36,13 +45,26 @@ static void* Next(const char* name) {
 
 static int IsTempName(const char* path) {
     const char* slash = strrchr(path, '/');
-    return strcmp(slash ? slash + 1 : path, "ranking.txt.tmp") == 0;
+    return strncmp(slash ? slash + 1 : path, "ranking.txt.tmp-", 16) == 0;
 }
 
+static int IsLockName(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return strcmp(slash ? slash + 1 : path, "ranking.txt.lock") == 0;
+}
+
+/* The steps still to stop at, in order, from VANTOREL_STOP_AT. */
+static const char* stopsLeft;
+
 static void Step(const char* step) {
-    const char* stopAt = getenv("VANTOREL_STOP_AT");
     const char* slow = getenv("VANTOREL_SLOW_SAVE");
-    if (stopAt && strcmp(stopAt, step) == 0) raise(SIGSTOP);
+    if (!stopsLeft) stopsLeft = getenv("VANTOREL_STOP_AT");
+    const size_t n = strlen(step);
+    if (stopsLeft && strncmp(stopsLeft, step, n) == 0 &&
+        (stopsLeft[n] == ',' || stopsLeft[n] == '\0')) {
+        stopsLeft += n + (stopsLeft[n] == ',');
+        raise(SIGSTOP);
+    }
     if (slow) {
         const long ms = atol(slow);
         struct timespec t = {ms / 1000, (ms % 1000) * 1000000L};
@@ -50,48 +72,77 @@ static void Step(const char* step) {
     }
 }
 
-static FILE* OpenAndWatch(const char* name, const char* path, const char* mode) {
-    FILE* (*real)(const char*, const char*) = (FILE * (*)(const char*, const char*)) Next(name);
-    FILE* f = real(path, mode);
-    if (f && IsTempName(path)) {
-        tempFile = f;
-        Step("created");
+static int OpenAndWatch(const char* name, const char* path, int flags, mode_t mode) {
+    static int interrupted;
+    int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))Next(name);
+    const char* slash = strrchr(path, '/');
+    if (IsLockName(path)) Step("locking");
+    if (!interrupted && getenv("VANTOREL_INTERRUPT_OPEN") &&
+        strcmp(slash ? slash + 1 : path, "ranking.txt") == 0) {
+        interrupted = 1;
+        errno = EINTR;
+        return -1;
     }
-    return f;
+    return real(path, flags, mode);
 }
 
-FILE* fopen(const char* path, const char* mode) { return OpenAndWatch("fopen", path, mode); }
-FILE* fopen64(const char* path, const char* mode) { return OpenAndWatch("fopen64", path, mode); }
+int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return OpenAndWatch("open", path, flags, mode);
+}
 
-size_t fwrite(const void* data, size_t size, size_t count, FILE* f) {
-    size_t (*real)(const void*, size_t, size_t, FILE*) =
-        (size_t(*)(const void*, size_t, size_t, FILE*))Next("fwrite");
-    if (f != tempFile || size != 1 || count < 2) return real(data, size, count, f);
-    /* Half, pushed to the file, then the rest: a kill in between leaves a
-     * temporary file that is cut in the middle of a line. */
+int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    return OpenAndWatch("open64", path, flags, mode);
+}
+
+static int MakeAndWatch(const char* name, char* pattern, int flags) {
+    int (*real)(char*, int) = (int (*)(char*, int))Next(name);
+    const int fd = real(pattern, flags);
+    if (fd >= 0 && IsTempName(pattern)) {
+        tempFd = fd;
+        Step("created");
+    }
+    return fd;
+}
+
+int mkostemp(char* pattern, int flags) { return MakeAndWatch("mkostemp", pattern, flags); }
+int mkostemp64(char* pattern, int flags) { return MakeAndWatch("mkostemp64", pattern, flags); }
+
+ssize_t write(int fd, const void* data, size_t count) {
+    ssize_t (*real)(int, const void*, size_t) = (ssize_t(*)(int, const void*, size_t))Next("write");
+    if (fd != tempFd || count < 2) return real(fd, data, count);
+    /* Half, then the rest: a kill in between leaves a temporary file that
+     * is cut in the middle of a line. */
     const size_t half = count / 2;
-    size_t done = real(data, 1, half, f);
-    fflush(f);
+    ssize_t done = real(fd, data, half);
+    if (done != (ssize_t)half) return done;
     Step("half-written");
-    if (done == half) done += real((const char*)data + half, 1, count - half, f);
-    return done;
+    const ssize_t rest = real(fd, (const char*)data + half, count - half);
+    return rest < 0 ? done : done + rest;
 }
 
 int fsync(int fd) {
     int (*real)(int) = (int (*)(int))Next("fsync");
-    const int watched = tempFile && fd == fileno(tempFile);
+    const int watched = fd == tempFd;
     if (watched) Step("written");
     const int result = real(fd);
     if (watched) Step("synced");
     return result;
 }
 
-int fclose(FILE* f) {
-    int (*real)(FILE*) = (int (*)(FILE*))Next("fclose");
-    const int watched = f == tempFile;
-    const int result = real(f);
+int close(int fd) {
+    int (*real)(int) = (int (*)(int))Next("close");
+    const int watched = fd == tempFd;
+    const int result = real(fd);
     if (watched) {
-        tempFile = NULL;
+        tempFd = -1;
         Step("closed");
     }
     return result;

@@ -1,0 +1,23 @@
+// What the system says about a path, for code that must not touch the
+// machine itself: whether a file is there, and a stamp that changes
+// whenever the file is replaced or rewritten.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vplat {
+
+struct FileStamp {
+    bool exists = false;
+    int error = 0;  // errno of the look when it failed for a reason other than absence
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedNs = 0, changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Follows links.  A missing file gives exists = false and error = 0.
+FileStamp StampOf(const char* path);
+
+}  // namespace vplat
