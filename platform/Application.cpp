@@ -19,6 +19,8 @@ namespace {
 // While paused the window is redrawn at least this often (after a resize or
 // an exposure), and otherwise the program sleeps in the event wait.
 constexpr int kPausedRedrawMs = 100;
+// After Esc while paused: how long at most the game waits for it to be let go.
+constexpr uint32_t kEscReleaseWaitMs = 1000;
 
 }  // namespace
 
@@ -32,6 +34,11 @@ void TApplication::Run() {
         TakePadPause();
         if (terminated_) break;
         if (paused_) {
+            if (resumeOnEscUp_ && Clock() - resumeAsked_ >= kEscReleaseWaitMs) {
+                resumeOnEscUp_ = false;  // its release went astray
+                SetPaused(false);
+                continue;
+            }
             video->ShowPaused();
             if (video->WaitEvent(ev, kPausedRedrawMs)) Handle(ev);
             continue;
@@ -42,6 +49,8 @@ void TApplication::Run() {
     SaveFrameTimes();
 }
 
+uint32_t TApplication::Clock() { return CurrentBackend().clock->Milliseconds(); }
+
 // The pad's pause button, read from the input component between frames.
 void TApplication::TakePadPause() {
     Input* input = CurrentBackend().input;
@@ -51,9 +60,21 @@ void TApplication::TakePadPause() {
 void TApplication::Handle(const Event& ev) {
     switch (ev.type) {
         case Event::KeyDown:
-            // Esc resumes from the pause instead of leaving the screen.
-            if (paused_ && ev.vk == VK_ESCAPE) SetPaused(false);
-            else if (mainForm_) mainForm_->KeyDown(ev.vk);
+            // Esc resumes from the pause instead of leaving the screen, once
+            // it is let go: held into the next frame's sample it would be the
+            // game's button 1 (a bomb in play).
+            if (paused_ && ev.vk == VK_ESCAPE) {
+                if (!resumeOnEscUp_) resumeAsked_ = Clock();
+                resumeOnEscUp_ = true;
+            } else if (mainForm_) {
+                mainForm_->KeyDown(ev.vk);
+            }
+            break;
+        case Event::KeyUp:
+            if (resumeOnEscUp_ && ev.vk == VK_ESCAPE) {
+                resumeOnEscUp_ = false;
+                SetPaused(false);
+            }
             break;
         case Event::Quit: Terminate(); break;
         case Event::Pause: SetPaused(!paused_); break;
@@ -73,6 +94,7 @@ void TApplication::Handle(const Event& ev) {
 void TApplication::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
+    resumeOnEscUp_ = false;
     const Backend& b = CurrentBackend();
     if (b.audio) b.audio->SetPaused(paused);
     if (b.music) b.music->SetPaused(paused);

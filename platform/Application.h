@@ -10,6 +10,7 @@
 // the last picture dimmed, and the frame clock starts afresh on resuming.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vplat {
@@ -54,11 +55,14 @@ public:
 private:
     void Handle(const Event& ev);
     void TakePadPause();
+    static uint32_t Clock();
     void SetPaused(bool paused);
 
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool paused_ = false;
+    bool resumeOnEscUp_ = false;  // Esc asked to resume: once it is let go
+    uint32_t resumeAsked_ = 0;
 };
 
 extern TApplication Application;

@@ -53,6 +53,7 @@ struct Event {
         Pause,       // P, the Pause key or a pad's Start: pause or resume
         FocusLost,   // the window lost the focus or was minimised
         Screenshot,  // F12: save the picture
+        KeyUp,       // Esc let go (for the pause; the form never sees it)
     } type = None;
     int vk = 0;                            // for KeyDown: virtual-key code
 };

@@ -77,7 +77,8 @@ public:
 
 class FakeClock : public vplat::Clock {
 public:
-    uint32_t Milliseconds() override { return 0; }
+    uint32_t ms = 0, step = 0;
+    uint32_t Milliseconds() override { return ms += step; }
 };
 
 struct Form : vplat::TForm {
@@ -107,6 +108,7 @@ std::vector<std::pair<int, Event>> Frames::plan;
 vplat::TApplication* Frames::app = nullptr;
 
 Event Key(int vk) { return Event{Event::KeyDown, vk}; }
+Event KeyUp(int vk) { return Event{Event::KeyUp, vk}; }
 Event Of(Event::Type t) { return Event{t, 0}; }
 
 class PauseTest : public ::testing::Test {
@@ -154,15 +156,34 @@ protected:
 
 TEST_F(PauseTest, NoFrameRunsWhilePausedAndEscResumes) {
     Frames::plan = {{3, Of(Event::Pause)}};
-    video.whilePaused = {Event{}, Event{}, Event{}, Key(vplat::VK_ESCAPE)};
+    video.whilePaused = {Event{}, Event{}, Event{}, Key(vplat::VK_ESCAPE), KeyUp(vplat::VK_ESCAPE)};
     Run(6);
     EXPECT_EQ(Frames::count, 6);
-    EXPECT_EQ(video.waits, 4);        // three timeouts, then the resume
+    EXPECT_EQ(video.waits, 5);        // three timeouts, Esc, then its release
     EXPECT_GE(video.pausedShows, 4);  // redrawn at each of them
     EXPECT_TRUE(keys.empty());        // Esc did not reach the form
     EXPECT_EQ(audio.log, "hold go ");
     EXPECT_EQ(music.log, "hold go ");
     EXPECT_FALSE(app.Paused());
+}
+
+TEST_F(PauseTest, EscResumesOnlyOnceItIsLetGo) {
+    Frames::plan = {{1, Of(Event::Pause)}};
+    video.whilePaused = {Key(vplat::VK_ESCAPE), Event{}, Event{}, KeyUp('Z'), KeyUp(vplat::VK_ESCAPE)};
+    Run(2);
+    EXPECT_EQ(video.waits, 5);
+    EXPECT_EQ(Frames::count, 2);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(PauseTest, AnEscWhoseReleaseIsLostResumesAfterASecond) {
+    clock_.step = 7;  // milliseconds per reading
+    Frames::plan = {{1, Of(Event::Pause)}};
+    video.whilePaused = {Key(vplat::VK_ESCAPE)};
+    Run(2);
+    EXPECT_EQ(Frames::count, 2);
+    EXPECT_GE(clock_.ms, 1000u);
+    EXPECT_LE(clock_.ms, 1100u);
 }
 
 TEST_F(PauseTest, ASecondPauseRequestResumes) {

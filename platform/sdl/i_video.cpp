@@ -320,6 +320,11 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
             ev.vk = 0;
             return true;
         case SDL_KEYDOWN: return KeyEvent(e.key, ev);
+        case SDL_KEYUP:
+            if (e.key.keysym.sym != SDLK_ESCAPE) return false;
+            ev.type = Event::KeyUp;
+            ev.vk = VK_ESCAPE;
+            return true;
         case SDL_CONTROLLERBUTTONDOWN:
             // The input component knows the pad's bindings: Back is the Esc
             // key, and a pause is asked for through Input::TakePauseRequest.

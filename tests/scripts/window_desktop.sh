@@ -96,10 +96,12 @@ echo "  1800x1000 shows 1333x1000 between bars"
 
 # F11 and Alt+Enter go through F5: each toggles the full screen the other
 # entered, and the window gets its size back.
+place=$(client_place)
 key F11
 wait_size 1920x1080
 key F5
 wait_size 1800x1000
+[ "$(client_place)" = "$place" ] || fail "the window came back at $(client_place), not at $place"
 key alt+Return
 wait_size 1920x1080
 key F11
