@@ -69,6 +69,8 @@ check_desktop_files() {
   done
   grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "the metainfo's licence is not MIT"
   [ -f "$prefix/share/doc/vantorel/LICENSE" ] || fail "no LICENSE in share/doc/vantorel"
+  grep -qF "its data is in \`$configured_data/\`." "$prefix/share/doc/vantorel/README.md" ||
+    fail "the installed README does not name the data folder $configured_data"
 }
 
 # Everything under the prefix with size, time and mode, to prove the game
