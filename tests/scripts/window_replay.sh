@@ -4,7 +4,8 @@
 # replays/ of the player's folder; vantorel-sim --verify accepts it, ending
 # on the game's own final state; the same replay with one input line changed
 # is refused, naming the first stored frame that differs; and --game 2 starts
-# at the second game's weapon select, in the sim and in the window.  A later
+# at the second game's weapon select, in the sim and in the window, where the
+# pause holds it and Esc ends it.  A later
 # session closed with the window's close mid-game is recorded to the close.
 # Usage: window_replay.sh BIN_DIR DATA_DIR
 . "$(dirname "$0")/lib.sh" "$@"
@@ -89,6 +90,14 @@ for i in $(seq 15); do
     sleep 0.2
 done
 [ -n "$seen" ] || fail "--replay 1 --game 2 never showed the weapon select"
+# The host's pause holds the watching: the picture stays as it is.
+key p
+shot "$WORK/paused-1.png"
+sleep 1
+shot "$WORK/paused-2.png"
+n=$(compare -metric AE "$WORK/paused-1.png" "$WORK/paused-2.png" null: 2>&1 | awk '{printf "%d", $1}')
+[ "$n" -eq 0 ] || fail "the watching went on while paused ($n pixels changed)"
+key p
 key Escape
 wait_exit 10
 cmp -s "$dir/ranking.txt" "$WORK/ranking-before" || fail "watching changed ranking.txt"
