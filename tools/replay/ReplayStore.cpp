@@ -10,6 +10,7 @@
 
 #include "FileRead.h"
 #include "FileWrite.h"
+#include "NoWriteSession.h"
 #include "UserFolder.h"
 
 namespace replay {
@@ -42,6 +43,9 @@ ReplaySaver::ReplaySaver(std::string folder, std::string stem)
     : folder_(std::move(folder)), stem_(std::move(stem)) {}
 
 bool ReplaySaver::Save(const std::string& text) {
+    // A session without a folder for its scores writes nothing, as its one
+    // line at start-up said.
+    if (vplat::NoWriteSessionReason()) return false;
     char why[512] = "";
     bool ok = false;
     if (folder_.empty()) {
