@@ -1,6 +1,7 @@
 // Replays: what the recorder writes for the input it is given, that every
 // recording verifies and plays back to the frame, the refusals of a changed,
-// foreign or damaged replay, --game's frames, the header's round trip, and
+// foreign or damaged replay, --game's frames, the sim playing the
+// replay's own tables and never the player's, the header's round trip, and
 // the store's names and pruning.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -164,6 +166,49 @@ TEST_F(Replays, ChangedForeignAndDamagedReplaysAreRefused) {
     EXPECT_EQ(Sim("--verify c.replay --input in.txt"), 2);
 }
 
+// The sim's replay options play with the replay's tables and never read or
+// write the player's ranking.txt: neither the one beside the data it finds
+// in the folder it starts in, nor the one of the player's folder.  The
+// tables are part of every stored hash, so a run on other tables fails.
+TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
+    std::string script = ToPlay;
+    script += "200 Z\n1 Esc\n10 -\n1 Esc\n";
+    Record(script);
+    std::string tables;
+    for (int i = 0; i < 90; ++i) tables += std::to_string(90 - i) + "\n";
+    const std::string player = dir + "/home/vantorel";
+    ASSERT_EQ(system(("mkdir -p " + player + "/replays && cd " + player + " && ln -s " + dir +
+                      "/cg.qda " + dir + "/wave .").c_str()),
+              0);
+    const std::string empty = MakeScratchDir("replay-elsewhere");
+    for (const std::string& file : {dir + "/ranking.txt", player + "/ranking.txt"}) Write(file, tables);
+    const char* saved = getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    struct Case {
+        const char* what;
+        std::string args, workdir;
+    };
+    const Case cases[] = {
+        {"the data of the folder it starts in", "--verify r.replay", dir},
+        {"the data named", "--data . --verify r.replay", dir},
+        {"the player's folder's data", "--verify " + dir + "/r.replay", empty},
+        {"a run written out", "--replay " + dir + "/r.replay --trace " + dir + "/t.jsonl", empty},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunSimProcess(c.args, c.workdir, "", dir + "/err"), 0) << c.what << ": " << Err();
+        EXPECT_EQ(Slurp(dir + "/ranking.txt"), tables) << c.what;
+        EXPECT_EQ(Slurp(player + "/ranking.txt"), tables) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(player + "/replays")) << c.what << ": no replay made";
+    }
+    if (saved) setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    std::ifstream trace(dir + "/t.jsonl");
+    std::string first;
+    std::getline(trace, first);
+    EXPECT_NE(first.find("\"ranking\":[10000,9000,"), std::string::npos) << first.substr(0, 200);
+}
+
 TEST(ReplayHeader, WhatIsWrittenIsRead) {
     replay::ReplayHeader h;
     h.gameVersion = replay::GameVersion();
@@ -227,6 +272,71 @@ TEST(ReplayStore, KeepsTopTenHoldersAndTheFiftyNewestOthers) {
     EXPECT_EQ(access((folder + "/notes.txt").c_str(), F_OK), 0);
     EXPECT_EQ(access((folder + "/2024-01-01_00-00-00.replay").c_str(), F_OK), 0)
         << "a file that is not a readable replay is not ours to delete";
+}
+
+// `vantorel --replays` and the numbers `--replay N` takes: newest first, two
+// sessions of one second in the order they started, and per game the stage,
+// weapon, score and place; what is not a readable replay is not listed.
+TEST(ReplayStore, TheListNewestFirstWithEachGame) {
+    const std::string folder = MakeScratchDir("replay-list");
+    auto replayOf = [](const char* started, int64_t frames, std::vector<replay::GameEntry> games) {
+        replay::ReplayHeader h;
+        h.gameVersion = replay::GameVersion();
+        h.started = started;
+        h.frames = frames;
+        h.games = std::move(games);
+        std::string text;
+        replay::WriteHeader(h, text);
+        return text + "2 -\n";
+    };
+    Write(folder + "/2026-12-18_19-40-12.replay",
+          replayOf("2026-12-18 19:40:12 UTC", 4567,
+                   {{91, 2281, 1, 0, 12345, 3, true}, {2300, 4567, 2, 2, 500, 0, false}}));
+    Write(folder + "/2026-12-18_19-40-12-2.replay",
+          replayOf("2026-12-18 19:40:12 UTC", 100, {{20, 99, 3, 1, 0, 0, true}}));
+    Write(folder + "/2026-12-18_19-40-12-10.replay", replayOf("2026-12-18 19:40:12 UTC", 50, {}));
+    Write(folder + "/2026-12-19_08-00-00.replay", replayOf("2026-12-19 08:00:00 UTC", 180000, {}));
+    Write(folder + "/2026-12-20_00-00-00.replay", "damaged\n");
+    Write(folder + "/notes.txt", "not a replay\n");
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_EQ(replay::PrintReplayList(folder, out), 0);
+    std::fclose(out);
+    const std::string listed(text, size);
+    std::free(text);
+    EXPECT_EQ(listed, "replays in " + folder + " (newest first):\n"
+              "  1  2026-12-19 08:00:00 UTC  1:00:00  0 games\n"
+              "  2  2026-12-18 19:40:12 UTC  0:00:01  0 games\n"
+              "  3  2026-12-18 19:40:12 UTC  0:00:02  1 game\n"
+              "       game 1: stage 3  CURVE    score 0  not ranked\n"
+              "  4  2026-12-18 19:40:12 UTC  0:01:31  2 games\n"
+              "       game 1: stage 1  ROTATE   score 12345  place 3\n"
+              "       game 2: stage 2  LOCK ON  score 500  unfinished\n");
+
+    struct Case {
+        std::string asked, found, why;
+    };
+    const Case cases[] = {
+        {"1", folder + "/2026-12-19_08-00-00.replay", ""},
+        {"3", folder + "/2026-12-18_19-40-12-2.replay", ""},
+        {"5", "", "no replay number 5 in " + folder + " (vantorel --replays lists 4)"},
+        {"0", "", "no replay number 0 in " + folder + " (vantorel --replays lists 4)"},
+        {folder + "/x.replay", folder + "/x.replay", ""},  // a file name is taken as it is
+    };
+    for (const Case& c : cases) {
+        std::string path, why;
+        EXPECT_EQ(replay::FindReplay(c.asked, folder, path, why), c.why.empty()) << c.asked;
+        EXPECT_EQ(path, c.found) << c.asked;
+        EXPECT_EQ(why, c.why) << c.asked;
+    }
+    const std::string empty = MakeScratchDir("replay-list-empty");
+    out = open_memstream(&text, &size);
+    replay::PrintReplayList(empty, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(text, size), "no replays in " + empty + "\n");
+    std::free(text);
 }
 
 TEST(ReplayStore, SessionsStartedTogetherKeepTheirOwnWholeReplays) {
