@@ -21,7 +21,7 @@ struct Margins {
 Margins MarginsFor(const WakeHistory& history) {
     const uint32_t worst = history.Worst();
     if (worst + FinalMarginUs <= WakeMarginUs) return {WakeMarginUs, FinalMarginUs};
-    return {worst + FinalMarginUs < BusyMarginLimitUs ? worst + FinalMarginUs : BusyMarginLimitUs, 0};
+    return {worst + FinalMarginUs, 0};  // at most the limit: later wake-ups are left out
 }
 
 // Sleeps until a margin before the moment the millisecond reading becomes
@@ -39,8 +39,10 @@ void SleepMostOfTheWait(Clock& clock, uint32_t last, uint32_t interval, WakeHist
         const uint64_t target = endUs - margins.longUs;
         clock.SleepUntil(target);
         if (!clock.Microseconds(us)) return;
+        // A wake-up later than the limit could not have been covered: it
+        // is not worth a second of the longest polling.
         const uint64_t late = us > target ? us - target : 0;
-        history.Add(late < UINT32_MAX ? uint32_t(late) : UINT32_MAX);
+        history.Add(late + FinalMarginUs <= BusyMarginLimitUs ? uint32_t(late) : 0);
     }
     if (margins.shortUs == 0 || us >= endUs) return;
     if (endUs - us > margins.shortUs) clock.SleepUntil(endUs - margins.shortUs);

@@ -29,7 +29,8 @@ constexpr uint32_t FinalMarginUs = 100;
 // than the margins.  After a long sleep that woke more than the short
 // sleep's share of WakeMarginUs late in the last second, the polling starts
 // that much (plus FinalMarginUs) before the end, up to BusyMarginLimitUs,
-// with no short sleep, until the wake-ups are punctual again.
+// with no short sleep, until the wake-ups are punctual again.  A wake-up
+// too late for that limit to have covered is left out.
 constexpr uint32_t BusyMarginLimitUs = 2000;
 
 // How late the long sleeps of the last second of frames woke.

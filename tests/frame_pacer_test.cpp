@@ -155,14 +155,21 @@ TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual
     const uint64_t endUs = uint64_t(last + 20) * 1000;
     last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
     EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - vplat::WakeMarginUs, endUs - vplat::FinalMarginUs}));
-    // However late the wake-ups, the polling never starts more than the
-    // limit before the end.
-    clock.latencyUs = 5000;
-    last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
-    clock.sleeps.clear();
-    const uint64_t end2Us = uint64_t(last + 20) * 1000;
-    vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
-    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{end2Us - vplat::BusyMarginLimitUs}));
+    // The polling never starts more than the limit before the end, and a
+    // wake-up too late for the limit to cover changes nothing.
+    for (const auto& [latency, margin] : {std::pair<uint64_t, uint64_t>{vplat::BusyMarginLimitUs - vplat::FinalMarginUs,
+                                                                         vplat::BusyMarginLimitUs},
+                                          {5000, vplat::WakeMarginUs}}) {
+        vplat::WakeHistory fresh;
+        clock.latencyUs = latency;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        clock.latencyUs = 0;
+        clock.sleeps.clear();
+        const uint64_t end2Us = uint64_t(last + 20) * 1000;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        ASSERT_FALSE(clock.sleeps.empty()) << latency;
+        EXPECT_EQ(clock.sleeps[0], end2Us - margin) << latency;
+    }
 }
 
 TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
