@@ -310,7 +310,11 @@ int RunSim(int argc, char** argv) {
         vo.path = videoPath;
         vo.firstFrame = run.firstShown > 0 ? run.firstShown : 1;
         vo.scale = static_cast<int>(o.videoScale);
-        vo.totalFrames = o.frames >= 0 ? o.frames : script.totalPolls;
+        // A replay knows its frames; a script's last poll is followed by one
+        // more frame before the window closes.
+        vo.totalFrames = o.frames >= 0 ? o.frames
+                         : o.replay.empty() ? script.totalPolls
+                                            : replayRun.header.frames;
         std::string why;
         if (!recorder.Begin(vo, why)) {
             std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
