@@ -274,6 +274,71 @@ TEST(ReplayStore, KeepsTopTenHoldersAndTheFiftyNewestOthers) {
         << "a file that is not a readable replay is not ours to delete";
 }
 
+// `vantorel --replays` and the numbers `--replay N` takes: newest first, two
+// sessions of one second in the order they started, and per game the stage,
+// weapon, score and place; what is not a readable replay is not listed.
+TEST(ReplayStore, TheListNewestFirstWithEachGame) {
+    const std::string folder = MakeScratchDir("replay-list");
+    auto replayOf = [](const char* started, int64_t frames, std::vector<replay::GameEntry> games) {
+        replay::ReplayHeader h;
+        h.gameVersion = replay::GameVersion();
+        h.started = started;
+        h.frames = frames;
+        h.games = std::move(games);
+        std::string text;
+        replay::WriteHeader(h, text);
+        return text + "2 -\n";
+    };
+    Write(folder + "/2026-12-18_19-40-12.replay",
+          replayOf("2026-12-18 19:40:12 UTC", 4567,
+                   {{91, 2281, 1, 0, 12345, 3, true}, {2300, 4567, 2, 2, 500, 0, false}}));
+    Write(folder + "/2026-12-18_19-40-12-2.replay",
+          replayOf("2026-12-18 19:40:12 UTC", 100, {{20, 99, 3, 1, 0, 0, true}}));
+    Write(folder + "/2026-12-18_19-40-12-10.replay", replayOf("2026-12-18 19:40:12 UTC", 50, {}));
+    Write(folder + "/2026-12-19_08-00-00.replay", replayOf("2026-12-19 08:00:00 UTC", 180000, {}));
+    Write(folder + "/2026-12-20_00-00-00.replay", "damaged\n");
+    Write(folder + "/notes.txt", "not a replay\n");
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_EQ(replay::PrintReplayList(folder, out), 0);
+    std::fclose(out);
+    const std::string listed(text, size);
+    std::free(text);
+    EXPECT_EQ(listed, "replays in " + folder + " (newest first):\n"
+              "  1  2026-12-19 08:00:00 UTC  1:00:00  0 games\n"
+              "  2  2026-12-18 19:40:12 UTC  0:00:01  0 games\n"
+              "  3  2026-12-18 19:40:12 UTC  0:00:02  1 game\n"
+              "       game 1: stage 3  CURVE    score 0  not ranked\n"
+              "  4  2026-12-18 19:40:12 UTC  0:01:31  2 games\n"
+              "       game 1: stage 1  ROTATE   score 12345  place 3\n"
+              "       game 2: stage 2  LOCK ON  score 500  unfinished\n");
+
+    struct Case {
+        std::string asked, found, why;
+    };
+    const Case cases[] = {
+        {"1", folder + "/2026-12-19_08-00-00.replay", ""},
+        {"3", folder + "/2026-12-18_19-40-12-2.replay", ""},
+        {"5", "", "no replay number 5 in " + folder + " (vantorel --replays lists 4)"},
+        {"0", "", "no replay number 0 in " + folder + " (vantorel --replays lists 4)"},
+        {folder + "/x.replay", folder + "/x.replay", ""},  // a file name is taken as it is
+    };
+    for (const Case& c : cases) {
+        std::string path, why;
+        EXPECT_EQ(replay::FindReplay(c.asked, folder, path, why), c.why.empty()) << c.asked;
+        EXPECT_EQ(path, c.found) << c.asked;
+        EXPECT_EQ(why, c.why) << c.asked;
+    }
+    const std::string empty = MakeScratchDir("replay-list-empty");
+    out = open_memstream(&text, &size);
+    replay::PrintReplayList(empty, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(text, size), "no replays in " + empty + "\n");
+    std::free(text);
+}
+
 TEST(ReplayStore, SessionsStartedTogetherKeepTheirOwnWholeReplays) {
     const std::string folder = MakeScratchDir("replay-sessions") + "/replays";
     // Two processes, the same start second, saving over and over at once.

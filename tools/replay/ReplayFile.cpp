@@ -57,21 +57,13 @@ bool ReadGame(std::istringstream& in, GameEntry& g) {
            k[4] == "score" && k[5] == "place" && k[6] == "over";
 }
 
-// The header's words are written back with printf, which could not write
-// a control character (a NUL above all): a line holding one is damaged.
-bool PlainText(const std::string& s) {
-    for (const unsigned char c : s)
-        if (c < 0x20 || c == 0x7f) return false;
-    return true;
-}
-
 // One "# WORD ..." line of the header; false when it is damaged.
 bool ReadHeaderLine(const std::string& word, std::istringstream& in, ReplayHeader& h) {
-    if (word == "game-version") return (in >> h.gameVersion) && PlainText(h.gameVersion);
+    if (word == "game-version") return static_cast<bool>(in >> h.gameVersion);
     if (word == "started") {
         std::getline(in, h.started);
         if (!h.started.empty() && h.started[0] == ' ') h.started.erase(0, 1);
-        return PlainText(h.started);
+        return true;
     }
     if (word == "frames") return static_cast<bool>(in >> h.frames) && h.frames >= 0;
     if (word == "cut") return h.cut = true;
