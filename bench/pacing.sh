@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 for f in cg.qda wave music.mid; do ln -s "$BUILD/data/$f" "$WORK/$f"; done
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+"$(dirname "$0")/../tools/private-xvfb.sh" 3 1024x768 3>"$WORK/display" 2>/dev/null &
 PIDS="$! $PIDS"
 for _ in $(seq 300); do
     [ -s "$WORK/display" ] && DISPLAY=":$(cat "$WORK/display")" xdpyinfo >/dev/null 2>&1 && break

@@ -33,7 +33,7 @@ SDL_AUDIODRIVER=disk SDL_VIDEODRIVER=dummy SDL_DISKAUDIOFILE=$WORK/effects.raw \
 
 # The game in a private X server when there is one, else on SDL's dummy video.
 if command -v Xvfb >/dev/null; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+    "$(dirname "$0")/private-xvfb.sh" 3 1024x768 3>"$WORK/display" 2>/dev/null &
     PIDS="$!"
     for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$WORK/display")"

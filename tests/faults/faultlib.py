@@ -176,12 +176,16 @@ def first_trace_line(path):
 # pausing when another takes the focus.
 SIDE_BY_SIDE = ["--scale", "1", "--pause-on-focus-loss", "no"]
 
+# The tests' X server, one that never resets (why: in the script).
+PRIVATE_XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                            "private-xvfb.sh")
+
 def start_x(screen=(1024, 768)):
     """A private Xvfb of `screen` (width, height); returns (process, display)."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                               "%dx%dx24" % screen, "-nolisten", "tcp"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen([PRIVATE_XVFB, str(write_end), "%dx%d" % screen],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as f:
         number = f.readline().strip()

@@ -22,7 +22,7 @@ seed_ranking() {  # FILE
 # Starts an X server of its own; sets X_NUMBER and X_PID.
 own_x() {
     local log=$WORK/xvfb-$1 n=""
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$log.display" >"$log.log" 2>&1 &
+    "$PRIVATE_XVFB" 3 1024x768 3>"$log.display" >"$log.log" 2>&1 &
     X_PID=$!
     started $X_PID
     for _ in $(seq 100); do

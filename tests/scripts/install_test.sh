@@ -84,7 +84,7 @@ snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m %l\n' | sort); }
 # A private X server on a display number it picks itself, so that tests
 # running side by side never race for one.
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+  "$source/tools/private-xvfb.sh" 3 800x600 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xserver=$!
   for _ in $(seq 100); do
     [ -s "$scratch/display" ] && break

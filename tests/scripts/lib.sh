@@ -14,6 +14,8 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-test.XXXXXX")
 # The game keeps its replays in the player's folder: the test's own.
 export XDG_DATA_HOME="$WORK/home"
 STARTED_PIDS=""
+# The X server every real-window test starts (its options and why: there).
+PRIVATE_XVFB=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/private-xvfb.sh
 
 fail() {
     echo "FAIL: $*" >&2
@@ -44,7 +46,7 @@ make_game_dir() {
 # side by side); exports DISPLAY.
 start_x() {
     local size=${1:-1024x768} n=""
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    "$PRIVATE_XVFB" 3 "$size" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     started $!
     for _ in $(seq 100); do
         n=$(cat "$WORK/display" 2>/dev/null)
