@@ -39,16 +39,24 @@ def entries(table):
     return sum(1 for stage in STAGES if entered(table, stage))
 
 
+def press(display, key, hold=0.2):
+    """A key held long enough to be seen by a game whose frames a busy
+    machine has slowed (the game looks at the keys once a frame), and not
+    much longer: fire held on from the title into play makes a game that
+    lives twice as long."""
+    faultlib.xdotool(display, "keydown", key)
+    time.sleep(hold)
+    faultlib.xdotool(display, "keyup", key)
+    time.sleep(0.6)
+
+
 def fly_into_enemies(display, stage, course):
     """The stage chosen on the title, GAMESTART, the first weapon, then on
     `course` with nothing fired."""
     for _ in range(stage):
-        faultlib.xdotool(display, "key", "--delay", "100", "Right")
-        time.sleep(0.2)
-    faultlib.xdotool(display, "key", "--delay", "100", "z")
-    time.sleep(0.5)
-    faultlib.xdotool(display, "key", "--delay", "100", "z")
-    time.sleep(0.3)
+        press(display, "Right")
+    press(display, "z")
+    press(display, "z")
     faultlib.xdotool(display, "keydown", course)
 
 
