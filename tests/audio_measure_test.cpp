@@ -137,6 +137,12 @@ TEST(AudioMeasureBands, ToneEnergyLandsInItsBand) {
   const std::vector<float> two = Tones({{0.5, 1000, -10}}, true).Mono();
   EXPECT_NEAR(audiomeasure::ShareBetween(two, 900, 1100), 1.0, 0.02);
   EXPECT_LE(audiomeasure::ShareBetween(two, 2000, 4000), 0.01);
+  EXPECT_NEAR(audiomeasure::CentroidHz(two), 1000, 15);
+  const Capture pair = Tones({{0.5, 500, -10}}, true);
+  Capture mixed = Tones({{0.5, 2000, -10}}, true);
+  for (size_t i = 0; i < mixed.left.size(); ++i) mixed.left[i] = mixed.right[i] = mixed.left[i] + pair.left[i];
+  EXPECT_NEAR(audiomeasure::CentroidHz(mixed.Mono()), 1250, 20) << "two equal tones: halfway";
+  EXPECT_EQ(audiomeasure::CentroidHz(std::vector<float>(1000, 0.0f)), 0.0);
 }
 
 // A hole in the sound is found to the millisecond; quiet sound under the

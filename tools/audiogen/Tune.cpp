@@ -377,13 +377,15 @@ MidiTrack Part(const char* name, int channel, int program, int volume, int pan, 
 
 std::vector<std::uint8_t> ComposeTune() {
   // Drums and bass carry the drive; the lead sits in the mix, not over it,
-  // so the game's effects have room.
-  MidiTrack lead = Part("Lead", kLeadCh, 81, 40, 64, 40);        // sawtooth lead
-  MidiTrack pad = Part("Strings", kPadCh, 48, 29, 40, 70);        // string ensemble
-  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 35, 88, 50);       // square lead
-  MidiTrack bass = Part("Bass", kBassCh, 38, 50, 64, 10);         // synth bass
-  MidiTrack counter = Part("Counter", kCounterCh, 73, 48, 34, 60);  // flute
-  MidiTrack drums = Part("Drums", kDrumCh, 0, 56, 64, 30);       // standard kit
+  // so the game's effects have room.  The whole peaks near -11 dBFS on
+  // its loudest bar, so the loudest effects landing together there stay
+  // under full scale (tools/measure-audio.sh measures it).
+  MidiTrack lead = Part("Lead", kLeadCh, 81, 33, 64, 40);        // sawtooth lead
+  MidiTrack pad = Part("Strings", kPadCh, 48, 24, 40, 70);        // string ensemble
+  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 28, 88, 50);       // square lead
+  MidiTrack bass = Part("Bass", kBassCh, 38, 41, 64, 10);         // synth bass
+  MidiTrack counter = Part("Counter", kCounterCh, 73, 39, 34, 60);  // flute
+  MidiTrack drums = Part("Drums", kDrumCh, 0, 46, 64, 30);       // standard kit
 
   std::uint32_t bar = 0;
   for (std::size_t si = 0; si < kScore.size(); ++si) {
