@@ -48,7 +48,22 @@ install(FILES ${VANTOREL_DIST}/vantorel.desktop DESTINATION ${CMAKE_INSTALL_DATA
 install(FILES ${VANTOREL_DIST}/${VANTOREL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_BINARY_DIR}/vantorel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${VANTOREL_DIST}/../LICENSE ${VANTOREL_DIST}/../README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The installed README says where this installation keeps its data; the one
+# in the sources can only name the default prefix's.
+set(VANTOREL_README ${VANTOREL_DIST}/../README.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VANTOREL_README})
+file(READ ${VANTOREL_README} VANTOREL_README_TEXT)
+set(VANTOREL_README_HEADING "\n## Installing\n\n")
+string(FIND "${VANTOREL_README_TEXT}" "${VANTOREL_README_HEADING}" VANTOREL_README_AT)
+if(VANTOREL_README_AT LESS 0)
+  message(FATAL_ERROR "README.md has no '## Installing' section to name the installed data folder in")
+endif()
+string(REPLACE "${VANTOREL_README_HEADING}"
+  "${VANTOREL_README_HEADING}This copy was installed with the game; its data is in `${VANTOREL_FULL_SHARE_DIR}/`.\n\n"
+  VANTOREL_README_TEXT "${VANTOREL_README_TEXT}")
+file(WRITE ${CMAKE_BINARY_DIR}/README.md.new "${VANTOREL_README_TEXT}")
+configure_file(${CMAKE_BINARY_DIR}/README.md.new ${CMAKE_BINARY_DIR}/README.md COPYONLY)
+install(FILES ${VANTOREL_DIST}/../LICENSE ${CMAKE_BINARY_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The art generator draws the icons into icons/<size>/vantorel.png.
 foreach(size 32x32 64x64 128x128 256x256)

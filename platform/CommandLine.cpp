@@ -67,9 +67,9 @@ const OptionRow OptionRows[] = {
      [](std::string_view, Targets& to) { to.host.fullScreen = true; return true; }, nullptr},
     {"window", 0, nullptr, "start in a window",
      [](std::string_view, Targets& to) { to.host.fullScreen = false; return true; }, nullptr},
-    {"scale", 0, "N", "window size, N times 640 x 480 (1 to 8)",
-     [](std::string_view v, Targets& to) { return Assign(ParseWindowScale(v, false), to.host.windowScale); },
-     "a whole number from 1 to 8"},
+    {"scale", 0, "N", "window size, N times 640 x 480 (1 to 8, or auto)",
+     [](std::string_view v, Targets& to) { return Assign(ParseWindowScale(v), to.host.windowScale); },
+     "auto or a whole number from 1 to 8"},
     {"scaling", 0, "MODE", "picture scaling: sharp, integer, nearest, smooth",
      [](std::string_view v, Targets& to) { return Assign(ParseScaling(v), to.host.scaling); },
      "sharp, integer, nearest or smooth"},
@@ -166,6 +166,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     HostOptions scratch;
     Targets to{scratch, line.launch};
     for (int at = 1; at < argc && line.error.empty(); ++at) line.error = ParseOne(argc, argv, &at, to, line);
+    if (line.error.empty() && line.launch.replayGame != 0 && line.launch.replay.empty())
+        line.error = "--game goes with --replay";
     return line;
 }
 

@@ -48,8 +48,8 @@ std::optional<Pacing> ParsePacing(std::string_view word) { return Find(Pacings, 
 
 std::optional<Scaling> ParseScaling(std::string_view word) { return Find(Scalings, word); }
 
-std::optional<int> ParseWindowScale(std::string_view word, bool allowAuto) {
-    if (allowAuto && word == "auto") return 0;
+std::optional<int> ParseWindowScale(std::string_view word) {
+    if (word == "auto") return 0;
     auto scale = ParseWholeNumber(word, LargestWindowScale);
     if (!scale || *scale == 0) return std::nullopt;
     return scale;

@@ -11,7 +11,7 @@
 
 namespace vplat {
 
-// Window scales a player may ask for; 0 (in the settings file, "auto")
+// Window scales a player may ask for; 0 (written "auto")
 // means the largest whole multiple that fits the desktop.
 inline constexpr int LargestWindowScale = 8;
 inline constexpr int LargestVolume = 100;
@@ -19,7 +19,7 @@ inline constexpr int LargestVolume = 100;
 std::optional<Pacing> ParsePacing(std::string_view word);
 std::optional<Scaling> ParseScaling(std::string_view word);
 // "auto" or a whole number from 1 to LargestWindowScale.
-std::optional<int> ParseWindowScale(std::string_view word, bool allowAuto);
+std::optional<int> ParseWindowScale(std::string_view word);
 // A whole number from 0 to LargestVolume.
 std::optional<int> ParseVolume(std::string_view word);
 // yes/no, on/off, true/false, 1/0.

@@ -66,6 +66,11 @@ std::string KeepCopy(const std::string& path, const std::vector<uint8_t>& bytes,
     return "no free name " + path + ".old.N for a copy of the earlier file";
 }
 
+bool IsLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 }  // namespace
 
 std::string SettingsFolder() {
@@ -125,8 +130,23 @@ int WriteSettings(const std::string& path, const HostOptions& options) {
         std::fprintf(stderr, "vantorel: %s; the settings were not written\n", why.c_str());
         return 1;
     }
+    // A file that was not there is created without replacing one that
+    // appears meanwhile; a file that was there has its copy kept by now.  A
+    // link to a file not made yet (a settings folder kept elsewhere) is
+    // written through.
     char failure[512] = "";
-    if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size(), failure, sizeof failure)) {
+    if (old.status == ReadStatus::Missing && !IsLink(path)) {
+        switch (CreateNewFile(path.c_str(), text.data(), text.size(), failure, sizeof failure)) {
+            case NewFile::Written: break;
+            case NewFile::NameTaken:
+                std::fprintf(stderr, "vantorel: %s appeared while the settings were written; it is left as it is\n",
+                             path.c_str());
+                return 1;
+            case NewFile::Failed:
+                std::fprintf(stderr, "vantorel: %s; the settings were not written\n", failure);
+                return 1;
+        }
+    } else if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size(), failure, sizeof failure)) {
         std::fprintf(stderr, "vantorel: %s; the settings were not written\n", failure);
         return 1;
     }

@@ -31,7 +31,7 @@ std::string YesNo(bool on) { return on ? "yes" : "no"; }
 const SettingRow SettingRows[] = {
     {"scale", "Window size as a multiple of 640 x 480: auto (the largest that fits) or 1 to 8",
      "auto or a whole number from 1 to 8",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseWindowScale(v, true), to.windowScale); },
+     [](std::string_view v, HostOptions& to) { return Assign(ParseWindowScale(v), to.windowScale); },
      [](const HostOptions& o) { return WindowScaleName(o.windowScale); }},
     {"fullscreen", "Start in full screen: yes or no", "yes or no",
      [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.fullScreen); },

@@ -35,10 +35,6 @@ int main(int argc, char** argv) {
 
     const vplat::LaunchRequest& launch = commandLine.launch;
     if (launch.listReplays) return replay::PrintReplayList(replay::ReplayFolder(), stdout);
-    if (launch.replayGame != 0 && launch.replay.empty()) {
-        std::fputs("vantorel: --game goes with --replay\n", stderr);
-        return vplat::UsageExitStatus;
-    }
     std::string replayPath;
     if (!launch.replay.empty() && !replay::ResolveReplay(launch.replay, replayPath)) return 1;
 

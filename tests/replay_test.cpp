@@ -1,6 +1,7 @@
 // Replays: what the recorder writes for the input it is given, that every
 // recording verifies and plays back to the frame, the refusals of a changed,
-// foreign or damaged replay, --game's frames, the header's round trip, and
+// foreign or damaged replay, --game's frames, the sim playing the
+// replay's own tables and never the player's, the header's round trip, and
 // the store's names and pruning.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -162,6 +164,49 @@ TEST_F(Replays, ChangedForeignAndDamagedReplaysAreRefused) {
     EXPECT_EQ(Sim("--replay c.replay --game 2"), 2);
     EXPECT_NE(Err().find("holds 1 game, not a game 2"), std::string::npos) << Err();
     EXPECT_EQ(Sim("--verify c.replay --input in.txt"), 2);
+}
+
+// The sim's replay options play with the replay's tables and never read or
+// write the player's ranking.txt: neither the one beside the data it finds
+// in the folder it starts in, nor the one of the player's folder.  The
+// tables are part of every stored hash, so a run on other tables fails.
+TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
+    std::string script = ToPlay;
+    script += "200 Z\n1 Esc\n10 -\n1 Esc\n";
+    Record(script);
+    std::string tables;
+    for (int i = 0; i < 90; ++i) tables += std::to_string(90 - i) + "\n";
+    const std::string player = dir + "/home/vantorel";
+    ASSERT_EQ(system(("mkdir -p " + player + "/replays && cd " + player + " && ln -s " + dir +
+                      "/cg.qda " + dir + "/wave .").c_str()),
+              0);
+    const std::string empty = MakeScratchDir("replay-elsewhere");
+    for (const std::string& file : {dir + "/ranking.txt", player + "/ranking.txt"}) Write(file, tables);
+    const char* saved = getenv("XDG_DATA_HOME");
+    const std::string before = saved ? saved : "";
+    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    struct Case {
+        const char* what;
+        std::string args, workdir;
+    };
+    const Case cases[] = {
+        {"the data of the folder it starts in", "--verify r.replay", dir},
+        {"the data named", "--data . --verify r.replay", dir},
+        {"the player's folder's data", "--verify " + dir + "/r.replay", empty},
+        {"a run written out", "--replay " + dir + "/r.replay --trace " + dir + "/t.jsonl", empty},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunSimProcess(c.args, c.workdir, "", dir + "/err"), 0) << c.what << ": " << Err();
+        EXPECT_EQ(Slurp(dir + "/ranking.txt"), tables) << c.what;
+        EXPECT_EQ(Slurp(player + "/ranking.txt"), tables) << c.what;
+        EXPECT_TRUE(std::filesystem::is_empty(player + "/replays")) << c.what << ": no replay made";
+    }
+    if (saved) setenv("XDG_DATA_HOME", before.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    std::ifstream trace(dir + "/t.jsonl");
+    std::string first;
+    std::getline(trace, first);
+    EXPECT_NE(first.find("\"ranking\":[10000,9000,"), std::string::npos) << first.substr(0, 200);
 }
 
 TEST(ReplayHeader, WhatIsWrittenIsRead) {

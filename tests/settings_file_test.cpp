@@ -58,7 +58,7 @@ TEST(SettingsFile, EverySettingsGoodValues) {
         const char* text;
         std::function<bool(const HostOptions&)> holds;
     } cases[] = {
-        {"scale = auto", [](auto& o) { return o.windowScale == 0; }},
+        {"scale = 3\nscale = auto", [](auto& o) { return o.windowScale == 0; }},
         {"scale = 1", [](auto& o) { return o.windowScale == 1; }},
         {"scale=8", [](auto& o) { return o.windowScale == 8; }},
         {"fullscreen = yes", [](auto& o) { return o.fullScreen; }},
@@ -74,12 +74,15 @@ TEST(SettingsFile, EverySettingsGoodValues) {
         {"scaling = nearest", [](auto& o) { return o.scaling == Scaling::Nearest; }},
         {"scaling = smooth", [](auto& o) { return o.scaling == Scaling::Smooth; }},
         {"pause-on-focus-loss = no", [](auto& o) { return !o.pauseOnFocusLoss; }},
+        {"pause-on-focus-loss = no\npause-on-focus-loss = yes", [](auto& o) { return o.pauseOnFocusLoss; }},
         {"pacing = spin", [](auto& o) { return o.pacing == Pacing::Spin; }},
         {"pacing = spin\npacing = sleep", [](auto& o) { return o.pacing == Pacing::Sleep; }},
         {"effects-volume = 0", [](auto& o) { return o.effectsVolume == 0 && o.musicVolume == 100; }},
-        {"effects-volume = 100", [](auto& o) { return o.effectsVolume == 100; }},
+        {"effects-volume = 37\neffects-volume = 100", [](auto& o) { return o.effectsVolume == 100; }},
+        {"effects-volume = 37", [](auto& o) { return o.effectsVolume == 37 && o.musicVolume == 100; }},
         {"music-volume = 42", [](auto& o) { return o.musicVolume == 42 && o.effectsVolume == 100; }},
         {"mute = yes", [](auto& o) { return o.mute; }},
+        {"mute = yes\nmute = no", [](auto& o) { return !o.mute; }},
         {"soundfont = /usr/share/sounds/sf2/My Font.sf2",
          [](auto& o) { return o.soundFont == "/usr/share/sounds/sf2/My Font.sf2"; }},
         {"soundfont = /a.sf2\nsoundfont =", [](auto& o) { return o.soundFont.empty(); }},
@@ -324,6 +327,14 @@ TEST_F(SettingsOnDisk, WritingNeverLosesThePlayersFile) {
     EXPECT_EQ(Contents(ini.string() + ".old.1"), "# my comments\nscale = 3\n");
     EXPECT_EQ(Contents(ini.string() + ".old"), "an older copy");
     EXPECT_EQ(Contents(ini), vplat::SettingsText(o));
+
+    // A link to a file not made yet (settings kept in another folder) is
+    // written through, and stays a link.
+    fs::create_directories(root_ / "dotfiles");
+    fs::create_symlink(root_ / "dotfiles/vantorel.ini", root_ / "linked.ini");
+    ASSERT_EQ(WriteSettings(root_ / "linked.ini", o, out, err), 0) << err;
+    EXPECT_TRUE(fs::is_symlink(root_ / "linked.ini"));
+    EXPECT_EQ(Contents(root_ / "dotfiles/vantorel.ini"), vplat::SettingsText(o));
 
     // A folder under the name: refused, one line, status 1.
     fs::create_directories(root_ / "dir.ini");

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds every fuzz target (tests/fuzz/fuzz_*.cpp) with clang and runs each
 # for the given number of seconds.  A target names the extra sources it needs,
-# relative to the repository, in a header line "// sources: a.cpp b.cpp";
+# relative to the repository, in a header line "// sources: a.cpp b.cpp"
+# (a header named there only adds its folder to the include path);
 # adding a target is adding such a file, with seeds in corpus/<name>/ where
 # <name> is the file name without "fuzz_" and ".cpp".
 #
@@ -32,7 +33,7 @@ for source in "$fuzz"/fuzz_*.cpp; do
     extra=""
     includes=""
     for s in $(sed -n 's|^// sources:||p' "$source" | head -n 1); do
-        extra="$extra $root/$s"
+        case $s in *.cpp) extra="$extra $root/$s" ;; esac
         includes="$includes -I$(dirname "$root/$s")"
     done
     echo "== $target: building"

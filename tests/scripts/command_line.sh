@@ -43,7 +43,7 @@ tail -n +2 "$WORK/err" | cmp -s - "$WORK/help" || fail "--nonsense is not follow
 
 run --scale 0 --mute
 [ "$status" -eq 2 ] || fail "--scale 0 exits with $status, not 2"
-[ "$(head -n1 "$WORK/err")" = "vantorel: --scale: '0' is not a whole number from 1 to 8" ] ||
+[ "$(head -n1 "$WORK/err")" = "vantorel: --scale: '0' is not auto or a whole number from 1 to 8" ] ||
     fail "--scale 0 begins with '$(head -n1 "$WORK/err")'"
 
 echo "command line: ok"

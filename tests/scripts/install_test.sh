@@ -68,7 +68,13 @@ check_desktop_files() {
     grep -qE -- "(^|[ ,])$option\b" <<<"$out" || fail "vantorel.6 does not list $option"
   done
   grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "the metainfo's licence is not MIT"
+  grep -q '<metadata_license>CC0-1.0</metadata_license>' "${metainfo[0]}" || fail "the metadata's licence is not CC0-1.0"
+  grep -q '<developer_name>The Vantorel project</developer_name>' "${metainfo[0]}" || fail "the metainfo names no developer"
+  grep -q '<content_attribute id="violence-cartoon">mild</content_attribute>' "${metainfo[0]}" ||
+    fail "the metainfo's content rating is not cartoon violence, mild"
   [ -f "$prefix/share/doc/vantorel/LICENSE" ] || fail "no LICENSE in share/doc/vantorel"
+  grep -qF "its data is in \`$configured_data/\`." "$prefix/share/doc/vantorel/README.md" ||
+    fail "the installed README does not name the data folder $configured_data"
 }
 
 # Everything under the prefix with size, time and mode, to prove the game

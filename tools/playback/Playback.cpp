@@ -23,10 +23,13 @@ struct Watch {
     vplat::HeadlessBackend* script = nullptr;  // the replay's input
     int64_t firstShown = 0;
     bool fast = false;
+    bool skipped = false;     // the last picture was left out to keep up while fast
     bool fullScreen = false;  // the viewer's own choice, not the replay's
 
     // Frames before the first shown one are neither drawn nor heard.
     bool Unseen() const { return FrameCount + 1 < firstShown; }
+    // Frames that pass at once, not in their 20 ms (never while paused).
+    bool Hurried() const { return !vplat::Application.Paused() && (Unseen() || skipped); }
     // What the viewer's event means; false when it is used up here.
     bool ViewerEvent(vplat::Event& ev);
 };
@@ -50,21 +53,55 @@ bool Watch::ViewerEvent(vplat::Event& ev) {
     return false;
 }
 
-// Game time: the real clock, four times as fast while the right arrow is
-// held; one millisecond a reading while unseen.
+// Game time.  A frame that is shown takes its real 20 ms, slept as in a
+// game.  A hurried frame passes at once: its clock moves a millisecond a
+// reading.  Before the first shown frame the real time is dropped; while
+// fast it counts towards the next shown frame, so that four frames take
+// 20 ms however long the shown one waited for the screen.
 class WatchClock final : public vplat::Clock {
 public:
-    uint32_t Milliseconds() override {
-        const uint32_t real = watch.machine.clock->Milliseconds();
-        const uint32_t elapsed = real - lastReal_;
-        lastReal_ = real;
-        if (watch.Unseen()) return ++now_;
-        now_ += elapsed * (watch.fast ? kFastForward : 1);
-        return now_;
+    uint32_t Milliseconds() override { return static_cast<uint32_t>(Advance() / 1000); }
+    bool Microseconds(uint64_t& us) override {
+        us = Advance();
+        return sleepable_ && !watch.Hurried();
+    }
+    void SleepUntil(uint64_t us) override {
+        if (us > now_) watch.machine.clock->SleepUntil(real_ + (us - now_));
     }
 
 private:
-    uint32_t now_ = 0, lastReal_ = 0;
+    uint64_t Advance() {
+        const uint64_t real = RealNow();
+        if (!started_) {
+            started_ = true;
+            real_ = real;
+        }
+        if (watch.Hurried()) {
+            if (watch.Unseen()) real_ = real;
+            now_ += 1000;
+        } else {
+            now_ += real - real_;
+            real_ = real;
+        }
+        return now_;
+    }
+    // The machine's clock in microseconds, from its millisecond reading
+    // when it has no finer one.
+    uint64_t RealNow() {
+        uint64_t us = 0;
+        sleepable_ = watch.machine.clock->Microseconds(us);
+        if (sleepable_) return us;
+        const uint32_t ms = watch.machine.clock->Milliseconds();
+        realMs_ += static_cast<uint32_t>(ms - lastMs_);
+        lastMs_ = ms;
+        return realMs_ * 1000;
+    }
+
+    uint64_t now_ = 0;   // game time
+    uint64_t real_ = 0;  // the machine's time when game time last followed it
+    uint64_t realMs_ = 0;
+    uint32_t lastMs_ = 0;
+    bool started_ = false, sleepable_ = false;
 };
 
 // The replay's keys, and a look at the viewer's right arrow.
@@ -90,8 +127,12 @@ public:
         return watch.machine.video->Open(caption, w, h, why, len);
     }
     void Close() override { watch.machine.video->Close(); }
+    // While fast only the last picture of four is shown: each one shown
+    // waits for the screen's refresh, and four such waits would not fit in
+    // the 20 ms the four frames have.
     void Present(const uint32_t* pixels, int w, int h) override {
-        if (!watch.Unseen()) watch.machine.video->Present(pixels, w, h);
+        watch.skipped = watch.fast && FrameCount % kFastForward != kFastForward - 1;
+        if (!watch.Unseen() && !watch.skipped) watch.machine.video->Present(pixels, w, h);
     }
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}

@@ -5,10 +5,11 @@
 // the frames before that game's weapon select run at full speed, unseen and
 // unheard.  While watching: the host's pause (P, Pause, a pad's Start, the
 // focus lost) pauses as in a game, the right arrow held plays four times as
-// fast, F5 (F11, Alt+Enter) changes the viewer's window, Esc or closing the
-// window ends.  The game
-// runs in a play folder of its own with the replay's ranking tables, so
-// watching never touches the player's ranking.txt and records nothing.
+// fast (four frames every 20 ms, the last of them shown), F5 (F11,
+// Alt+Enter) changes the viewer's window, Esc or closing the window ends.
+// The game runs in a play folder of its own with the replay's ranking
+// tables, so watching never touches the player's ranking.txt and records
+// nothing.
 #pragma once
 
 #include <string>

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
+#include "FileRead.h"
 #include "FileWrite.h"
+#include "NoWriteSession.h"
 #include "UserFolder.h"
 
 namespace replay {
@@ -43,6 +43,9 @@ ReplaySaver::ReplaySaver(std::string folder, std::string stem)
     : folder_(std::move(folder)), stem_(std::move(stem)) {}
 
 bool ReplaySaver::Save(const std::string& text) {
+    // A session without a folder for its scores writes nothing, as its one
+    // line at start-up said.
+    if (vplat::NoWriteSessionReason()) return false;
     char why[512] = "";
     bool ok = false;
     if (folder_.empty()) {
@@ -81,17 +84,15 @@ bool ReplaySaver::Save(const std::string& text) {
     return false;
 }
 
+// Through the checked reader: a pipe or a device named like a replay
+// would otherwise stop the listing, and the pruning at exit, for good.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        why = std::strerror(errno);
+    const vplat::FileContents file = vplat::ReadWholeFile(path, vplat::FileKind::Replay);
+    if (file.status != vplat::ReadStatus::Read) {
+        why = file.reason;
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        why = "read error";
-        return false;
-    }
+    text.assign(file.bytes.begin(), file.bytes.end());
     return true;
 }
 
