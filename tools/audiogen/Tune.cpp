@@ -287,6 +287,8 @@ void WriteHats(MidiTrack& t, std::uint32_t bar, Feel feel, std::uint32_t beatsPl
       Hit(t, at, kOpenHat, 66);
     } else if (feel == Feel::Half) {
       Hit(t, at, kRide, onBeat ? 76 : 62);
+    } else if (feel == Feel::Intro) {  // the tune opens on them: bright and clear
+      Hit(t, at, kClosedHat, onBeat ? 104 : 88);
     } else {
       Hit(t, at, kClosedHat, onBeat ? 80 : busy && (at - bar) % kEighth != 0 ? 50 : 62);
     }
