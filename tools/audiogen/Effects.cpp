@@ -218,7 +218,9 @@ Signal Laser03() {
 }
 
 // Ship damaged: a heavy, saturated crunch with a metal clang in it: the
-// weight is in the low mids, where small speakers still give it.
+// weight is in the low mids, where small speakers still give it.  It swells
+// over 30 ms, past the tick of a shot hit and the peak of a kill from the
+// same frame, so that the three stay clear of full scale on the music.
 Signal Bom03() {
   constexpr std::array<double, 3> clangHz{523.0, 790.0, 1240.0};
   Signal s(SamplesFor(0.75));
