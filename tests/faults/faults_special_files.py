@@ -37,7 +37,9 @@ WAVES = ["click05", "click06", "guard01", "metal04", "slash01", "piko1", "hit01"
          "laser03", "bom03", "bom04", "bse15"]
 PICTURES = ["cg1.bmp", "cg2.bmp", "cg3.bmp", "cg4.bmp", "cg5.bmp", "cg1.bmp"]
 SIM_SECONDS = 5      # far beyond a normal run (well under a second); a hang never ends
-WINDOW_SECONDS = 15  # the window and the title, with a batch of games starting at once
+WINDOW_SECONDS = 30  # the window and the title, with a batch of games starting at once
+                     # (about 1 s; several on a machine busy with other work)
+END_SECONDS = 30     # the batch's ends after SIGTERM, each with its saves
 # Games started at once, in one row on the screen so that none hides
 # another's picture.
 BATCH = 10
@@ -267,14 +269,15 @@ def end_games(games, failures):
                                               is not None else "no title after %d s"
                                               % WINDOW_SECONDS))
         g.process.terminate()
+    deadline = time.monotonic() + END_SECONDS
     for g in games:
         label = g.case.label
         try:
-            status = g.process.wait(timeout=10)
+            status = g.process.wait(timeout=max(0.1, deadline - time.monotonic()))
         except subprocess.TimeoutExpired:
             g.process.kill()
             g.process.wait()
-            failures.append("game, %s: did not end on SIGTERM" % label)
+            failures.append("game, %s: did not end within %d s of SIGTERM" % (label, END_SECONDS))
             continue
         g.err.close()
         with open(g.case.folder + ".err") as f:

@@ -57,9 +57,22 @@ def expect_left_alone(name, folder, status, lines, reason):
     return ours[0]
 
 
+def sanitized(context):
+    """Whether the build has the sanitizers, whose checks of a virtual call
+    open a pipe: without a descriptor left they report a fault that is not
+    there, and stop the run."""
+    try:
+        with open(os.path.join(context.bin_dir, "CMakeCache.txt")) as f:
+            return "VANTOREL_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return False
+
+
 def no_file_descriptor_left(context, folder):
     """prlimit leaves one descriptor free once descriptor 3 is taken: the
     trace takes it, and every later open fails."""
+    if sanitized(context):
+        return "not tried: the sanitizers need descriptors of their own"
     prefix = ("sh", "-c", 'exec 3</dev/null; exec prlimit --nofile=5 "$@"', "sh")
     status, lines, _ = run(context, folder, prefix)
     return expect_left_alone("prlimit --nofile=5", folder, status, lines, "cannot open: Too many open files")

@@ -22,6 +22,33 @@ bool EndsWith(const std::string& s, const char* tail) {
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+// A stored replay's name is its start time, and a session that started in
+// the same second as another takes the next number: "STEM.replay",
+// "STEM-2.replay", ... "STEM-10.replay".  The second, then the number.
+struct NameOrder {
+    std::string stem;
+    long number = 1;
+};
+
+NameOrder OrderOf(const std::string& name) {
+    constexpr size_t kStem = sizeof "2026-12-18_19-40-12" - 1;
+    NameOrder o{name.substr(0, name.size() - std::strlen(kReplaySuffix)), 1};
+    if (o.stem.size() > kStem + 1 && o.stem[kStem] == '-') {
+        const std::string counter = o.stem.substr(kStem + 1);
+        if (counter.size() < 6 && counter.find_first_not_of("0123456789") == std::string::npos) {
+            o.number = std::stol(counter);
+            o.stem.resize(kStem);
+        }
+    }
+    return o;
+}
+
+// Newest first.
+bool StartedLater(const std::string& a, const std::string& b) {
+    const NameOrder x = OrderOf(a), y = OrderOf(b);
+    return x.stem != y.stem ? x.stem > y.stem : x.number > y.number;
+}
+
 }  // namespace
 
 std::string ReplayFolder() {
@@ -105,8 +132,7 @@ std::vector<StoredReplay> ListReplays(const std::string& folder) {
         }
         closedir(d);
     }
-    // The names are start times, so the newest sorts last.
-    std::sort(names.begin(), names.end(), std::greater<>());
+    std::sort(names.begin(), names.end(), StartedLater);
     std::vector<StoredReplay> out;
     for (const std::string& name : names) {
         StoredReplay r;
@@ -175,11 +201,8 @@ bool FindReplay(const std::string& fileOrNumber, const std::string& folder, std:
     const std::vector<StoredReplay> list = ListReplays(folder);
     const size_t n = std::stoul(fileOrNumber);
     if (n < 1 || n > list.size()) {
-        why = "no replay number ";
-        why += fileOrNumber;
-        why += " (vantorel --replays lists ";
-        why += std::to_string(list.size());
-        why += ")";
+        why = "no replay number " + fileOrNumber + " in " + folder + " (vantorel --replays lists " +
+              std::to_string(list.size()) + ")";
         return false;
     }
     path = list[n - 1].path;
