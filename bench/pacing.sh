@@ -22,7 +22,11 @@ trap cleanup EXIT
 for f in cg.qda wave music.mid; do ln -s "$BUILD/data/$f" "$WORK/$f"; done
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
 PIDS="$! $PIDS"
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+for _ in $(seq 300); do
+    [ -s "$WORK/display" ] && DISPLAY=":$(cat "$WORK/display")" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || { echo "pacing.sh: no X server could be started" >&2; exit 1; }
 export DISPLAY=":$(cat "$WORK/display")"
 
 # Nanoseconds the main thread has run (the first field of its schedstat).
@@ -38,6 +42,12 @@ measure() {  # PACING NAME [VAR=VALUE]...
         --pause-on-focus-loss no --frame-times "$times") >/dev/null 2>"$WORK/$name.err" &
     pid=$!
     PIDS="$pid $PIDS"
+    # On a busy machine opening the window can take seconds: the warm-up
+    # starts with it (the dummy driver opens none and starts at once).
+    case " $* " in
+        *" SDL_VIDEODRIVER=dummy "*) ;;
+        *) timeout 30 xdotool search --sync --name '^Vantorel$' >/dev/null ;;
+    esac
     sleep "$WARMUP"
     c0=$(run_ns "$pid")
     t0=$(date +%s%N)

@@ -2,6 +2,7 @@
 // the same millisecond reading as the spin, whatever the phase of the
 // interval's end, across the clock's wrap and after a long frame; it never
 // sleeps past the end, and a late wake-up costs no more than its lateness;
+// on a busy machine the polling starts earlier, within a limit;
 // and a clock that cannot sleep is read exactly as the spin reads it.
 #include <gtest/gtest.h>
 
@@ -127,6 +128,47 @@ TEST(FramePacer, NoSleepThatWouldEndPastItsMargin) {
         clock.latencyUs = c.latencyUs;
         EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u) << c.what;
         EXPECT_EQ(clock.sleeps, c.sleeps) << c.what;
+    }
+}
+
+TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual) {
+    FineClock clock;
+    vplat::WakeHistory history;
+    clock.us = 1'000'437;
+    clock.latencyUs = 700;  // every sleep wakes 0.7 ms late
+    uint32_t last = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep, history);
+    EXPECT_EQ(last, 1020u);  // late by 0.3 ms, on the same reading
+    // Then the polling starts 0.8 ms before the end, with no short sleep,
+    // and the frames end on time again.
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.sleeps.clear();
+        const uint64_t endUs = uint64_t(last + 20) * 1000;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
+        EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - 700 - vplat::FinalMarginUs}));
+        EXPECT_LE(clock.us, endUs + 2 * clock.readCostUs);  // the read that saw the step, and its cost
+    }
+    // A second of punctual wake-ups gives the usual margins back.
+    clock.latencyUs = 0;
+    for (int frame = 0; frame < vplat::WakeHistory::Frames; ++frame)
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
+    clock.sleeps.clear();
+    const uint64_t endUs = uint64_t(last + 20) * 1000;
+    last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
+    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - vplat::WakeMarginUs, endUs - vplat::FinalMarginUs}));
+    // The polling never starts more than the limit before the end, and a
+    // wake-up too late for the limit to cover changes nothing.
+    for (const auto& [latency, margin] : {std::pair<uint64_t, uint64_t>{vplat::BusyMarginLimitUs - vplat::FinalMarginUs,
+                                                                         vplat::BusyMarginLimitUs},
+                                          {5000, vplat::WakeMarginUs}}) {
+        vplat::WakeHistory fresh;
+        clock.latencyUs = latency;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        clock.latencyUs = 0;
+        clock.sleeps.clear();
+        const uint64_t end2Us = uint64_t(last + 20) * 1000;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        ASSERT_FALSE(clock.sleeps.empty()) << latency;
+        EXPECT_EQ(clock.sleeps[0], end2Us - margin) << latency;
     }
 }
 
