@@ -271,7 +271,6 @@ void NoteRankingEntry(int32_t table, int64_t score, int32_t weapon, int32_t rank
 
 namespace {
 
-
 void TellSaveFailure(const char* why) {
     char line[sizeof LastSaveFailure];
     std::snprintf(line, sizeof line, "vantorel: %s: ranking not saved, %s; %s\n", RankingPath, why,
