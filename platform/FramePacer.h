@@ -3,10 +3,11 @@
 // The wait ends at the first reading `now` of the millisecond clock with
 // now - last >= interval (differences modulo 2^32), and a late frame is not
 // made up.  With the sleeping pacing the time before that is slept on the
-// clock's microsecond reading until shortly before the interval ends, and
-// only the last stretch is spent reading the clock; the spinning pacing
-// reads it all the time.  A clock that cannot be slept on is always spun on,
-// so the headless runner reads its virtual clock exactly as before.
+// clock's microsecond reading until shortly before the interval ends, in a
+// long sleep and a short one, and only the last stretch is spent reading the
+// clock; the spinning pacing reads it all the time.  A clock that cannot be
+// slept on is always spun on, so the headless runner reads its virtual clock
+// exactly as before.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +17,40 @@
 
 namespace vplat {
 
-// How long before the interval's end the sleep stops and the polling
-// starts: it covers the system's wake-up latency (docs/performance.md).
+// How long before the interval's end the long sleep stops: it covers the
+// system's wake-up latency after a sleep of most of a frame.  A short sleep
+// then goes on to FinalMarginUs before the end, where the polling starts:
+// a sleep of a few hundred microseconds wakes far more punctually than one
+// of 19 ms (docs/performance.md has the figures).
 constexpr uint32_t WakeMarginUs = 400;
+constexpr uint32_t FinalMarginUs = 100;
 
-// The wait itself, on a given clock; returns the reading that ended it.
+// A machine whose cores are all busy wakes a sleeper late, often by more
+// than the margins.  After a long sleep in the last second that woke more
+// than WakeMarginUs - FinalMarginUs late, the polling starts as long before
+// the end as the latest of them needed plus FinalMarginUs, with no short
+// sleep, until the wake-ups are punctual again.  A wake-up too late for
+// BusyMarginLimitUs to have covered is left out, so the polling never
+// starts earlier than that.
+constexpr uint32_t BusyMarginLimitUs = 2000;
+
+// How late the long sleeps of the last second of frames woke.
+class WakeHistory {
+public:
+    static constexpr int Frames = 50;
+    void Add(uint32_t lateUs);
+    uint32_t Worst() const;
+
+private:
+    uint32_t late_[Frames] = {};
+    int next_ = 0;
+};
+
+// The wait itself, on a given clock, with the wake-ups of the waits before
+// it (none: a wait on its own); returns the reading that ended it.
 uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,
-                  uint32_t marginUs = WakeMarginUs);
+                  WakeHistory& history);
+uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing);
 
 // The game's frame wait on the back end's clock with the player's pacing.
 // After RestartFrameClock the next wait is measured from that moment instead

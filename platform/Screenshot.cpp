@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
+#include "FileRead.h"
 #include "FileWrite.h"
 #include "PngFile.h"
 
@@ -27,7 +28,11 @@ std::string PicturesDirFromUserDirs(const std::string& home) {
     std::string config = Env("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) config = home + "/.config";
     if (config.empty()) return {};
-    std::ifstream in(config + "/user-dirs.dirs");
+    // Through the checked reader, like every file the game reads: a pipe
+    // or a device here would otherwise stop the screenshot for good.
+    const FileContents file = ReadWholeFile(config + "/user-dirs.dirs", FileKind::Settings);
+    if (file.status != ReadStatus::Read) return {};
+    std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
     std::string line;
     const std::string key = "XDG_PICTURES_DIR=";
     while (std::getline(in, line)) {

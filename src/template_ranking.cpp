@@ -7,7 +7,8 @@
 //  - no session erases another's scores: a save holds a lock beside the
 //    file, reads the file again if someone changed it since this session
 //    read it, and enters this session's own new scores into what it found,
-//    in the order they were made;
+//    in the order they were made; the game's tables in memory stay its
+//    own, so another session's save never changes a frame of this one;
 //  - a file that was read and is malformed is kept under a new name and
 //    the game goes on with the default tables; a file that cannot be read
 //    just now is left where it is and is never replaced by the defaults.
@@ -24,6 +25,7 @@
 #include "../platform/FileRead.h"
 #include "../platform/FileStatus.h"
 #include "../platform/FileWrite.h"
+#include "../platform/NoWriteSession.h"
 
 // ---- pure text routines (no files; also used by the tests and the fuzzer) ----
 
@@ -266,19 +268,37 @@ void TellSaveFailure(const char* why) {
     Tell(line);
 }
 
-// What the save writes, in `merged`: this session's tables, or, when the
-// file changed since this session read it, the file's tables with this
-// session's entries made again.  Returns false when nothing may be written.
+// This session's entries made again on `from`, in order, into `merged`.
+void EnterJournal(const int32_t from[RankingValues], int32_t merged[RankingValues]) {
+    std::memcpy(merged, from, sizeof(int32_t) * RankingValues);
+    for (int i = 0; i < JournalLength; ++i) {
+        const Entry& e = Journal[i];
+        InsertIntoRanking(merged, e.table, e.score, e.weapon, e.rank);
+    }
+}
+
+// What the save writes, in `merged`: the tables this session last read or
+// wrote with its entries since then made again, or, when the file changed
+// meanwhile, the file's tables with them.  Returns false when nothing may
+// be written.
 bool MergeWithFile(int32_t merged[RankingValues]) {
     std::memcpy(merged, RankingTable, sizeof RankingTable);
+    // Too many entries to make again (saves kept failing): ours as they are.
+    const bool journalWhole = !JournalOverflowed;
     const vplat::FileStamp now = vplat::StampOf(TargetPath);
-    if (BaseKnown && now == BaseStamp) return true;
-    if (BaseKnown && !now.exists && now.error == 0) return true;
+    const bool gone = !now.exists && now.error == 0;
+    if (BaseKnown && (now == BaseStamp || gone)) {
+        if (journalWhole) EnterJournal(BaseTable, merged);
+        return true;
+    }
     std::string text;
     vplat::FileStamp stamp;
     std::string why;
     const ReadResult read = ReadWithStamp(text, stamp, why);
-    if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::Missing) {
+        if (BaseKnown && journalWhole) EnterJournal(BaseTable, merged);
+        return true;
+    }
     char line[sizeof LastSaveFailure];
     if (read == ReadResult::Unreadable) {
         std::snprintf(line, sizeof line,
@@ -299,14 +319,9 @@ bool MergeWithFile(int32_t merged[RankingValues]) {
         Tell(line);
         return movedAside;
     }
-    // Too many entries to make again (saves kept failing): write ours as
-    // they are, unless the file was never read, whose tables then win.
-    if (BaseKnown && JournalOverflowed) return true;
-    std::memcpy(merged, found, sizeof found);
-    for (int i = 0; i < JournalLength; ++i) {
-        const Entry& e = Journal[i];
-        InsertIntoRanking(merged, e.table, e.score, e.weapon, e.rank);
-    }
+    // Unless the file was never read: its tables then win.
+    if (BaseKnown && !journalWhole) return true;
+    EnterJournal(found, merged);
     return true;
 }
 
@@ -318,6 +333,9 @@ bool (*SaveRankingAfterEntry)() = SaveRankingFile;
 // DataSave's work.  Returns true when ranking.txt now holds the tables.
 bool SaveRankingFile() {
     RankingEntryUnsaved = false;
+    // A session without a folder for its scores keeps them in memory, as
+    // its one line at start-up said; not even a lock file is made.
+    if (vplat::NoWriteSessionReason()) return false;
     FindPaths();  // a link may have been pointed elsewhere meanwhile
     if (KeepBrokenFile) {
         std::fprintf(stderr, "vantorel: %s: not saved, the broken file was left as it is\n",
@@ -347,7 +365,9 @@ bool SaveRankingFile() {
         TellSaveFailure(why);
         return false;
     }
-    std::memcpy(RankingTable, merged, sizeof merged);
+    // The game's own tables stay as they are: what another session saved
+    // meanwhile is in the file and shows from the next start, but never
+    // changes a frame of this one (which its replay could not play again).
     Adopt(merged, vplat::StampOf(TargetPath));
     JournalLength = 0;
     JournalOverflowed = false;

@@ -1,8 +1,9 @@
 // The frame wait on a clock with microseconds: the sleeping pacing ends on
 // the same millisecond reading as the spin, whatever the phase of the
 // interval's end, across the clock's wrap and after a long frame; it never
-// sleeps past the end; and a clock that cannot sleep is read exactly as the
-// spin reads it.
+// sleeps past the end, and a late wake-up costs no more than its lateness;
+// on a busy machine the polling starts earlier, within a limit;
+// and a clock that cannot sleep is read exactly as the spin reads it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -73,8 +74,10 @@ const Case PacingCases[] = {
 
 TEST(FramePacer, SleepEndsOnTheSameReadingAsTheSpin) {
     for (const Case& c : PacingCases) {
-        // Wake-ups from on time to just inside the margin.
-        for (uint64_t latency : {uint64_t(0), uint64_t(250), uint64_t(vplat::WakeMarginUs - 10)}) {
+        // Wake-ups on time, within the short sleep's margin, within the long
+        // one's, and late by most of a clock step.
+        for (uint64_t latency : {uint64_t(0), uint64_t(vplat::FinalMarginUs - 10), uint64_t(250),
+                                 uint64_t(vplat::WakeMarginUs - 10), uint64_t(900)}) {
             FineClock spin, sleep;
             spin.us = sleep.us = c.startUs;
             sleep.latencyUs = latency;
@@ -83,27 +86,90 @@ TEST(FramePacer, SleepEndsOnTheSameReadingAsTheSpin) {
             EXPECT_EQ(spun, c.expected) << c.what;
             EXPECT_EQ(slept, c.expected) << c.what << ", latency " << latency;
             EXPECT_TRUE(spin.sleeps.empty()) << c.what;
-            // The wait ends within one read of the moment the reading steps.
-            EXPECT_LE(sleep.us - uint64_t(slept - c.expected), spin.us + sleep.readCostUs) << c.what;
+            // No sleep aims past the moment the reading steps.
+            const uint64_t stepUs = spin.us - spin.readCostUs;
+            for (uint64_t target : sleep.sleeps) EXPECT_LE(target, stepUs) << c.what;
+            // Woken within the margins, the wait ends within a read of the
+            // step, as the spin does; woken later, before the next step.
+            if (latency < vplat::FinalMarginUs) {
+                EXPECT_LE(sleep.us, spin.us + sleep.readCostUs) << c.what << ", latency " << latency;
+            }
+            EXPECT_LT(sleep.us, stepUs + 1000) << c.what << ", latency " << latency;
         }
     }
 }
 
-TEST(FramePacer, SleepStopsAMarginBeforeTheEndAndMostOfTheWaitIsSlept) {
+TEST(FramePacer, ALongSleepToTheMarginThenAShortOneAndLittleReading) {
     FineClock clock;
     clock.us = 1'000'437;
     EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
-    ASSERT_EQ(clock.sleeps.size(), 1u);
-    EXPECT_EQ(clock.sleeps[0], 1'020'000u - vplat::WakeMarginUs);
-    // What is left after the sleep is read in at most margin / cost reads.
-    EXPECT_LE(clock.reads, int(vplat::WakeMarginUs / clock.readCostUs) + 3);
+    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{1'020'000u - vplat::WakeMarginUs,
+                                                   1'020'000u - vplat::FinalMarginUs}));
+    // What is left after the sleeps is read in at most margin / cost reads.
+    EXPECT_LE(clock.reads, int(vplat::FinalMarginUs / clock.readCostUs) + 3);
 }
 
-TEST(FramePacer, NoSleepWhenTheEndIsWithinTheMargin) {
+TEST(FramePacer, NoSleepThatWouldEndPastItsMargin) {
+    struct Case {
+        const char* what;
+        uint64_t startUs, latencyUs;
+        std::vector<uint64_t> sleeps;
+    };
+    const Case cases[] = {
+        {"within the long sleep's margin: only the short sleep", 1'020'000 - vplat::WakeMarginUs / 2,
+         0, {1'020'000 - vplat::FinalMarginUs}},
+        {"within the short sleep's margin: no sleep", 1'020'000 - vplat::FinalMarginUs / 2, 0, {}},
+        {"woken inside the short sleep's margin: no second sleep", 1'000'437,
+         vplat::WakeMarginUs - vplat::FinalMarginUs / 2, {1'020'000 - vplat::WakeMarginUs}},
+    };
+    for (const Case& c : cases) {
+        FineClock clock;
+        clock.us = c.startUs;
+        clock.latencyUs = c.latencyUs;
+        EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u) << c.what;
+        EXPECT_EQ(clock.sleeps, c.sleeps) << c.what;
+    }
+}
+
+TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual) {
     FineClock clock;
-    clock.us = 1'019'000 + 1000 - vplat::WakeMarginUs / 2;
-    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
-    EXPECT_TRUE(clock.sleeps.empty());
+    vplat::WakeHistory history;
+    clock.us = 1'000'437;
+    clock.latencyUs = 700;  // every sleep wakes 0.7 ms late
+    uint32_t last = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep, history);
+    EXPECT_EQ(last, 1020u);  // late by 0.3 ms, on the same reading
+    // Then the polling starts 0.8 ms before the end, with no short sleep,
+    // and the frames end on time again.
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.sleeps.clear();
+        const uint64_t endUs = uint64_t(last + 20) * 1000;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
+        EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - 700 - vplat::FinalMarginUs}));
+        EXPECT_LE(clock.us, endUs + 2 * clock.readCostUs);  // the read that saw the step, and its cost
+    }
+    // A second of punctual wake-ups gives the usual margins back.
+    clock.latencyUs = 0;
+    for (int frame = 0; frame < vplat::WakeHistory::Frames; ++frame)
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
+    clock.sleeps.clear();
+    const uint64_t endUs = uint64_t(last + 20) * 1000;
+    last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
+    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - vplat::WakeMarginUs, endUs - vplat::FinalMarginUs}));
+    // The polling never starts more than the limit before the end, and a
+    // wake-up too late for the limit to cover changes nothing.
+    for (const auto& [latency, margin] : {std::pair<uint64_t, uint64_t>{vplat::BusyMarginLimitUs - vplat::FinalMarginUs,
+                                                                         vplat::BusyMarginLimitUs},
+                                          {5000, vplat::WakeMarginUs}}) {
+        vplat::WakeHistory fresh;
+        clock.latencyUs = latency;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        clock.latencyUs = 0;
+        clock.sleeps.clear();
+        const uint64_t end2Us = uint64_t(last + 20) * 1000;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        ASSERT_FALSE(clock.sleeps.empty()) << latency;
+        EXPECT_EQ(clock.sleeps[0], end2Us - margin) << latency;
+    }
 }
 
 TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
@@ -113,6 +179,7 @@ TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
     clock.latencyUs = 2000 + vplat::WakeMarginUs;
     EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1022u);
     EXPECT_EQ(clock.reads, 2);
+    EXPECT_EQ(clock.sleeps.size(), 1u);
 }
 
 // A clock that has only milliseconds, read from a script (as the headless

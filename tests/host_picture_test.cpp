@@ -1,5 +1,6 @@
 // The picture's place for each scaling mode, the window's opening scale,
-// the paused picture, and where screenshots go and how they are named.
+// the rows sent to the driver, the paused picture, and where screenshots go
+// and how they are named.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ChangedRows.h"
 #include "PauseSign.h"
 #include "PictureLayout.h"
 #include "PngFile.h"
@@ -70,6 +72,35 @@ TEST(PictureLayout, TheWindowOpensAtTheLargestMultipleThatFitsWithItsFrame) {
     for (const Case& c : cases)
         EXPECT_EQ(vplat::LargestWindowScale(c.usableW, c.usableH, c.frameW, c.frameH), c.scale)
             << c.usableW << "x" << c.usableH;
+}
+
+TEST(ChangedRows, OnlyTheChangedRowsAreSentInFewBandsAndTheCopyIsKeptUpToDate) {
+    struct Case {
+        const char* what;
+        std::vector<int> rows;  // rows that change
+        std::vector<vplat::RowBand> bands;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"one row", {7}, {{7, 8}}},
+        {"first and last rows", {0, 479}, {{0, 1}, {479, 480}}},
+        {"a gap too short to split on", {100, 104, 107}, {{100, 108}}},
+        {"the title's cursor and credit line", {296, 319, 436, 475}, {{296, 297}, {319, 320}, {436, 437}, {475, 476}}},
+        {"more stretches than bands", {10, 50, 90, 130, 170}, {{10, 171}}},
+        {"every other row", {0, 2, 4, 6, 8, 10, 12, 14, 16, 300}, {{0, 17}, {300, 301}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> shown(640 * 480, 0x00102030), picture = shown;
+        for (int row : c.rows) picture[size_t(row) * 640 + 639 - row % 640] = 0x00FFFFFF;
+        vplat::RowBand bands[vplat::MaxRowBands];
+        const int count = vplat::TakeChangedRows(picture.data(), shown.data(), 640, 480, bands);
+        ASSERT_EQ(count, int(c.bands.size())) << c.what;
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(bands[i].first, c.bands[i].first) << c.what;
+            EXPECT_EQ(bands[i].end, c.bands[i].end) << c.what;
+        }
+        EXPECT_TRUE(shown == picture) << c.what;
+    }
 }
 
 TEST(PauseSign, DimsThePictureAndDrawsTheSignInTheMiddleOnly) {

@@ -294,6 +294,8 @@ TEST_F(RankingFile, ASaveEntersItsScoresIntoWhatAnotherSessionSaved) {
     EnterScore(0, 9600, 2, 3);
     EnterScore(0, 9500, 0, 4);
     EnterScore(2, 5000, 1, 5);
+    int32_t ours[90];
+    std::copy(std::begin(RankingTable), std::end(RankingTable), ours);
     EXPECT_EQ(Stderr([] { EXPECT_TRUE(SaveRankingFile()); }), "");
 
     int32_t expected[90];
@@ -302,12 +304,19 @@ TEST_F(RankingFile, ASaveEntersItsScoresIntoWhatAnotherSessionSaved) {
     EXPECT_EQ(InsertIntoRanking(expected, 0, 9500, 0, 4), 4) << "below their equal score";
     EXPECT_EQ(InsertIntoRanking(expected, 2, 5000, 1, 5), 7) << "below the equal default";
     EXPECT_EQ(ReadFile("ranking.txt"), TextOf(expected));
-    EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), std::begin(RankingTable)))
-        << "the session goes on with the merged tables";
+    EXPECT_TRUE(std::equal(std::begin(ours), std::end(ours), std::begin(RankingTable)))
+        << "the game's tables stay its own: another session never changes a frame of it";
 
     // Saved again with nothing new and nobody else: the same file; our
     // entries are not made a second time.
     EXPECT_TRUE(SaveRankingFile());
+    EXPECT_EQ(ReadFile("ranking.txt"), TextOf(expected));
+
+    // A later entry, nobody else saving meanwhile: entered into what was
+    // written last, so their score stays although the game never saw it.
+    EnterScore(1, 8000, 1, 6);
+    EXPECT_TRUE(SaveRankingFile());
+    EXPECT_EQ(InsertIntoRanking(expected, 1, 8000, 1, 6), 4);
     EXPECT_EQ(ReadFile("ranking.txt"), TextOf(expected));
 }
 

@@ -1,7 +1,8 @@
 // Replays: what the recorder writes for the input it is given, that every
 // recording verifies and plays back to the frame, the refusals of a changed,
 // foreign or damaged replay, --game's frames, the sim playing the
-// replay's own tables and never the player's, the header's round trip, and
+// replay's own tables and never the player's, a recording cut at each of its
+// limits, the header's round trip, and
 // the store's names and pruning.
 #include <gtest/gtest.h>
 
@@ -16,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
+#include "Recorder.h"
 #include "ReplayFile.h"
 #include "ReplayStore.h"
+#include "SimScript.h"
 #include "game_fixture.h"
 
 namespace {
@@ -209,6 +213,87 @@ TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
     EXPECT_NE(first.find("\"ranking\":[10000,9000,"), std::string::npos) << first.substr(0, 200);
 }
 
+// A session recorded by a recorder of the given limits, as the game records
+// one, in a child process (the game's whole start-up runs there).  Writes
+// the replay to `replayPath` and the frame the session ended on to
+// `replayPath`.end.
+replay::Recorder* limitedRecorder = nullptr;
+void AttachLimited() {
+    vplat::Backend recorded = vplat::CurrentBackend();
+    limitedRecorder->Attach(recorded, "2026-12-18 19:40:12 UTC");
+    vplat::SetBackend(recorded);
+}
+void AfterLimitedFrame() { limitedRecorder->AfterFrame(); }
+
+int RecordLimited(const std::string& dir, const std::string& script, replay::RecordLimits limits,
+                  const std::string& replayPath) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        vplat::Script parsed;
+        std::string why;
+        if (chdir(dir.c_str()) != 0 || !sim::ParseScript(script, parsed, why)) _exit(100);
+        replay::Recorder recorder(limits);
+        limitedRecorder = &recorder;
+        FrameServicedHook = AfterLimitedFrame;
+        sim::StartGame(parsed, AttachLimited);
+        vplat::Application.Run();
+        recorder.Finish();
+        sim::StopGame();
+        Write(replayPath, recorder.Text());
+        Write(replayPath + ".end", std::to_string(FrameCount));
+        _exit(0);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Past the longest recording the game plays on; the replay ends where the
+// recording did, is marked cut, and verifies to that frame.
+TEST_F(Replays, PastItsLimitsASessionPlaysOnAndItsCutReplayVerifies) {
+    std::string changing = ToPlay;
+    for (int i = 0; i < 40; ++i) changing += "3 Z+Left\n3 Z+Right\n";
+    std::string twoGames = ToPlay;
+    for (int i = 0; i < 40; ++i) twoGames += "40 Z+Left\n40 Z+Right\n";
+    twoGames += "1 -\n1 Z\n30 -\n1 Z\n20 -\n1 Z\n100 Z\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        replay::RecordLimits limits;
+        int64_t frames;  // where the recording ends; -1: not known here
+        bool lastGameOver;
+    };
+    const Case cases[] = {
+        {"frames", std::string(ToPlay) + "900 Z\n", {600, replay::kMaxRuns, replay::kMaxGames}, 600, false},
+        {"changes of the input", changing, {replay::kMaxFrames, 20, replay::kMaxGames}, -1, false},
+        // The last game there is room for is recorded to its game over.
+        {"games", twoGames, {replay::kMaxFrames, replay::kMaxRuns, 1}, -1, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/cut.replay";
+        ASSERT_EQ(RecordLimited(dir, c.script, c.limits, path), 0) << c.what;
+        const std::string text = Slurp(path);
+        replay::ReplayHeader h;
+        std::string why;
+        ASSERT_TRUE(replay::ReadHeader(text, h, why)) << c.what << ": " << why;
+        EXPECT_TRUE(h.cut) << c.what;
+        if (c.frames >= 0) {
+            EXPECT_EQ(h.frames, c.frames) << c.what;
+        }
+        EXPECT_EQ(h.final.frame, h.frames) << c.what;
+        ASSERT_EQ(h.games.size(), 1u) << c.what;
+        EXPECT_EQ(h.games[0].over, c.lastGameOver) << c.what;
+        if (c.lastGameOver) {
+            EXPECT_EQ(h.games[0].last, h.frames) << c.what;
+        }
+        EXPECT_GT(std::stoll(Slurp(path + ".end")), h.frames + 50) << c.what << ": the game played on";
+        EXPECT_EQ(text.find("close"), std::string::npos) << c.what << ": the close came after the cut";
+        EXPECT_EQ(Sim("--verify cut.replay"), 0) << c.what << ": " << Err();
+        EXPECT_NE(Out().find("verified, " + std::to_string(h.frames) + " frames"), std::string::npos)
+            << c.what << ": " << Out();
+    }
+}
+
 TEST(ReplayHeader, WhatIsWrittenIsRead) {
     replay::ReplayHeader h;
     h.gameVersion = replay::GameVersion();
@@ -272,6 +357,71 @@ TEST(ReplayStore, KeepsTopTenHoldersAndTheFiftyNewestOthers) {
     EXPECT_EQ(access((folder + "/notes.txt").c_str(), F_OK), 0);
     EXPECT_EQ(access((folder + "/2024-01-01_00-00-00.replay").c_str(), F_OK), 0)
         << "a file that is not a readable replay is not ours to delete";
+}
+
+// `vantorel --replays` and the numbers `--replay N` takes: newest first, two
+// sessions of one second in the order they started, and per game the stage,
+// weapon, score and place; what is not a readable replay is not listed.
+TEST(ReplayStore, TheListNewestFirstWithEachGame) {
+    const std::string folder = MakeScratchDir("replay-list");
+    auto replayOf = [](const char* started, int64_t frames, std::vector<replay::GameEntry> games) {
+        replay::ReplayHeader h;
+        h.gameVersion = replay::GameVersion();
+        h.started = started;
+        h.frames = frames;
+        h.games = std::move(games);
+        std::string text;
+        replay::WriteHeader(h, text);
+        return text + "2 -\n";
+    };
+    Write(folder + "/2026-12-18_19-40-12.replay",
+          replayOf("2026-12-18 19:40:12 UTC", 4567,
+                   {{91, 2281, 1, 0, 12345, 3, true}, {2300, 4567, 2, 2, 500, 0, false}}));
+    Write(folder + "/2026-12-18_19-40-12-2.replay",
+          replayOf("2026-12-18 19:40:12 UTC", 100, {{20, 99, 3, 1, 0, 0, true}}));
+    Write(folder + "/2026-12-18_19-40-12-10.replay", replayOf("2026-12-18 19:40:12 UTC", 50, {}));
+    Write(folder + "/2026-12-19_08-00-00.replay", replayOf("2026-12-19 08:00:00 UTC", 180000, {}));
+    Write(folder + "/2026-12-20_00-00-00.replay", "damaged\n");
+    Write(folder + "/notes.txt", "not a replay\n");
+
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    ASSERT_EQ(replay::PrintReplayList(folder, out), 0);
+    std::fclose(out);
+    const std::string listed(text, size);
+    std::free(text);
+    EXPECT_EQ(listed, "replays in " + folder + " (newest first):\n"
+              "  1  2026-12-19 08:00:00 UTC  1:00:00  0 games\n"
+              "  2  2026-12-18 19:40:12 UTC  0:00:01  0 games\n"
+              "  3  2026-12-18 19:40:12 UTC  0:00:02  1 game\n"
+              "       game 1: stage 3  CURVE    score 0  not ranked\n"
+              "  4  2026-12-18 19:40:12 UTC  0:01:31  2 games\n"
+              "       game 1: stage 1  ROTATE   score 12345  place 3\n"
+              "       game 2: stage 2  LOCK ON  score 500  unfinished\n");
+
+    struct Case {
+        std::string asked, found, why;
+    };
+    const Case cases[] = {
+        {"1", folder + "/2026-12-19_08-00-00.replay", ""},
+        {"3", folder + "/2026-12-18_19-40-12-2.replay", ""},
+        {"5", "", "no replay number 5 in " + folder + " (vantorel --replays lists 4)"},
+        {"0", "", "no replay number 0 in " + folder + " (vantorel --replays lists 4)"},
+        {folder + "/x.replay", folder + "/x.replay", ""},  // a file name is taken as it is
+    };
+    for (const Case& c : cases) {
+        std::string path, why;
+        EXPECT_EQ(replay::FindReplay(c.asked, folder, path, why), c.why.empty()) << c.asked;
+        EXPECT_EQ(path, c.found) << c.asked;
+        EXPECT_EQ(why, c.why) << c.asked;
+    }
+    const std::string empty = MakeScratchDir("replay-list-empty");
+    out = open_memstream(&text, &size);
+    replay::PrintReplayList(empty, out);
+    std::fclose(out);
+    EXPECT_EQ(std::string(text, size), "no replays in " + empty + "\n");
+    std::free(text);
 }
 
 TEST(ReplayStore, SessionsStartedTogetherKeepTheirOwnWholeReplays) {

@@ -2,7 +2,8 @@
 // test's: each shown frame keeps its 20 ms; with the right arrow held four
 // frames pass every 20 ms and only the last of them is shown, even when a
 // picture takes most of a frame to reach the screen; the host's pause
-// holds the game; the viewer's Esc ends the watching.  The game runs in a
+// holds the game; F5 changes the viewer's window, the replay's F5 does not;
+// the viewer's Esc ends the watching.  The game runs in a
 // child process, as the watching changes folder and starts the whole game.
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace {
 // Polls of the replay at which the viewer acts.
 constexpr int64_t PauseAtPoll = 100, PausedWaits = 10;
 constexpr int64_t FastFromPoll = 200, FastToPoll = 400;
-constexpr int64_t EscAtPoll = 500;
+constexpr int64_t F5AtPoll = 450, EscAtPoll = 500;
 // A picture reaches the screen 12 ms after it is handed over (a slow
 // refresh): four of them would not fit in 20 ms.
 constexpr uint64_t PresentUs = 12000;
@@ -49,6 +50,7 @@ struct Shown {
 };
 std::vector<Shown> shown;
 int64_t polls = 0;
+std::string windowChanges;  // what the machine's window was asked to become
 
 class FakeVideo : public vplat::Video {
 public:
@@ -58,11 +60,12 @@ public:
         shown.push_back({clock.us, FrameCount});
         clock.us += PresentUs;
     }
-    void SetFullScreen(bool) override {}
+    void SetFullScreen(bool on) override { windowChanges += on ? "full " : "window "; }
     void SetClientSize(int, int) override {}
     void HideCursor() override {}
     bool PollEvent(vplat::Event& ev) override {
         if (polls == PauseAtPoll && !paused_) return Send(ev, vplat::Event::Pause, paused_);
+        if (polls == F5AtPoll && !f5Sent_) return Send(ev, vplat::Event::KeyDown, f5Sent_, vplat::VK_F5);
         if (polls == EscAtPoll && !escSent_)
             return Send(ev, vplat::Event::KeyDown, escSent_, vplat::VK_ESCAPE);
         return false;
@@ -81,7 +84,7 @@ private:
         ev = vplat::Event{type, vk};
         return true;
     }
-    bool paused_ = false, escSent_ = false;
+    bool paused_ = false, f5Sent_ = false, escSent_ = false;
     int waits_ = 0;
 };
 
@@ -115,8 +118,10 @@ public:
 };
 
 // Watches `replay` on the fake machine in a child; returns the pictures
-// shown, one "microseconds frame" line each, and the watching's status.
-std::vector<Shown> WatchInChild(const std::string& dir, const std::string& replay, int& status) {
+// shown (written one "microseconds frame" line each), what the window was
+// asked to become and the watching's status.
+std::vector<Shown> WatchInChild(const std::string& dir, const std::string& replay, int& status,
+                                std::string& changes) {
     const std::string log = dir + "/shown.txt";
     const pid_t pid = fork();
     if (pid == 0) {
@@ -129,6 +134,7 @@ std::vector<Shown> WatchInChild(const std::string& dir, const std::string& repla
         const int rc = replay::WatchReplay(replay, 0, machine);
         std::FILE* f = std::fopen(log.c_str(), "w");
         if (!f) _exit(101);
+        std::fprintf(f, "%s\n", windowChanges.c_str());
         for (const Shown& s : shown)
             std::fprintf(f, "%llu %d\n", static_cast<unsigned long long>(s.us), s.frame);
         std::fclose(f);
@@ -139,18 +145,22 @@ std::vector<Shown> WatchInChild(const std::string& dir, const std::string& repla
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::vector<Shown> out;
     std::ifstream in(log);
+    std::getline(in, changes);
     for (Shown s; in >> s.us >> s.frame;) out.push_back(s);
     return out;
 }
 
-TEST(Watching, ShownFramesKeepTimeFastShowsOneInFourPauseHoldsEscEnds) {
+TEST(Watching, ShownFramesKeepTimeFastShowsOneInFourPauseHoldsF5IsTheViewersEscEnds) {
     const std::string dir = MakeDataDir("watch");
-    std::ofstream(dir + "/in.txt") << "30 -\n1 Z\n20 -\n1 Z\n300 Z+Left\n300 Z+Right\n";
+    // The replay's own F5 (poll 101) changes the game's window, not the viewer's.
+    std::ofstream(dir + "/in.txt") << "30 -\n1 Z\n20 -\n1 Z\n49 Z+Left\n1 Z+F5\n250 Z+Left\n300 Z+Right\n";
     ASSERT_EQ(RunSimProcess("--data . --input in.txt --record w.replay", dir), 0);
 
     int status = -1;
-    const std::vector<Shown> pictures = WatchInChild(dir, dir + "/w.replay", status);
+    std::string changes;
+    const std::vector<Shown> pictures = WatchInChild(dir, dir + "/w.replay", status, changes);
     ASSERT_EQ(status, 0);
+    EXPECT_EQ(changes, "full ") << "only the viewer's F5 changes the viewer's window";
     ASSERT_GT(pictures.size(), 100u);
     // Poll n is read at the end of the frame that hands over picture n - 2
     // (poll 1 is the start-up sample), so what the viewer does at poll n

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "ChangedRows.h"
 #include "HostOptions.h"
 #include "PauseSign.h"
 #include "PictureLayout.h"
@@ -53,6 +54,7 @@ private:
     int texW_ = 0, texH_ = 0, preW_ = 0, preH_ = 0;
     std::vector<uint32_t> last_, paused_;
     bool haveLast_ = false, pausedDrawn_ = false;
+    bool textureStale_ = true;  // texture_ does not hold last_ (only changed rows are sent)
     bool fullScreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // size and place before full screen
     bool startFullScreen_ = false;   // an F5 is handed out first
@@ -160,6 +162,7 @@ bool SdlVideo::MakeTextures(int width, int height) {
     last_.assign(size_t(texW_) * size_t(texH_), 0);
     paused_.assign(last_.size(), 0);
     haveLast_ = pausedDrawn_ = false;
+    textureStale_ = true;
     return ok;
 }
 
@@ -193,8 +196,12 @@ void SdlVideo::Draw(SDL_Texture* picture) {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const PictureLayout lay = LayOutPicture(outW, outH, Options().scaling, texW_, texH_);
     const SDL_Rect dst{lay.x, lay.y, lay.w, lay.h};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The bars are drawn by clearing; a picture that covers the whole output
+    // (the window at a whole multiple) needs none, one pass less to render.
+    if (lay.x > 0 || lay.y > 0 || lay.w < outW || lay.h < outH) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_Texture* source = picture;
     if (lay.prescale > 1) {
         if (SDL_Texture* big = Prescaled(texW_ * lay.prescale, texH_ * lay.prescale)) {
@@ -213,11 +220,23 @@ void SdlVideo::Draw(SDL_Texture* picture) {
 void SdlVideo::Present(const uint32_t* pixels, int width, int height) {
     if (!renderer_ || !pixels || width <= 0 || height <= 0) return;
     if ((width != texW_ || height != texH_) && !MakeTextures(width, height)) return;
-    // Kept for the screenshot and the paused picture.
-    std::memcpy(last_.data(), pixels, last_.size() * sizeof(uint32_t));
-    haveLast_ = true;
+    const int pitch = width * int(sizeof(uint32_t));
     pausedDrawn_ = false;
-    SDL_UpdateTexture(texture_, nullptr, pixels, width * int(sizeof(uint32_t)));
+    // last_ is kept for the screenshot, the paused picture and the next
+    // frame's comparison; only the rows that changed are sent.
+    if (!haveLast_ || textureStale_) {
+        std::memcpy(last_.data(), pixels, last_.size() * sizeof(uint32_t));
+        haveLast_ = true;
+        textureStale_ = false;
+        SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
+    } else {
+        RowBand bands[MaxRowBands];
+        const int count = TakeChangedRows(pixels, last_.data(), width, height, bands);
+        for (int i = 0; i < count; ++i) {
+            const SDL_Rect rows{0, bands[i].first, width, bands[i].end - bands[i].first};
+            SDL_UpdateTexture(texture_, &rows, pixels + size_t(bands[i].first) * size_t(width), pitch);
+        }
+    }
     Draw(texture_);
 }
 
@@ -338,6 +357,11 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
             ev.type = Event::FocusLost;
             ev.vk = 0;
             return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            textureStale_ = true;  // the driver lost the textures' contents
+            pausedDrawn_ = false;
+            return false;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
             HandleJoystickEvent(e);

@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIPPED = 77
 
@@ -34,6 +35,37 @@ class Skip(Exception):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+def seeded_table():
+    """Tables of negative scores only, each value its own: any game enters
+    place 1 of its stage's table, and every value shows where it went."""
+    values = []
+    for t in range(3):
+        values += [-(1000 * t + 10 * p + 1) for p in range(10)]
+        values += [(p + t) % 3 for p in range(10)]
+        values += [100 + 10 * t + p for p in range(10)]
+    return values
+
+
+def insert(table, stage, entry):
+    """The game's insertion rule for (score, weapon, rank) on stage 0..2:
+    below equal scores; place 10 drops off."""
+    score, weapon, rank = entry
+    t = table[:]
+    base = 30 * stage
+    at = next((p for p in range(10) if t[base + p] < score), None)
+    if at is None:
+        return t
+    for column in (0, 10, 20):
+        col = t[base + column:base + column + 10]
+        col.insert(at, (score, weapon, rank)[column // 10])
+        t[base + column:base + column + 10] = col[:10]
+    return t
+
+
+def parse_ranking(data):
+    return [int(x) for x in data.decode().split("\r\n")[:90]]
 
 
 def ranking_bytes(values):
@@ -186,6 +218,31 @@ def title_lit(window, display, shot):
         return float(done.stdout or 0) > 0
     except ValueError:
         return False
+
+
+def xdotool(display, *args):
+    """xdotool on `display`: keys go to the window that has the focus."""
+    subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display),
+                   stderr=subprocess.DEVNULL)
+
+
+def start_game(context, folder, display, err, *options, **env):
+    """The real game in `folder` on `display` with a dummy sound device,
+    its standard error into the open file `err`."""
+    environment = sim_env(DISPLAY=display, SDL_AUDIODRIVER="dummy", **env)
+    return subprocess.Popen([os.path.join(context.bin_dir, "vantorel"), *options], cwd=folder,
+                            env=environment, stdout=subprocess.DEVNULL, stderr=err)
+
+
+def await_window(game, display, seconds=10):
+    """The game's window id once it is open; None when it did not open."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline and game.poll() is None:
+        window = window_of(game.pid, display)
+        if window:
+            return window
+        time.sleep(0.1)
+    return None
 
 
 def own_lines(text):

@@ -14,7 +14,8 @@ import subprocess
 
 import faultlib
 from faultlib import check, read, write
-from faults_kill import FRAMES, GAME, seeded_table
+from faultlib import seeded_table
+from faults_kill import FRAMES, GAME
 
 
 def fill_blocks(folder):

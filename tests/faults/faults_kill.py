@@ -22,7 +22,7 @@ import time
 import glob
 
 import faultlib
-from faultlib import check, read, write
+from faultlib import check, read, seeded_table, write
 
 # The ship flies left into the enemies and is lost at frame 2436 with score
 # 0; the seeded tables hold only negative scores, so the game enters place 1.
@@ -31,15 +31,6 @@ FRAMES = 2600
 
 # Before "renamed" the old file must still be there; from it on, the new.
 STEPS = ["created", "half-written", "written", "synced", "closed", "renamed"]
-
-
-def seeded_table():
-    values = []
-    for t in range(3):
-        values += [-(1000 * t + 10 * p + 1) for p in range(10)]
-        values += [(p + t) % 3 for p in range(10)]
-        values += [100 + 10 * t + p for p in range(10)]
-    return values
 
 
 class KillRuns:

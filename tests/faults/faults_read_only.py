@@ -12,7 +12,8 @@ import re
 
 import faultlib
 from faultlib import check, read, write
-from faults_kill import FRAMES, GAME, seeded_table
+from faultlib import seeded_table
+from faults_kill import FRAMES, GAME
 
 SEEDED = faultlib.ranking_bytes(seeded_table())
 BROKEN = b"12\r\nnot a number\r\n"

@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
-"""Something other than a readable file under the name of each data file:
-a named pipe with no writer, a folder, a link to /dev/zero, a loop of
-links, and a sparse file of 300 MB.
+"""Something other than a readable file under the name of each file the
+game reads: a named pipe with no writer, a folder, a link to /dev/zero, a
+loop of links, and a sparse file of 300 MB.
 
-For every kind of file and every fault, in a folder of its own:
+The kinds: the graphics archive, all twelve sound effects at once, the
+tune, ranking.txt, the settings file, the pad mappings and a stored replay
+(the last three in the player's own folders, a home folder per case).
+For every kind and every fault, in a folder of its own:
   - vantorel-sim runs 60 frames of the title: it must reach its frames,
     exit 0 within a few seconds, and say on standard error exactly one line
     per read of the file (the archive is read six times), with the full
-    path and the reason;
-  - the real game, all cases side by side on one private X server with a
-    dummy sound device (so the sounds and the tune are read): its window
-    must open and its start-up finish (the title drawn, where the archive
-    is intact), it must say the same lines, and it must end normally when
-    told to (SIGTERM, which the game takes as closing the window).
-Nothing may hang; the measured times are printed.
+    path and the reason.  The sim reads no settings and no pad mappings;
+    a replay it reads only when told to play one, and one that cannot be
+    read is refused at once (exit 2) with one such line;
+  - the real game, ten cases at a time side by side on one private X
+    server with a dummy sound device (so the sounds and the tune are read):
+    its window must open and its start-up finish (the title drawn, where
+    the archive is intact), it must say the same lines, and it must end
+    normally when told to (SIGTERM, which the game takes as closing the
+    window), which saves the ranking and the session's replay and reads
+    the stored replays to prune them.
+Nothing may hang, and nothing may replace what stands under the name; the
+measured times are printed.
 
     faults_special_files.py BIN_DIR DATA_DIR
 """
 import os
 import subprocess
-import tempfile
 import time
 
 import faultlib
@@ -30,12 +37,13 @@ WAVES = ["click05", "click06", "guard01", "metal04", "slash01", "piko1", "hit01"
          "laser03", "bom03", "bom04", "bse15"]
 PICTURES = ["cg1.bmp", "cg2.bmp", "cg3.bmp", "cg4.bmp", "cg5.bmp", "cg1.bmp"]
 SIM_SECONDS = 5      # far beyond a normal run (well under a second); a hang never ends
-WINDOW_SECONDS = 15  # the window and the title, with all cases starting at once
-# Room for every window side by side in one row, so that none hides
-# another's picture; too low a screen for the game to pick a window scale
-# above 1.
-COLUMNS = 16
-SCREEN = (COLUMNS * 640, 900)
+WINDOW_SECONDS = 30  # the window and the title, with a batch of games starting at once
+                     # (about 1 s; several on a machine busy with other work)
+END_SECONDS = 30     # the batch's ends after SIGTERM, each with its saves
+# Games started at once, in one row on the screen so that none hides
+# another's picture.
+BATCH = 10
+SCREEN = (BATCH * 640, 900)
 
 
 def make_fault(path, fault):
@@ -68,59 +76,101 @@ def reason(fault, bound, kind_name):
     return REASONS[fault]
 
 
-class Mentions:
-    """Standard error for a file whose messages belong to another part of
-    the game: some line names the full path with the reason."""
-
-    def __init__(self, path, why):
-        self.path, self.why = path, why
-
-    def __eq__(self, lines):
-        return any(self.path in l and self.why in l for l in lines)
-
-    def __iter__(self):
-        return iter(["a line naming %s and \"%s\"" % (self.path, self.why)])
+def wave_lines(paths, why):
+    return ["vantorel: cannot load sound %s: %s; that sound stays silent" % (p, why) for p in paths]
 
 
-# Each kind: the file's name in the game folder, and the lines a fault
-# there gives, from its full path and the reason.
+def ranking_lines(paths, why):
+    return ["vantorel: %s: cannot be read (%s); playing with the default tables, and the file is "
+            "left as it is and not replaced by them" % (paths[0], why),
+            "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left as it is"
+            % (paths[0], why)]
+
+
+class Kind:
+    """A kind of file: where it lies (in the game folder, the settings
+    folder or the replays folder), its names there, the reader's bound and
+    name for it, and the lines a fault gives in the sim and in the game
+    (None: the sim does not read it)."""
+
+    def __init__(self, label, where, names, bound, kind_name, game, sim="same"):
+        self.label, self.where, self.names = label, where, names
+        self.bound, self.kind_name = bound, kind_name
+        self.game = game
+        self.sim = game if sim == "same" else sim
+
+
 KINDS = [
-    ("cg.qda", lambda path, why: ["vantorel: %s: %s: %s" % (path, p, why) for p in PICTURES],
-     64 << 20, "the graphics archive"),
-    ("wave/click05.wav",
-     lambda path, why: ["vantorel: cannot load sound %s: %s; that sound stays silent" % (path, why)],
-     16 << 20, "a sound effect"),
-    ("music.mid", lambda path, why: ["vantorel: %s: %s; no music" % (path, why)],
-     4 << 20, "the tune"),
+    Kind("cg.qda", "game", ["cg.qda"], 64 << 20, "the graphics archive",
+         lambda paths, why: ["vantorel: %s: %s: %s" % (paths[0], p, why) for p in PICTURES]),
+    Kind("every sound", "game", ["wave/%s.wav" % w for w in WAVES], 16 << 20, "a sound effect",
+         wave_lines),
+    Kind("music.mid", "game", ["music.mid"], 4 << 20, "the tune",
+         lambda paths, why: ["vantorel: %s: %s; no music" % (paths[0], why)]),
+    Kind("ranking.txt", "game", ["ranking.txt"], 64 << 10, "the ranking", ranking_lines),
+    Kind("vantorel.ini", "settings", ["vantorel.ini"], 1 << 20, "a settings file",
+         lambda paths, why: ["vantorel: cannot read the settings %s: %s; using the defaults"
+                             % (paths[0], why)], sim=None),
+    Kind("gamecontrollerdb.txt", "settings", ["gamecontrollerdb.txt"], 4 << 20,
+         "a controller mapping file",
+         lambda paths, why: ["vantorel: cannot read pad mappings %s: %s; using SDL's own"
+                             % (paths[0], why)], sim=None),
+    # The game reads the stored replays only to prune them at exit, and
+    # passes over one that cannot be read; the sim is given it to play.
+    Kind("a stored replay", "replays", ["2000-01-01_00-00-00.replay"], 64 << 20, "a replay",
+         lambda paths, why: [],
+         sim=lambda paths, why: ["vantorel-sim: %s: %s" % (paths[0], why)]),
 ]
 FAULTS = ["pipe", "folder", "/dev/zero", "link loop", "huge"]
 
 
-def game_folder(context, name, broken):
-    """A game folder linking the built data, with `broken` replaced."""
+def game_folder(context, name):
+    """A game folder linking the built data, each sound on its own, and a
+    home folder of its own with the settings and replays folders."""
     folder = context.game_dir(name, ("cg.qda", "music.mid"))
     os.mkdir(os.path.join(folder, "wave"))
     for w in WAVES:
         os.symlink(os.path.join(context.data_dir, "wave", w + ".wav"),
                    os.path.join(folder, "wave", w + ".wav"))
-    target = os.path.join(folder, broken)
-    if os.path.lexists(target):
-        os.remove(target)
-    return folder, target
+    home = folder + ".home"
+    places = {"game": os.path.realpath(folder),
+              "settings": os.path.join(home, ".config", "vantorel"),
+              "replays": os.path.join(home, ".local", "share", "vantorel", "replays")}
+    for place in places.values():
+        os.makedirs(place, exist_ok=True)
+    return folder, home, places
+
+
+class Case:
+    def __init__(self, context, number, kind, fault):
+        self.label = "%s as %s" % (kind.label, fault)
+        self.kind = kind
+        self.folder, self.home, places = game_folder(context, "case-%d" % number)
+        self.targets = [os.path.join(places[kind.where], n) for n in kind.names]
+        for target in self.targets:
+            if os.path.lexists(target):
+                os.remove(target)
+            make_fault(target, fault)
+        self.before = [standing(t) for t in self.targets]
+        why = reason(fault, kind.bound, kind.kind_name)
+        self.game_lines = kind.game(self.targets, why)
+        self.sim_lines = kind.sim(self.targets, why) if kind.sim else None
+
+    def replaced(self):
+        return [standing(t) for t in self.targets] != self.before
+
+    def env(self, **extra):
+        env = faultlib.sim_env(HOME=self.home, **extra)
+        for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME"):
+            env.pop(name, None)
+        return env
 
 
 class Cases:
     def __init__(self, context):
         self.context = context
-        self.cases = []   # (label, folder, expected lines, what stands under the name)
-        for kind, lines, bound, kind_name in KINDS:
-            for fault in FAULTS:
-                label = "%s as %s" % (kind, fault)
-                folder, target = game_folder(context, "case-%d" % len(self.cases), kind)
-                make_fault(target, fault)
-                full = os.path.join(os.path.realpath(folder), kind)
-                self.cases.append((label, folder, lines(full, reason(fault, bound, kind_name)),
-                                   (target, standing(target))))
+        self.cases = [Case(context, n, kind, fault) for n, (kind, fault)
+                      in enumerate((k, f) for k in KINDS for f in FAULTS)]
 
 
 def standing(path):
@@ -129,113 +179,138 @@ def standing(path):
     return st.st_mode >> 12, st.st_size, os.readlink(path) if os.path.islink(path) else None
 
 
-def replaced(case):
-    target, before = case[3]
-    return standing(target) != before
-
-
 def run_sims(cases, failures):
+    context = cases.context
     for case in cases.cases:
-        label, folder, expected = case[:3]
-        trace = folder + ".jsonl"
+        if case.sim_lines is None:
+            continue
+        trace = case.folder + ".jsonl"
+        script = os.path.join(context.work, "title.txt")
+        faultlib.write(script, b"60 -\n")
+        if case.kind.where == "replays":
+            command = [context.sim, "--replay", case.targets[0], "--trace", trace]
+            expected_status, expected_frame = 2, None
+        else:
+            command = [context.sim, "--data", case.folder, "--input", script, "--frames", "60",
+                       "--trace", trace]
+            expected_status, expected_frame = 0, 60
         start = time.monotonic()
         try:
-            status, errors = cases.context.run_sim(folder, 60, "60 -\n", trace,
-                                                   timeout=SIM_SECONDS)
+            done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                  timeout=SIM_SECONDS, env=case.env())
         except subprocess.TimeoutExpired:
-            failures.append("sim, %s: still running after %d s" % (label, SIM_SECONDS))
+            failures.append("sim, %s: still running after %d s" % (case.label, SIM_SECONDS))
             continue
         took = time.monotonic() - start
+        errors = done.stderr.decode(errors="replace").splitlines()
+        problems = []
+        if done.returncode != expected_status:
+            problems.append("exit status %d, not %d" % (done.returncode, expected_status))
+        if errors != case.sim_lines:
+            problems.append("standard error is\n    %s\n  not\n    %s"
+                            % ("\n    ".join(errors), "\n    ".join(case.sim_lines)))
+        if expected_frame is not None:
+            lines = faultlib.trace_lines(trace) if os.path.exists(trace) else []
+            if not lines or lines[-1]["frame"] != expected_frame:
+                problems.append("the run did not reach frame %d" % expected_frame)
+        if case.replaced():
+            problems.append("the file was replaced")
+        if problems:
+            failures.append("sim, %s: %s" % (case.label, "; ".join(problems)))
+        else:
+            print("  sim, %s: %s, exit %d, %.2f s, %d line(s): %s"
+                  % (case.label, "60 frames" if expected_frame else "refused at once",
+                     done.returncode, took, len(errors), errors[0].split(": ", 1)[1]))
+
+
+class Game:
+    """One case's real game, from its start to its end."""
+
+    def __init__(self, context, case, display):
+        self.case = case
+        self.err = open(case.folder + ".err", "w")
+        command = [os.path.join(context.bin_dir, "vantorel")] + faultlib.SIDE_BY_SIDE
+        self.process = subprocess.Popen(command, cwd=case.folder,
+                                        env=case.env(DISPLAY=display, SDL_AUDIODRIVER="dummy"),
+                                        stdout=subprocess.DEVNULL, stderr=self.err)
+        self.started = time.monotonic()
+        self.took = None
+        self.window = None
+
+
+def await_titles(games, display):
+    """Waits until every game's window is open and its title drawn (for a
+    broken archive, the window alone: a sheet that cannot be read leaves
+    the title black)."""
+    deadline = time.monotonic() + WINDOW_SECONDS
+    waiting = list(games)
+    while waiting and time.monotonic() < deadline:
+        for g in list(waiting):
+            if g.process.poll() is not None:
+                waiting.remove(g)
+                continue
+            if g.window is None:
+                g.window = faultlib.window_of(g.process.pid, display)
+                if g.window:
+                    faultlib.place(g.window, display, games.index(g), BATCH)
+                    continue
+            intact_art = g.case.kind.label != "cg.qda"
+            shot = g.case.folder + ".png"
+            if g.window and (not intact_art or faultlib.title_lit(g.window, display, shot)):
+                g.took = time.monotonic() - g.started
+                waiting.remove(g)
+        time.sleep(0.1)
+
+
+def end_games(games, failures):
+    for g in games:
+        if g.took is None:
+            failures.append("game, %s: %s" % (g.case.label, "ended early" if g.process.poll()
+                                              is not None else "no title after %d s"
+                                              % WINDOW_SECONDS))
+        g.process.terminate()
+    deadline = time.monotonic() + END_SECONDS
+    for g in games:
+        label = g.case.label
+        try:
+            status = g.process.wait(timeout=max(0.1, deadline - time.monotonic()))
+        except subprocess.TimeoutExpired:
+            g.process.kill()
+            g.process.wait()
+            failures.append("game, %s: did not end within %d s of SIGTERM" % (label, END_SECONDS))
+            continue
+        g.err.close()
+        with open(g.case.folder + ".err") as f:
+            lines = faultlib.own_lines(f.read())
         problems = []
         if status != 0:
             problems.append("exit status %d" % status)
-        if errors != expected:
+        if lines != g.case.game_lines:
             problems.append("standard error is\n    %s\n  not\n    %s"
-                            % ("\n    ".join(errors), "\n    ".join(expected)))
-        lines = faultlib.trace_lines(trace) if os.path.exists(trace) else []
-        if not lines or lines[-1]["frame"] != 60:
-            problems.append("the run did not reach frame 60")
-        if replaced(case):
+                            % ("\n    ".join(lines), "\n    ".join(g.case.game_lines)))
+        if g.case.replaced():
             problems.append("the file was replaced")
         if problems:
-            failures.append("sim, %s: %s" % (label, "; ".join(problems)))
-        else:
-            print("  sim, %s: 60 frames, exit 0, %.2f s, %d line(s): %s"
-                  % (label, took, len(errors), errors[0].split(": ", 1)[1]))
+            failures.append("game, %s: %s" % (label, "; ".join(problems)))
+        elif g.took is not None:
+            print("  game, %s: %s after %.2f s, exit 0, %d line(s)"
+                  % (label, "window" if g.case.kind.label == "cg.qda" else "title drawn",
+                     g.took, len(lines)))
 
 
 def run_games(cases, failures):
-    context = cases.context
     server, display = faultlib.start_x(SCREEN)
-    home = tempfile.mkdtemp(prefix="home.", dir=context.work)
     games = []
     try:
-        for case in cases.cases:
-            label, folder, expected = case[:3]
-            env = faultlib.sim_env(DISPLAY=display, SDL_AUDIODRIVER="dummy", HOME=home)
-            env.pop("XDG_DATA_HOME", None)
-            err = open(folder + ".err", "w")
-            command = [os.path.join(context.bin_dir, "vantorel")] + faultlib.SIDE_BY_SIDE
-            game = subprocess.Popen(command, cwd=folder,
-                                    env=env, stdout=subprocess.DEVNULL, stderr=err)
-            games.append([label, folder, expected, game, time.monotonic(), None, err, None, case])
-        deadline = time.monotonic() + WINDOW_SECONDS
-        waiting = list(games)
-        while waiting and time.monotonic() < deadline:
-            for g in list(waiting):
-                if g[3].poll() is not None:
-                    waiting.remove(g)
-                    continue
-                if g[7] is None:
-                    g[7] = faultlib.window_of(g[3].pid, display)
-                    if g[7]:
-                        faultlib.place(g[7], display, games.index(g), COLUMNS)
-                        continue
-                window = g[7]
-                # The title is drawn once start-up is through; a sheet
-                # that could not be read leaves it black, so for a broken
-                # archive the window alone has to do.
-                intact_art = not g[0].startswith("cg.qda")
-                shot = g[1] + ".png"
-                if window and (not intact_art or faultlib.title_lit(window, display, shot)):
-                    g[5] = time.monotonic() - g[4]
-                    waiting.remove(g)
-            time.sleep(0.1)
-        for label, folder, expected, game, started, took, err, _, case in games:
-            if took is None:
-                failures.append("game, %s: %s" % (label, "ended early" if game.poll() is not None
-                                                  else "no title after %d s" % WINDOW_SECONDS))
-            game.terminate()
-        for label, folder, expected, game, started, took, err, _, case in games:
-            try:
-                status = game.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                game.kill()
-                game.wait()
-                failures.append("game, %s: did not end on SIGTERM" % label)
-                continue
-            err.close()
-            with open(folder + ".err") as f:
-                lines = faultlib.own_lines(f.read())
-            problems = []
-            if status != 0:
-                problems.append("exit status %d" % status)
-            if lines != expected:
-                problems.append("standard error is\n    %s\n  not\n    %s"
-                                % ("\n    ".join(lines), "\n    ".join(expected)))
-            if replaced(case):
-                problems.append("the file was replaced")
-            if problems:
-                failures.append("game, %s: %s" % (label, "; ".join(problems)))
-            elif took is not None:
-                print("  game, %s: %s after %.2f s, exit 0, %d line(s)"
-                      % (label, "window" if label.startswith("cg.qda") else "title drawn",
-                         took, len(lines)))
+        for first in range(0, len(cases.cases), BATCH):
+            games = [Game(cases.context, c, display) for c in cases.cases[first:first + BATCH]]
+            await_titles(games, display)
+            end_games(games, failures)
     finally:
         for g in games:
-            if g[3].poll() is None:
-                g[3].kill()
-                g[3].wait()
+            if g.process.poll() is None:
+                g.process.kill()
+                g.process.wait()
         server.terminate()
         server.wait()
 

@@ -17,7 +17,8 @@ import sys
 import time
 
 import faultlib
-from faultlib import check, read, write
+from faultlib import check, insert, read, seeded_table, write
+from faultlib import parse_ranking as parse
 
 # Each game is lost with score 0; the seeded tables hold only negative
 # scores, so each enters place 1 of its stage's table.
@@ -28,34 +29,6 @@ STAGE3_ROTATE = "1 -\n1 Right\n1 -\n1 Right\n1 -\n" + faultlib.INTO_PLAY[4:] + "
 # Both rank-ins happen before frame 2700; a game's frame limit sets when it ends.
 EARLY, LATE = 2750, 2950
 SLOW_MS = 30
-
-
-def seeded_table():
-    values = []
-    for t in range(3):
-        values += [-(1000 * t + 10 * p + 1) for p in range(10)]
-        values += [(p + t) % 3 for p in range(10)]
-        values += [100 + 10 * t + p for p in range(10)]
-    return values
-
-
-def insert(table, stage, entry):
-    """The game's insertion rule: below equal scores; place 10 drops off."""
-    score, weapon, rank = entry
-    t = table[:]
-    base = 30 * stage
-    at = next((p for p in range(10) if t[base + p] < score), None)
-    if at is None:
-        return t
-    for column in (0, 10, 20):
-        col = t[base + column:base + column + 10]
-        col.insert(at, (score, weapon, rank)[column // 10])
-        t[base + column:base + column + 10] = col[:10]
-    return t
-
-
-def parse(data):
-    return [int(x) for x in data.decode().split("\r\n")[:90]]
 
 
 class Sessions:

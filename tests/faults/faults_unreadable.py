@@ -16,20 +16,11 @@ import subprocess
 import sys
 
 import faultlib
-from faultlib import check, read, write
+from faultlib import check, read, seeded_table, write
 
 GAME = faultlib.INTO_PLAY + "2600 Left\n"  # lost with score 0 at frame 2387
 FRAMES = 2600
 NOBODY = 65534
-
-
-def seeded_table():
-    values = []
-    for t in range(3):
-        values += [-(1000 * t + 10 * p + 1) for p in range(10)]
-        values += [(p + t) % 3 for p in range(10)]
-        values += [100 + 10 * t + p for p in range(10)]
-    return values
 
 
 OLD = faultlib.ranking_bytes(seeded_table())

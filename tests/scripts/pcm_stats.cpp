@@ -5,11 +5,15 @@
 //   seconds=S rms=R peak=P clipped=C loud=L windows=W
 // where clipped counts samples at full scale and loud counts the 100 ms
 // windows whose RMS exceeds 200 out of W windows.
+//   vantorel-pcm-stats --envelope FILE
+// prints the RMS of each 100 ms window, one a line, for comparing the shape
+// of two captures.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,9 +42,17 @@ double Rms(const int16_t* s, size_t n) {
 
 }  // namespace
 
+int PrintEnvelope(const char* path) {
+    const std::vector<int16_t> all = ReadAll(path);
+    for (size_t w = 0; w + WindowSamples <= all.size(); w += WindowSamples)
+        std::printf("%d\n", int(Rms(&all[w], WindowSamples)));
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--envelope") return PrintEnvelope(argv[2]);
     if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]]\n");
+        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]] | --envelope FILE\n");
         return 2;
     }
     const std::vector<int16_t> all = ReadAll(argv[1]);

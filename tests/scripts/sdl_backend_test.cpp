@@ -735,17 +735,24 @@ TEST_F(SdlBackendTest, TunePlaysFromItsStartAndReportsItsMode) {
 }
 
 // Seconds from Play until the poll first hears "stopped", polling every
-// 10 ms; a pause of `pauseMs` is held from `pauseAtMs` on.
-double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0) {
+// 10 ms; the music component holds the tune for `pauseMs` from `pauseAtMs`
+// on, polled every 100 ms meanwhile, and `heardStopped` tells whether any
+// poll during the hold heard "stopped" (the game would have restarted it).
+double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0,
+                           bool* heardStopped = nullptr) {
     const Uint32 t0 = SDL_GetTicks();
     char mode[16] = "";
     bool paused = false;
-    while (SDL_GetTicks() - t0 < 6000) {
+    while (SDL_GetTicks() - t0 < 8000) {
         const Uint32 now = SDL_GetTicks() - t0;
         if (pauseMs && !paused && now >= pauseAtMs) {
-            Mix_PauseMusic();
-            SDL_Delay(pauseMs);
-            Mix_ResumeMusic();
+            b.music->SetPaused(true);
+            for (Uint32 held = 0; held < pauseMs; held += 100) {
+                SDL_Delay(100);
+                if (heardStopped && b.music->Status(mode, sizeof mode) && std::strcmp(mode, "playing") != 0)
+                    *heardStopped = true;
+            }
+            b.music->SetPaused(false);
             paused = true;
         }
         if (!b.music->Status(mode, sizeof mode)) return -1.0;
@@ -757,7 +764,9 @@ double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0)
 
 // The synthesiser rings on for seconds after a tune's last event; the poll
 // must hear "stopped" when the file's two seconds have played, later by
-// exactly the time paused, and the sound must still be there to hear.
+// exactly the time paused, and the sound must still be there to hear.  A
+// pause longer than the tune itself reads "playing" all through, so that
+// the once-a-second poll could never restart a held tune.
 TEST_F(SdlBackendTest, TuneStopsWithItsLastEventNotItsTail) {
     const std::string tune = WriteTune(TempPath("tune.mid"));
     const std::string capture = TempPath("tail.raw");
@@ -775,6 +784,14 @@ TEST_F(SdlBackendTest, TuneStopsWithItsLastEventNotItsTail) {
     const double withPause = SecondsUntilStopped(b_, 500, 700);
     EXPECT_GE(withPause, 1.9 + 0.7);
     EXPECT_LE(withPause, 2.3 + 0.7);
+
+    ASSERT_TRUE(b_.music->Rewind());
+    ASSERT_TRUE(b_.music->Play());
+    bool heardStopped = false;
+    const double longPause = SecondsUntilStopped(b_, 500, 2500, &heardStopped);
+    EXPECT_FALSE(heardStopped) << "a held tune reads as stopped";
+    EXPECT_GE(longPause, 1.9 + 2.5);
+    EXPECT_LE(longPause, 2.3 + 2.5);
     vplat::ShutdownSdlBackend();
     started_ = false;
     std::remove(capture.c_str());

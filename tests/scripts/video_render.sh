@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vantorel-sim --video: a 600-frame replay becomes a 1280 x 960, 50 fps, 12 s
-# video whose sound starts where the run's effects were started; without
-# ffmpeg one line says so and no file is left; bad scales are refused.
+# video whose sound starts where the run's effects were started; a progress
+# bar on standard error only when it is a terminal; without ffmpeg one line
+# says so and no file is left; bad scales are refused.
 
 . "$(dirname "$0")/lib.sh" "$1" "$2" "$3"
 
@@ -22,6 +23,7 @@ SCRIPT
 "$SIM" --data "$dir" --replay "$WORK/run.replay" --trace "$WORK/trace.jsonl" \
     --video "$WORK/run.mp4" 2>"$WORK/err" || { cat "$WORK/err"; fail "the render failed"; }
 [ -s "$WORK/run.mp4" ] || fail "no video written"
+[ -s "$WORK/err" ] && { cat "$WORK/err"; fail "progress written where standard error is no terminal"; }
 ls -a "$WORK" | grep -q '^\.run\.mp4\.' && fail "partial files left beside the video"
 
 probe() { ffprobe -v error -select_streams "$1" -show_entries "stream=$2" -of default=nw=1:nk=1 "$WORK/run.mp4"; }
@@ -69,6 +71,13 @@ rc=$?
 [ "$(wc -l < "$WORK/err")" = 1 ] && grep -q "^vantorel-sim: --video .*ffmpeg is not installed" "$WORK/err" ||
     { cat "$WORK/err"; fail "without ffmpeg: not one clear line"; }
 [ -z "$(ls -A "$WORK/noff")" ] || fail "without ffmpeg: files left: $(ls -A "$WORK/noff")"
+
+# On a terminal: one line redrawn with a carriage return, ending full.
+script -qec "'$SIM' --data '$dir' --input '$WORK/run.txt' --frames 100 --video '$WORK/tty.mp4'" \
+    /dev/null >"$WORK/tty.out" || fail "the render on a terminal failed"
+tr '\r' '\n' <"$WORK/tty.out" | grep -q '^vantorel-sim: video \[#\{30\}\] 100% frame 100/100$' ||
+    { cat -v "$WORK/tty.out"; fail "no progress bar on a terminal"; }
+[ "$(tr -cd '\r' <"$WORK/tty.out" | wc -c)" -ge 4 ] || fail "the progress bar is not redrawn in place"
 
 # Other scales and a bad one.
 "$SIM" --data "$dir" --input "$WORK/run.txt" --frames 10 --video-scale 1 --video "$WORK/small.mkv" ||

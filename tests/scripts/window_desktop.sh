@@ -4,7 +4,8 @@
 # focus pauses and Esc resumes without leaving the title; a window resized
 # to another shape shows the 4:3 picture between black bars; F11 and
 # Alt+Enter toggle full screen through F5's path and give the window its
-# size back; F12 saves the title as a 640 x 480 PNG in the pictures folder.
+# size back; F12 saves the title as a 640 x 480 PNG in the pictures folder;
+# started in full screen, F5 gives the centred 2x window.
 # Usage: window_desktop.sh BIN_DIR DATA_DIR
 . "$(dirname "$0")/lib.sh" "$@"
 
@@ -126,6 +127,21 @@ n=$(pixels_apart "$WORK/title-masked.png" "$WORK/saved-masked.png")
 ls "$home/Bilder/vantorel/" | grep -q tmp && fail "a temporary file was left beside the picture"
 echo "  F12 saved $(basename "$saved")"
 
+key Escape
+wait_exit 10
+
+# Started in full screen: the desktop's size, and F5 gives the 2x window,
+# centred as when opened in it.
+GAME_ARGS="--fullscreen"
+start_game "$game" SDL_AUDIODRIVER=dummy HOME="$home" XDG_CONFIG_HOME= XDG_PICTURES_DIR=
+wait_window
+wait_size 1920x1080
+key F5
+wait_size 1280x960
+read -r x y < <(client_place)
+[ $((x - want_x)) -ge -1 ] && [ $((x - want_x)) -le 1 ] && [ $((y - want_y)) -ge -1 ] && [ $((y - want_y)) -le 1 ] ||
+    fail "out of full screen the window is at $x,$y, not centred at $want_x,$want_y"
+echo "  --fullscreen starts at 1920x1080; F5 gives 1280x960 at $x,$y"
 key Escape
 wait_exit 10
 echo "window_desktop: ok"

@@ -4,7 +4,9 @@
 # replays/ of the player's folder; vantorel-sim --verify accepts it, ending
 # on the game's own final state; the same replay with one input line changed
 # is refused, naming the first stored frame that differs; and --game 2 starts
-# at the second game's weapon select, in the sim and in the window.
+# at the second game's weapon select, in the sim and in the window, where the
+# pause holds it and Esc ends it.  A later
+# session closed with the window's close mid-game is recorded to the close.
 # Usage: window_replay.sh BIN_DIR DATA_DIR
 . "$(dirname "$0")/lib.sh" "$@"
 
@@ -88,8 +90,38 @@ for i in $(seq 15); do
     sleep 0.2
 done
 [ -n "$seen" ] || fail "--replay 1 --game 2 never showed the weapon select"
+# The host's pause holds the watching: the picture stays as it is.
+key p
+shot "$WORK/paused-1.png"
+sleep 1
+shot "$WORK/paused-2.png"
+n=$(compare -metric AE "$WORK/paused-1.png" "$WORK/paused-2.png" null: 2>&1 | awk '{printf "%d", $1}')
+[ "$n" -eq 0 ] || fail "the watching went on while paused ($n pixels changed)"
+key p
 key Escape
 wait_exit 10
 cmp -s "$dir/ranking.txt" "$WORK/ranking-before" || fail "watching changed ranking.txt"
 [ "$(find "$folder" -name '*.replay' | wc -l)" -eq 1 ] || fail "watching made a replay"
+
+# A session whose window is closed (through the window manager) in the
+# middle of a game: the replay ends with the close, the game in it is not
+# over, and it verifies.
+start_wm
+start_game "$dir" SDL_AUDIODRIVER=dummy
+wait_window
+key z
+sleep 1
+key z
+xdotool keydown z
+sleep 1
+xdotool keyup z
+xdotool windowactivate --sync "$WID" 2>/dev/null
+xdotool key alt+F4
+wait_exit 10
+closed=$(find "$folder" -name '*.replay' -newer "$replay")
+[ "$(echo "$closed" | wc -w)" -eq 1 ] || fail "the closed session left no replay of its own"
+[ "$(grep -v '^#' "$closed" | tail -n 1)" = close ] || fail "the replay does not end with the close"
+grep -q '^# game 1 .* over 0$' "$closed" || fail "the game cut short by the close counts as over"
+out=$("$SIM" --verify "$closed" 2>&1) || fail "--verify refused the closed session: $out"
+echo "  $out"
 echo "window_replay: ok"

@@ -287,6 +287,8 @@ void WriteHats(MidiTrack& t, std::uint32_t bar, Feel feel, std::uint32_t beatsPl
       Hit(t, at, kOpenHat, 66);
     } else if (feel == Feel::Half) {
       Hit(t, at, kRide, onBeat ? 76 : 62);
+    } else if (feel == Feel::Intro) {  // the tune opens on them: bright and clear
+      Hit(t, at, kClosedHat, onBeat ? 104 : 88);
     } else {
       Hit(t, at, kClosedHat, onBeat ? 80 : busy && (at - bar) % kEighth != 0 ? 50 : 62);
     }
@@ -377,13 +379,15 @@ MidiTrack Part(const char* name, int channel, int program, int volume, int pan, 
 
 std::vector<std::uint8_t> ComposeTune() {
   // Drums and bass carry the drive; the lead sits in the mix, not over it,
-  // so the game's effects have room.
-  MidiTrack lead = Part("Lead", kLeadCh, 81, 40, 64, 40);        // sawtooth lead
-  MidiTrack pad = Part("Strings", kPadCh, 48, 29, 40, 70);        // string ensemble
-  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 35, 88, 50);       // square lead
-  MidiTrack bass = Part("Bass", kBassCh, 38, 50, 64, 10);         // synth bass
-  MidiTrack counter = Part("Counter", kCounterCh, 73, 48, 34, 60);  // flute
-  MidiTrack drums = Part("Drums", kDrumCh, 0, 56, 64, 30);       // standard kit
+  // so the game's effects have room.  The whole peaks near -11 dBFS on
+  // its loudest bar, so the loudest effects landing together there stay
+  // under full scale (tools/measure-audio.sh measures it).
+  MidiTrack lead = Part("Lead", kLeadCh, 81, 33, 64, 40);        // sawtooth lead
+  MidiTrack pad = Part("Strings", kPadCh, 48, 24, 40, 70);        // string ensemble
+  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 28, 88, 50);       // square lead
+  MidiTrack bass = Part("Bass", kBassCh, 38, 41, 64, 10);         // synth bass
+  MidiTrack counter = Part("Counter", kCounterCh, 73, 39, 34, 60);  // flute
+  MidiTrack drums = Part("Drums", kDrumCh, 0, 46, 64, 30);       // standard kit
 
   std::uint32_t bar = 0;
   for (std::size_t si = 0; si < kScore.size(); ++si) {

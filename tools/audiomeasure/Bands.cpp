@@ -84,4 +84,14 @@ double ShareBetween(const std::vector<float>& mono, double fromHz, double toHz) 
     return total > 0 ? inside / total : 0.0;
 }
 
+double CentroidHz(const std::vector<float>& mono) {
+    const std::vector<double> power = PowerSpectrum(mono);
+    double weighted = 0, total = 0;
+    for (size_t k = 1; k < power.size(); ++k) {
+        weighted += power[k] * BinHz(k);
+        total += power[k];
+    }
+    return total > 0 ? weighted / total : 0.0;
+}
+
 }  // namespace audiomeasure

@@ -15,5 +15,8 @@ constexpr std::array<double, 3> kBandEdgesHz{100.0, 300.0, 4000.0};
 std::array<double, 4> BandShares(const std::vector<float>& mono);
 // The share between two frequencies.
 double ShareBetween(const std::vector<float>& mono, double fromHz, double toHz);
+// The spectral centroid, where the energy's weight lies: how bright a
+// stretch sounds; 0 for silence.
+double CentroidHz(const std::vector<float>& mono);
 
 }  // namespace audiomeasure

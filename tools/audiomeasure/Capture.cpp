@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace audiomeasure {
 
@@ -20,6 +21,24 @@ Capture ReadCapture(const std::string& path) {
         }
     }
     std::fclose(f);
+    return c;
+}
+
+Capture ReadMonoWave(const std::string& path) {
+    Capture c;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return c;
+    unsigned char header[44];
+    const bool ok = std::fread(header, 1, 44, f) == 44 && std::memcmp(header, "RIFF", 4) == 0 &&
+                    std::memcmp(header + 8, "WAVEfmt ", 8) == 0 && header[20] == 1 && header[22] == 1 &&
+                    header[34] == 16 && std::memcmp(header + 36, "data", 4) == 0;
+    int16_t buf[8192];
+    size_t n;
+    while (ok && (n = std::fread(buf, sizeof buf[0], 8192, f)) > 0) {
+        for (size_t i = 0; i < n; ++i) c.left.push_back(float(buf[i] / kFullScale));
+    }
+    std::fclose(f);
+    c.right = c.left;
     return c;
 }
 

@@ -21,6 +21,10 @@ struct Capture {
 
 // Empty when the file cannot be read.
 Capture ReadCapture(const std::string& path);
+// A 16-bit mono PCM wave file with the canonical 44-byte header, as the
+// mixer plays it: the same samples on both speakers, from its first.
+// Empty when the file cannot be read or has another layout.
+Capture ReadMonoWave(const std::string& path);
 
 // Largest absolute sample over both channels, and in dBFS.
 double PeakOf(const Capture& c);

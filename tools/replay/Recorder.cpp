@@ -68,13 +68,13 @@ private:
     vplat::Video& inner_;
 };
 
-Recorder::Recorder() = default;
+Recorder::Recorder(RecordLimits limits) : limits_(limits) {}
 Recorder::~Recorder() = default;
 
 void Recorder::Attach(vplat::Backend& backend, const std::string& started) {
-    runs_.reset(new Run[kMaxRuns]);
-    hashes_.reset(new Checkpoint[kMaxFrames / kHashInterval + 1]);
-    games_.reset(new GameEntry[kMaxGames]);
+    runs_.reset(new Run[limits_.runs]);
+    hashes_.reset(new Checkpoint[limits_.frames / kHashInterval + 1]);
+    games_.reset(new GameEntry[limits_.games]);
     started_ = started;
     innerInput_ = backend.input;
     innerVideo_ = backend.video;
@@ -199,7 +199,10 @@ void Recorder::AfterFrame() {
     if (frame % kHashInterval == 0) hashes_[hashCount_++] = Checkpoint{frame, HashState()};
     const bool ended = inGame_;
     TrackGames(frame);
-    if (frame >= kMaxFrames || runCount_ >= kMaxRuns - 1 || gameCount_ >= kMaxGames) Stop(frame);
+    // The last game the index has room for is recorded to its end.
+    if (frame >= limits_.frames || runCount_ >= limits_.runs - 1 ||
+        (gameCount_ >= limits_.games && !inGame_))
+        Stop(frame);
     if (ended && !inGame_ && onGameOver) onGameOver();
 }
 

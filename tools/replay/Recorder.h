@@ -29,12 +29,20 @@ namespace replay {
 // How long a session can be recorded: whichever comes first.
 inline constexpr int64_t kMaxFrames = 30000000;   // 6 days 22 h 40 min at 50 frames a second
 inline constexpr int64_t kMaxRuns = 1 << 20;      // changes of the input
-inline constexpr int64_t kMaxGames = 10000;
+inline constexpr int64_t kMaxGames = 10000;      // the last one recorded to its game over
 inline constexpr int64_t kMaxRunLength = 1000000000;  // the longest line a script may hold
+
+// The limits a recorder is made with: the game's are the ones above; tests
+// make smaller ones to reach them.
+struct RecordLimits {
+    int64_t frames = kMaxFrames;
+    int64_t runs = kMaxRuns;
+    int64_t games = kMaxGames;
+};
 
 class Recorder {
 public:
-    Recorder();
+    explicit Recorder(RecordLimits limits = {});
     ~Recorder();
 
     // Puts the recorder between `backend` and the game; `backend` is then
@@ -80,6 +88,7 @@ private:
     void Stop(int64_t frame);
     void WriteScript(std::string& out) const;
 
+    RecordLimits limits_;
     vplat::Input* innerInput_ = nullptr;
     vplat::Video* innerVideo_ = nullptr;
     std::unique_ptr<WrappedInput> input_;

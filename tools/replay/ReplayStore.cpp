@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 
+#include "FileRead.h"
 #include "FileWrite.h"
+#include "NoWriteSession.h"
 #include "UserFolder.h"
 
 namespace replay {
@@ -20,6 +20,33 @@ namespace {
 bool EndsWith(const std::string& s, const char* tail) {
     const size_t n = std::strlen(tail);
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// A stored replay's name is its start time, and a session that started in
+// the same second as another takes the next number: "STEM.replay",
+// "STEM-2.replay", ... "STEM-10.replay".  The second, then the number.
+struct NameOrder {
+    std::string stem;
+    long number = 1;
+};
+
+NameOrder OrderOf(const std::string& name) {
+    constexpr size_t kStem = sizeof "2026-12-18_19-40-12" - 1;
+    NameOrder o{name.substr(0, name.size() - std::strlen(kReplaySuffix)), 1};
+    if (o.stem.size() > kStem + 1 && o.stem[kStem] == '-') {
+        const std::string counter = o.stem.substr(kStem + 1);
+        if (counter.size() < 6 && counter.find_first_not_of("0123456789") == std::string::npos) {
+            o.number = std::stol(counter);
+            o.stem.resize(kStem);
+        }
+    }
+    return o;
+}
+
+// Newest first.
+bool StartedLater(const std::string& a, const std::string& b) {
+    const NameOrder x = OrderOf(a), y = OrderOf(b);
+    return x.stem != y.stem ? x.stem > y.stem : x.number > y.number;
 }
 
 }  // namespace
@@ -43,6 +70,9 @@ ReplaySaver::ReplaySaver(std::string folder, std::string stem)
     : folder_(std::move(folder)), stem_(std::move(stem)) {}
 
 bool ReplaySaver::Save(const std::string& text) {
+    // A session without a folder for its scores writes nothing, as its one
+    // line at start-up said.
+    if (vplat::NoWriteSessionReason()) return false;
     char why[512] = "";
     bool ok = false;
     if (folder_.empty()) {
@@ -81,17 +111,15 @@ bool ReplaySaver::Save(const std::string& text) {
     return false;
 }
 
+// Through the checked reader: a pipe or a device named like a replay
+// would otherwise stop the listing, and the pruning at exit, for good.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        why = std::strerror(errno);
+    const vplat::FileContents file = vplat::ReadWholeFile(path, vplat::FileKind::Replay);
+    if (file.status != vplat::ReadStatus::Read) {
+        why = file.reason;
         return false;
     }
-    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    if (f.bad()) {
-        why = "read error";
-        return false;
-    }
+    text.assign(file.bytes.begin(), file.bytes.end());
     return true;
 }
 
@@ -104,8 +132,7 @@ std::vector<StoredReplay> ListReplays(const std::string& folder) {
         }
         closedir(d);
     }
-    // The names are start times, so the newest sorts last.
-    std::sort(names.begin(), names.end(), std::greater<>());
+    std::sort(names.begin(), names.end(), StartedLater);
     std::vector<StoredReplay> out;
     for (const std::string& name : names) {
         StoredReplay r;
@@ -174,11 +201,8 @@ bool FindReplay(const std::string& fileOrNumber, const std::string& folder, std:
     const std::vector<StoredReplay> list = ListReplays(folder);
     const size_t n = std::stoul(fileOrNumber);
     if (n < 1 || n > list.size()) {
-        why = "no replay number ";
-        why += fileOrNumber;
-        why += " (vantorel --replays lists ";
-        why += std::to_string(list.size());
-        why += ")";
+        why = "no replay number " + fileOrNumber + " in " + folder + " (vantorel --replays lists " +
+              std::to_string(list.size()) + ")";
         return false;
     }
     path = list[n - 1].path;

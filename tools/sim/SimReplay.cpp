@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FileRead.h"
 #include "FileWrite.h"
 #include "ReplayStore.h"
 #include "SimScript.h"
@@ -69,7 +70,7 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
     out.file = file;
     std::string text, reason;
     if (!replay::ReadWholeFile(file, text, reason)) {
-        why = file + ": cannot read: " + reason;
+        why = vplat::FullPath(file) + ": " + reason;
         return ReplayProblem::Unreadable;
     }
     if (!replay::ReadHeader(text, out.header, reason)) {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -128,15 +127,21 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     return "";
 }
 
-bool ReadScript(const std::string& path, std::string& text) {
+// An input script through the checked reader: a pipe or a device given as
+// --input would otherwise be read until it ends, which may be never ("-"
+// is the way to read a stream).
+bool ReadScript(const std::string& path, std::string& text, std::string& why) {
     if (path == "-") {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
         return true;
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
+    const vplat::FileContents file = vplat::ReadWholeFile(path, vplat::FileKind::Replay);
+    if (file.status != vplat::ReadStatus::Read) {
+        why = vplat::FailureText(file);
+        return false;
+    }
+    text.assign(file.bytes.begin(), file.bytes.end());
+    return true;
 }
 
 void ObserveMci(const char* command) { run.mci.emplace_back(command); }
@@ -280,8 +285,7 @@ int RunSim(int argc, char** argv) {
         if (o.verify) run.hashes = &replayRun.header.hashes;
     } else if (!o.input.empty()) {
         std::string text, error;
-        if (!ReadScript(o.input, text))
-            return Usage("--input " + o.input + ": cannot read: " + std::strerror(errno));
+        if (!ReadScript(o.input, text, error)) return Usage("--input " + error);
         if (!ParseScript(text, script, error)) return Usage("--input " + o.input + ": " + error);
     }
     script.frameLimit = o.frames;
@@ -306,7 +310,11 @@ int RunSim(int argc, char** argv) {
         vo.path = videoPath;
         vo.firstFrame = run.firstShown > 0 ? run.firstShown : 1;
         vo.scale = static_cast<int>(o.videoScale);
-        vo.totalFrames = o.frames >= 0 ? o.frames : script.totalPolls;
+        // A replay knows its frames; a script's last poll is followed by one
+        // more frame before the window closes.
+        vo.totalFrames = o.frames >= 0 ? o.frames
+                         : o.replay.empty() ? script.totalPolls
+                                            : replayRun.header.frames;
         std::string why;
         if (!recorder.Begin(vo, why)) {
             std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());

@@ -138,7 +138,8 @@ bool VideoRecorder::Frame(int64_t frame, const uint32_t* pixels, StartedChannels
 
 void VideoRecorder::Progress(int64_t frame, bool done) {
     if (!showProgress_ || (!done && frame % 25 != 0)) return;
-    const int64_t total = std::max<int64_t>(o_.totalFrames, frame);
+    // The run's end is where it ended, whatever was expected.
+    const int64_t total = done ? frame : std::max<int64_t>(o_.totalFrames, frame);
     const int64_t span = std::max<int64_t>(total - o_.firstFrame + 1, 1);
     const int64_t doneFrames = std::clamp<int64_t>(frame - o_.firstFrame + 1, 0, span);
     const int width = 30, filled = static_cast<int>(doneFrames * width / span);
