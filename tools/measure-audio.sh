@@ -2,7 +2,8 @@
 # Measures the game's sound as a player hears it and prints the tables of
 # docs/audio.md: the twelve effects played one by one through the SDL back
 # end, and the real game's output on its title screen through one restart
-# of the tune, both captured with SDL's disk audio driver in real time.
+# of the tune, both captured with SDL's disk audio driver in real time; then
+# each part of the tune rendered alone, for the balance of the mix.
 # Takes the tune's length plus about 15 seconds.
 # Usage: tools/measure-audio.sh [BUILD_DIR]     (default: build)
 #        VANTOREL_KEEP=1 keeps the captures and names their folder.
@@ -53,3 +54,5 @@ sleep "$(awk "BEGIN { print $seconds + 12 }")"
 kill "$game"
 
 "$MEASURE" report "$WORK/effects.raw" "$WORK/times.txt" "$WORK/game.raw" "$DATA/music.mid" "$DATA/wave"
+echo
+"$MEASURE" parts "$DATA/music.mid"

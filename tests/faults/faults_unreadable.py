@@ -48,12 +48,9 @@ def expect_left_alone(name, folder, status, lines, reason):
     check(read(path) == OLD, "%s: ranking.txt changed" % name)
     check(not broken_copies(folder), "%s: %s made" % (name, broken_copies(folder)))
     ours = [line for line in lines if path in line]
-    check(len(ours) == 2, "%s: not one line at start and one at exit: %r" % (name, ours))
-    check(ours[0] == "vantorel: %s: cannot be read (%s); playing with the default tables, "
-          "and the file is left as it is and not replaced by them" % (path, reason),
-          "%s: said %r" % (name, ours[0]))
-    check(ours[1] == "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left "
-          "as it is" % (path, reason), "%s: said %r" % (name, ours[1]))
+    line = "vantorel: %s: cannot be read (%s); playing with the default tables, and the file " \
+        "is left as it is and not replaced by them" % (path, reason)
+    check(ours == [line], "%s: said %r, not the one line %r" % (name, ours, line))
     return ours[0]
 
 

@@ -3,6 +3,7 @@
 //
 //   vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR
 //   vantorel-audio-measure length MUSIC.mid      the tune's seconds
+//   vantorel-audio-measure parts MUSIC.mid        each part's loudness alone
 //
 // EFFECTS.raw holds the twelve effects played one by one, TIMES their
 // "effect I FROM_MS TO_MS" lines; GAME.raw the real game's output from its
@@ -25,8 +26,10 @@
 #include "Bands.h"
 #include "Capture.h"
 #include "Loudness.h"
+#include "Parts.h"
 #include "Piles.h"
 #include "Silence.h"
+#include "SoundFonts.h"
 
 namespace audiomeasure {
 
@@ -132,6 +135,21 @@ int Length(const std::string& midiPath) {
     return 0;
 }
 
+int Parts(const std::string& midiPath) {
+    std::ifstream in(midiPath, std::ios::binary);
+    const std::string midi{std::istreambuf_iterator<char>(in), {}};
+    std::string why;
+    const std::string font = vplat::FindSoundFont("", why);
+    if (font.empty()) return Fail("no General MIDI soundfont found to render " + midiPath);
+    const std::vector<PartLoudness> parts = MeasureParts(midi, font, why);
+    if (parts.empty()) return Fail(midiPath + ": " + why);
+    std::printf("| part, rendered alone | integrated LUFS | against the whole LU | peak dBFS |\n|---|---|---|---|\n");
+    for (const PartLoudness& p : parts)
+        std::printf("| %s | %.1f | %+.1f | %.1f |\n", p.name.c_str(), p.integratedLufs,
+                    p.integratedLufs - parts[0].integratedLufs, p.peakDbfs);
+    return 0;
+}
+
 int Report(const std::string& effectsPath, const std::string& timesPath, const std::string& gamePath,
            const std::string& midiPath, const std::string& waveDir) {
     const Capture effectsCapture = ReadCapture(effectsPath);
@@ -205,8 +223,10 @@ int main(int argc, char** argv) {
     if (argc == 7 && std::string(argv[1]) == "report")
         return audiomeasure::Report(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 3 && std::string(argv[1]) == "length") return audiomeasure::Length(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "parts") return audiomeasure::Parts(argv[2]);
     std::fprintf(stderr,
                  "usage: vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR\n"
-                 "       vantorel-audio-measure length MUSIC.mid\n");
+                 "       vantorel-audio-measure length MUSIC.mid\n"
+                 "       vantorel-audio-measure parts MUSIC.mid\n");
     return 2;
 }
