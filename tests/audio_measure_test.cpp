@@ -80,9 +80,9 @@ Capture Tones(const std::vector<Tone>& tones, bool bothChannels) {
   Capture c;
   for (const Tone& t : tones) {
     const double amplitude = std::pow(10.0, t.dbfs / 20.0);
-    const size_t n = size_t(t.seconds * audiomeasure::kRate);
+    const size_t n = size_t(t.seconds * audiomeasure::Rate);
     for (size_t i = 0; i < n; ++i) {
-      const float x = float(amplitude * std::sin(2 * std::numbers::pi * t.hz * double(i) / audiomeasure::kRate));
+      const float x = float(amplitude * std::sin(2 * std::numbers::pi * t.hz * double(i) / audiomeasure::Rate));
       c.left.push_back(x);
       c.right.push_back(bothChannels ? x : 0.0f);
     }

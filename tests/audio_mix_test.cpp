@@ -31,8 +31,8 @@ std::string ReadText(const std::string& path) {
 audiomeasure::Capture FromInterleaved(const std::vector<std::int32_t>& mix) {
   audiomeasure::Capture c;
   for (std::size_t i = 0; i + 1 < mix.size(); i += 2) {
-    c.left.push_back(static_cast<float>(mix[i] / audiomeasure::kFullScale));
-    c.right.push_back(static_cast<float>(mix[i + 1] / audiomeasure::kFullScale));
+    c.left.push_back(static_cast<float>(mix[i] / audiomeasure::FullScale));
+    c.right.push_back(static_cast<float>(mix[i + 1] / audiomeasure::FullScale));
   }
   return c;
 }

@@ -309,7 +309,7 @@ Signal Bse15() {
   return s;
 }
 
-constexpr std::array<Effect, 12> kEffects{{
+constexpr std::array<Effect, 12> EffectTable{{
     {"click05.wav", -10.0, 0.01, Click05},
     {"click06.wav", -10.0, 0.01, Click06},
     {"guard01.wav", -10.0, 0.01, Guard01},
@@ -326,6 +326,6 @@ constexpr std::array<Effect, 12> kEffects{{
 
 }  // namespace
 
-std::span<const Effect> Effects() { return kEffects; }
+std::span<const Effect> Effects() { return EffectTable; }
 
 }  // namespace audiogen

@@ -8,7 +8,7 @@
 
 namespace audiomeasure {
 
-constexpr std::array<double, 3> kBandEdgesHz{100.0, 300.0, 4000.0};
+constexpr std::array<double, 3> BandEdgesHz{100.0, 300.0, 4000.0};
 
 // Shares (0..1, summing to 1) below 100 Hz, 100-300 Hz, 300 Hz-4 kHz and
 // above 4 kHz; all zero for silence.

@@ -7,12 +7,12 @@
 
 namespace audiomeasure {
 
-constexpr int kRate = 44100;
-constexpr double kFullScale = 32768.0;
+constexpr int Rate = 44100;
+constexpr double FullScale = 32768.0;
 
 struct Capture {
     std::vector<float> left, right;  // -1..1
-    double Seconds() const { return double(left.size()) / kRate; }
+    double Seconds() const { return double(left.size()) / Rate; }
     // The stretch [from, to) in seconds, clamped to the capture.
     Capture Slice(double from, double to) const;
     // Both channels averaged: what a single speaker gets.

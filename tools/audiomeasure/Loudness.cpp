@@ -24,7 +24,7 @@ struct Biquad {
 // K-weighted squares of both channels, summed per sample.
 std::vector<double> WeightedPower(const Capture& c) {
     std::vector<double> p(c.left.size());
-    const std::array<BiquadCoefficients, 2> k = KWeighting(kRate);
+    const std::array<BiquadCoefficients, 2> k = KWeighting(Rate);
     Biquad shelfL{k[0]}, cutL{k[1]}, shelfR{k[0]}, cutR{k[1]};
     for (size_t i = 0; i < p.size(); ++i) {
         const double l = cutL.Process(shelfL.Process(c.left[i]));
@@ -76,8 +76,8 @@ std::array<BiquadCoefficients, 2> KWeighting(int rate) {
 }
 
 std::vector<double> WindowLoudness(const Capture& c, double windowSeconds, double hopSeconds) {
-    std::vector<double> l = WindowPower(WeightedPower(c), size_t(windowSeconds * kRate),
-                                        std::max<size_t>(1, size_t(hopSeconds * kRate)));
+    std::vector<double> l = WindowPower(WeightedPower(c), size_t(windowSeconds * Rate),
+                                        std::max<size_t>(1, size_t(hopSeconds * Rate)));
     for (double& x : l) x = Lufs(x);
     return l;
 }
@@ -90,8 +90,8 @@ double MomentaryMax(const Capture& c) {
 std::vector<double> ShortTerm(const Capture& c) { return WindowLoudness(c, 3.0, 0.1); }
 
 double Integrated(const Capture& c) {
-    const std::vector<double> blocks = WindowPower(WeightedPower(c), size_t(0.4 * kRate),
-                                                   size_t(0.1 * kRate));
+    const std::vector<double> blocks = WindowPower(WeightedPower(c), size_t(0.4 * Rate),
+                                                   size_t(0.1 * Rate));
     auto gatedMean = [&](double gateLufs) {
         double sum = 0;
         int n = 0;

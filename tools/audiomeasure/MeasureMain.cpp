@@ -35,7 +35,7 @@ namespace audiomeasure {
 
 namespace {
 
-constexpr std::array<const char*, 12> kNames{"click05", "click06", "guard01", "metal04",
+constexpr std::array<const char*, 12> Names{"click05", "click06", "guard01", "metal04",
                                              "slash01", "piko1",   "hit01",   "metal01",
                                              "laser03", "bom03",   "bom04",   "bse15"};
 
@@ -44,7 +44,7 @@ struct Pile {
     const char* when;
     std::vector<int> effects;
 };
-const std::array<Pile, 5> kPiles{{
+const std::array<Pile, 5> Piles{{
     {"bomb: release, kills, shot hits", {8, 4, 2}},
     {"ship destroyed among kills and shot hits", {10, 4, 2}},
     {"ship damaged among kills and shot hits", {9, 4, 2}},
@@ -65,13 +65,13 @@ int Fail(const std::string& why) {
 
 // Cuts each effect out of the capture by its times, trimmed to its sound.
 std::vector<Effect> CutEffects(const Capture& all, const std::string& timesPath) {
-    std::vector<Effect> effects(kNames.size());
+    std::vector<Effect> effects(Names.size());
     std::ifstream in(timesPath);
     std::string word;
     int i = 0;
     double from = 0, to = 0;
     while (in >> word >> i >> from >> to) {
-        if (word != "effect" || i < 0 || i >= int(kNames.size())) continue;
+        if (word != "effect" || i < 0 || i >= int(Names.size())) continue;
         // The capture starts a little before the probe's clock.
         const Capture around = all.Slice(from / 1000 - 0.05, to / 1000 + 0.2);
         const Stretch span = SoundingSpan(around);
@@ -100,7 +100,7 @@ void PrintEffects(const std::vector<Effect>& effects, double tuneShortTerm) {
     for (size_t i = 0; i < effects.size(); ++i) {
         const Effect& e = effects[i];
         std::printf("| `%s` | %.0f ms | %.1f | %.1f | %+.1f | %.1f | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n",
-                    kNames[i], e.sound.Seconds() * 1000, Dbfs(e.peak), e.loudness,
+                    Names[i], e.sound.Seconds() * 1000, Dbfs(e.peak), e.loudness,
                     e.loudness - tuneShortTerm, e.shortTerm, 100 * e.bands[0], 100 * e.bands[1],
                     100 * e.bands[2], 100 * e.bands[3]);
         loudest = std::max(loudest, e.loudness);
@@ -115,10 +115,10 @@ void PrintEffects(const std::vector<Effect>& effects, double tuneShortTerm) {
 
 // The softest 10 ms of a stretch, by its peak.
 double QuietestPeak(const Capture& c) {
-    const size_t block = kRate / 100;
+    const size_t block = Rate / 100;
     double quietest = 1.0;
     for (size_t at = 0; at + block <= c.left.size(); at += block)
-        quietest = std::min(quietest, PeakOf(c.Slice(double(at) / kRate, double(at + block) / kRate)));
+        quietest = std::min(quietest, PeakOf(c.Slice(double(at) / Rate, double(at + block) / Rate)));
     return quietest;
 }
 
@@ -160,7 +160,7 @@ int Report(const std::string& effectsPath, const std::string& timesPath, const s
     if (tuneSeconds <= 0) return Fail("cannot time " + midiPath);
     std::vector<Effect> effects = CutEffects(effectsCapture, timesPath);
     for (size_t i = 0; i < effects.size(); ++i) {
-        const std::string path = waveDir + "/" + kNames[i] + ".wav";
+        const std::string path = waveDir + "/" + Names[i] + ".wav";
         effects[i].wave = ReadMonoWave(path);
         if (effects[i].wave.left.empty()) return Fail("cannot read " + path);
     }
@@ -202,9 +202,9 @@ int Report(const std::string& effectsPath, const std::string& timesPath, const s
                 "restart): peak %.1f dBFS.\n\n", Dbfs(QuietestPeak(game.Slice(end, end + 1.5))));
 
     std::printf("| effects started together | peak alone dBFS | largest sum on the tune's loudest 3 s, dBFS |\n|---|---|---|\n");
-    for (const Pile& pile : kPiles) {
+    for (const Pile& pile : Piles) {
         std::string names;
-        for (int i : pile.effects) names += std::string(names.empty() ? "" : " + ") + "`" + kNames[size_t(i)] + "`";
+        for (int i : pile.effects) names += std::string(names.empty() ? "" : " + ") + "`" + Names[size_t(i)] + "`";
         std::vector<const Capture*> sounds;
         for (int i : pile.effects) sounds.push_back(&effects[size_t(i)].wave);
         const Capture sum = SumOf(sounds);

@@ -61,8 +61,8 @@ bool Render(const std::string& midi, const std::string& soundFont, PartLoudness&
         std::fill(mix.begin(), mix.end(), 0);
         tune.AddTo(mix.data(), Block);
         for (int i = 0; i < Block; ++i) {
-            c.left.push_back(float(mix[size_t(2 * i)] / kFullScale));
-            c.right.push_back(float(mix[size_t(2 * i + 1)] / kFullScale));
+            c.left.push_back(float(mix[size_t(2 * i)] / FullScale));
+            c.right.push_back(float(mix[size_t(2 * i + 1)] / FullScale));
         }
     }
     out.integratedLufs = Integrated(c);

@@ -20,7 +20,7 @@ double WorstSum(const std::vector<float>& music, const std::vector<float>& sound
     const size_t n = music.size();
     const double musicPeak = PeakOf(music), soundPeak = PeakOf(sound);
     double worst = musicPeak;
-    for (size_t at = 0; at < n; at += kRate / 1000)
+    for (size_t at = 0; at < n; at += Rate / 1000)
         for (size_t k = 0; k < sound.size() && at + k < n; ++k)
             worst = std::max(worst, double(std::abs(music[at + k] + sound[k])));
     std::vector<size_t> loudMusic, loudSound;

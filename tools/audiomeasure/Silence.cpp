@@ -10,18 +10,18 @@ namespace {
 
 // Blocks of 44 samples, about a millisecond; times are counted in samples,
 // so long captures keep their clock.
-constexpr int kBlock = kRate / 1000;
+constexpr int Block = Rate / 1000;
 
-double BlockSeconds(size_t block) { return double(block * kBlock) / kRate; }
-size_t BlockAt(double seconds) { return size_t(std::lround(seconds * kRate / kBlock)); }
+double BlockSeconds(size_t block) { return double(block * Block) / Rate; }
+size_t BlockAt(double seconds) { return size_t(std::lround(seconds * Rate / Block)); }
 
 std::vector<bool> SilentBlocks(const Capture& c) {
-    std::vector<bool> silent(c.left.size() / kBlock);
+    std::vector<bool> silent(c.left.size() / Block);
     for (size_t b = 0; b < silent.size(); ++b) {
         float peak = 0;
-        for (size_t i = b * kBlock; i < (b + 1) * kBlock; ++i)
+        for (size_t i = b * Block; i < (b + 1) * Block; ++i)
             peak = std::max({peak, std::abs(c.left[i]), std::abs(c.right[i])});
-        silent[b] = peak < kSilenceBelow;
+        silent[b] = peak < SilenceBelow;
     }
     return silent;
 }
