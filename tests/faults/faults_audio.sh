@@ -107,6 +107,7 @@ press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.3; }
 menu_keys() { press Down; press Up; press Down; press z; sleep 1; press Escape; press Escape; }
 tune_keys() { sleep 3; note_time keys; press Down; press Up; sleep 1; press Escape; }
 play_keys() {
+    sleep 2  # past the tune's quiet opening bars
     note_time keys
     press z
     press z
