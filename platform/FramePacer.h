@@ -26,11 +26,12 @@ constexpr uint32_t WakeMarginUs = 400;
 constexpr uint32_t FinalMarginUs = 100;
 
 // A machine whose cores are all busy wakes a sleeper late, often by more
-// than the margins.  After a long sleep that woke more than the short
-// sleep's share of WakeMarginUs late in the last second, the polling starts
-// that much (plus FinalMarginUs) before the end, up to BusyMarginLimitUs,
-// with no short sleep, until the wake-ups are punctual again.  A wake-up
-// too late for that limit to have covered is left out.
+// than the margins.  After a long sleep in the last second that woke more
+// than WakeMarginUs - FinalMarginUs late, the polling starts as long before
+// the end as the latest of them needed plus FinalMarginUs, with no short
+// sleep, until the wake-ups are punctual again.  A wake-up too late for
+// BusyMarginLimitUs to have covered is left out, so the polling never
+// starts earlier than that.
 constexpr uint32_t BusyMarginLimitUs = 2000;
 
 // How late the long sleeps of the last second of frames woke.

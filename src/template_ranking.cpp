@@ -201,6 +201,23 @@ bool SetAsideBrokenFile(char* line, size_t size) {
     return false;
 }
 
+// The last failed save's report; the same failure at exit is not told twice.
+char LastSaveFailure[PathCapacity * 4 + 256];
+
+void Tell(const char* line) {
+    if (std::strcmp(line, LastSaveFailure) == 0) return;
+    std::fputs(line, stderr);
+    std::snprintf(LastSaveFailure, sizeof LastSaveFailure, "%s", line);
+}
+
+// A save's report of a file it cannot read.
+void UnreadableSaveLine(char* line, size_t size, const std::string& why) {
+    std::snprintf(line, size,
+                  "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left as "
+                  "it is\n",
+                  RankingPath, why.c_str());
+}
+
 }  // namespace
 
 // DataLoad's work.  Returns true when the tables came from the file.
@@ -224,6 +241,9 @@ bool LoadRankingFile() {
                          "vantorel: %s: cannot be read (%s); playing with the default tables, "
                          "and the file is left as it is and not replaced by them\n",
                          RankingPath, why.c_str());
+            // That line said it all: a save refused for the same reason
+            // adds nothing.
+            UnreadableSaveLine(LastSaveFailure, sizeof LastSaveFailure, why);
         }
         return false;
     }
@@ -250,15 +270,6 @@ void NoteRankingEntry(int32_t table, int64_t score, int32_t weapon, int32_t rank
 }
 
 namespace {
-
-// The last failed save's report; the same failure at exit is not told twice.
-char LastSaveFailure[PathCapacity * 4 + 256];
-
-void Tell(const char* line) {
-    if (std::strcmp(line, LastSaveFailure) == 0) return;
-    std::fputs(line, stderr);
-    std::snprintf(LastSaveFailure, sizeof LastSaveFailure, "%s", line);
-}
 
 void TellSaveFailure(const char* why) {
     char line[sizeof LastSaveFailure];
@@ -301,10 +312,7 @@ bool MergeWithFile(int32_t merged[RankingValues]) {
     }
     char line[sizeof LastSaveFailure];
     if (read == ReadResult::Unreadable) {
-        std::snprintf(line, sizeof line,
-                      "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left "
-                      "as it is\n",
-                      RankingPath, why.c_str());
+        UnreadableSaveLine(line, sizeof line, why);
         Tell(line);
         return false;
     }

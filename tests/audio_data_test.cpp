@@ -186,6 +186,65 @@ TEST(AudioDataEffects, GrazeIsABrightPitchedTick) {
   EXPECT_LE(s.size() / 44100.0, 0.15) << "a tick, short enough to repeat every fourth frame";
 }
 
+// The swirl's period: the lag of the strongest repeat of a series (one
+// value per 10 ms), and how strong it is (1 for a perfect repeat).
+struct Repeat {
+  double seconds = 0.0, strength = 0.0;
+};
+
+Repeat RepeatOf(std::vector<double> x) {
+  double mean = 0.0;
+  for (double v : x) mean += v / static_cast<double>(x.size());
+  for (double& v : x) v -= mean;
+  const auto correlation = [&](std::size_t lag) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i + lag < x.size(); ++i) sum += x[i] * x[i + lag];
+    return sum / static_cast<double>(x.size() - lag);
+  };
+  const double zero = correlation(0);
+  std::size_t lag = 1;
+  while (lag < x.size() / 2 && correlation(lag) > 0) ++lag;  // past the first dip
+  Repeat best;
+  for (; lag < x.size() / 2; ++lag) {
+    const double c = correlation(lag) / zero;
+    if (c > best.strength) best = {static_cast<double>(lag) / 100.0, c};
+  }
+  return best;
+}
+
+// The bomb: an impact that strikes before the swirl, loudest in its first
+// 50 ms and well over what follows; then a swirl, its brightness circling
+// like the spiralling shards, turning faster as they speed away.
+TEST(AudioDataEffects, BombStrikesThenSwirlsEverFaster) {
+  const std::vector<std::int16_t> s = EffectSamples("laser03.wav");
+  ASSERT_GT(s.size(), 44100u * 13 / 10);
+  constexpr std::size_t TenMs = 441;
+  double onset = -200.0, later = -200.0;
+  for (std::size_t at = 0; at + TenMs <= s.size(); at += TenMs / 4) {
+    const double level = RmsDb(s, at, TenMs);
+    if (at < 5 * TenMs) onset = std::max(onset, level);
+    if (at >= 15 * TenMs) later = std::max(later, level);
+  }
+  EXPECT_GE(onset, later + 2.0) << "the impact under the swirl";
+  EXPECT_GE(onset, RmsDb(s, 12 * TenMs, 10 * TenMs) + 6.0) << "no strike: as loud as what follows";
+
+  const std::vector<float> mono = AsPlayed(s).Mono();
+  const auto brightness = [&](double from, double to) {
+    std::vector<double> series;
+    for (double t = from; t < to; t += 0.01) {
+      const auto a = mono.begin() + static_cast<long>(t * 44100);
+      series.push_back(audiomeasure::CentroidHz(std::vector<float>(a, a + 2 * TenMs)));
+    }
+    return RepeatOf(series);
+  };
+  const Repeat early = brightness(0.1, 0.7), late = brightness(0.7, 1.3);
+  EXPECT_GE(early.strength, 0.4) << "no swirl early on";
+  EXPECT_GE(late.strength, 0.4) << "no swirl late on";
+  EXPECT_GE(early.seconds, 0.2);
+  EXPECT_LE(late.seconds, 0.2);
+  EXPECT_GE(early.seconds, 1.5 * late.seconds) << "the swirl does not speed up";
+}
+
 // No tail is cut short: each sound has died away by itself, 30 dB under
 // its loudest moment, before its last 10 ms of fade.
 TEST(AudioDataEffects, EveryEffectDiesAwayBeforeItsEnd) {
@@ -203,14 +262,17 @@ TEST(AudioDataEffects, EveryEffectDiesAwayBeforeItsEnd) {
 }
 
 // Effects that one frame starts together (a bomb among kills and shot
-// hits; the ship destroyed likewise; hyper mode with grazes and hits) sum
-// to no more than -3 dBFS: their onsets do not pile up.  Laid on the tune's
-// loudest bar the sum stays under full scale (measured in docs/audio.md).
+// hits; the ship destroyed or damaged likewise; hyper mode with grazes and
+// hits; grazes and hits frame after frame) sum to no more than -3 dBFS:
+// their onsets do not pile up.  Laid on the tune's loudest bar the sum
+// stays under full scale (tests/audio_mix_test.cpp, docs/audio.md).
 TEST(AudioDataEffects, EffectsStartedTogetherLeaveRoomForTheTune) {
   const std::vector<std::vector<const char*>> piles{
       {"laser03.wav", "slash01.wav", "guard01.wav"},
       {"bom04.wav", "slash01.wav", "guard01.wav"},
+      {"bom03.wav", "slash01.wav", "guard01.wav"},
       {"bse15.wav", "hit01.wav", "guard01.wav"},
+      {"hit01.wav", "guard01.wav"},
   };
   for (const auto& pile : piles) {
     SCOPED_TRACE(pile[0]);

@@ -205,8 +205,7 @@ TEST_F(RankingFile, AFileThatCannotBeReadIsLeftInPlaceAndNeverReplaced) {
                         "the default tables, and the file is left as it is and not replaced by them\n"));
     EXPECT_TRUE(TableIsDefault());
     err = Stderr([] { EXPECT_FALSE(SaveRankingFile()); });
-    EXPECT_EQ(err, Said("ranking.txt: ranking not saved, the file cannot be read (not a regular "
-                        "file (a folder)) and is left as it is\n"));
+    EXPECT_EQ(err, "") << "the line at start-up said it all";
     EXPECT_EQ(ReadFile("ranking.txt/inside"), "kept");
     EXPECT_EQ(Names(), (std::vector<std::string>{"ranking.txt", "ranking.txt.lock"}));
 

@@ -193,31 +193,45 @@ def start_x(screen=(1024, 768)):
     return server, ":" + number
 
 
+# No X tool may hold a script up for good: a call that has not answered
+# in this time counts as failed (on a very busy machine it may answer on a
+# later try).
+X_TOOL_SECONDS = 10
+
+
+def x_tool(command, display=None, **kwargs):
+    """Runs an X tool (or convert); None when it did not end in time."""
+    env = dict(os.environ, DISPLAY=display) if display else None
+    try:
+        return subprocess.run(command, env=env, stderr=subprocess.DEVNULL,
+                              timeout=X_TOOL_SECONDS, **kwargs)
+    except subprocess.TimeoutExpired:
+        return None
+
+
 def window_of(pid, display):
-    done = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", "^Vantorel$"],
-                          env=dict(os.environ, DISPLAY=display), stdout=subprocess.PIPE,
-                          stderr=subprocess.DEVNULL)
-    ids = done.stdout.split()
+    done = x_tool(["xdotool", "search", "--all", "--pid", str(pid), "--name", "^Vantorel$"],
+                  display, stdout=subprocess.PIPE)
+    ids = done.stdout.split() if done else []
     return ids[0].decode() if ids else None
 
 
 def place(window, display, number, columns):
     """Moves window `number` to its own place in a grid of `columns`."""
     x, y = number % columns * 640, number // columns * 480
-    subprocess.run(["xdotool", "windowmove", window, str(x), str(y)],
-                   env=dict(os.environ, DISPLAY=display), stderr=subprocess.DEVNULL)
+    x_tool(["xdotool", "windowmove", window, str(x), str(y)], display)
 
 
 def title_lit(window, display, shot):
     """Whether the title picture's region of the window is drawn."""
-    env = dict(os.environ, DISPLAY=display)
-    if subprocess.run(["import", "-window", window, shot], env=env,
-                      stderr=subprocess.DEVNULL).returncode != 0:
+    done = x_tool(["import", "-window", window, shot], display)
+    if not done or done.returncode != 0:
         return False
-    done = subprocess.run(["convert", shot, "-sample", "640x480!", "-crop", "256x96+192+78",
-                           "+repage", "-format",
-                           "%[fx:maxima.r+maxima.g+maxima.b]", "info:"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    done = x_tool(["convert", shot, "-sample", "640x480!", "-crop", "256x96+192+78", "+repage",
+                   "-format", "%[fx:maxima.r+maxima.g+maxima.b]", "info:"],
+                  stdout=subprocess.PIPE)
+    if not done:
+        return False
     try:
         return float(done.stdout or 0) > 0
     except ValueError:
@@ -226,8 +240,7 @@ def title_lit(window, display, shot):
 
 def xdotool(display, *args):
     """xdotool on `display`: keys go to the window that has the focus."""
-    subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=display),
-                   stderr=subprocess.DEVNULL)
+    x_tool(["xdotool", *args], display)
 
 
 def start_game(context, folder, display, err, *options, **env):

@@ -107,6 +107,8 @@ press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.3; }
 menu_keys() { press Down; press Up; press Down; press z; sleep 1; press Escape; press Escape; }
 tune_keys() { sleep 3; note_time keys; press Down; press Up; sleep 1; press Escape; }
 play_keys() {
+    sleep 2  # past the tune's quiet opening bars
+    note_time keys
     press z
     press z
     xdotool keydown z
@@ -268,7 +270,10 @@ for shift in 0 6; do
     finish "$name"
     lines=$LINES
     only_lines_about "$name" "$lines" $WAVES
-    pcm "$WORK/$name.raw" 1 4
+    # From the first key on: the game is up by then, however long a busy
+    # machine kept it starting, and the tune has begun.
+    keys_at=$(cat "$WORK/$name.keys")
+    pcm "$WORK/$name.raw" "$keys_at" "$(awk -v k="$keys_at" 'BEGIN { print k + 3 }')"
     [ "$loud" -ge $((windows * 7 / 10)) ] || fail "$name: the tune is not heard beside the damaged effects"
     [ -s "$WORK/$name/ranking.txt" ] || fail "$name: ranking.txt was not written"
     echo "  $name: $(grep -c . <<<"$lines") sounds refused, the game played on"

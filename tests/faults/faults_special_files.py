@@ -81,10 +81,9 @@ def wave_lines(paths, why):
 
 
 def ranking_lines(paths, why):
+    # One line for the session: the saves refused for the same reason add none.
     return ["vantorel: %s: cannot be read (%s); playing with the default tables, and the file is "
-            "left as it is and not replaced by them" % (paths[0], why),
-            "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left as it is"
-            % (paths[0], why)]
+            "left as it is and not replaced by them" % (paths[0], why)]
 
 
 class Kind:

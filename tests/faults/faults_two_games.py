@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Two real games on one game folder and one player folder, as two windows
-of one player: started together, each flown into the enemies until it is
-lost and enters the ranking (about 50 s, the two side by side, each on its
+of one player: started together, one on stage 1 and one on stage 3, each
+flown into the enemies until it is lost and enters the ranking (about 50 s, the two side by side, each on its
 own X server), then both closed at the same moment (SIGTERM, as closing
 the window).  They start early in one second, so that both most likely
 take the same start time and so the same first choice of replay name.
@@ -21,22 +21,43 @@ import time
 import faultlib
 from faultlib import check, parse_ranking, read, seeded_table
 
-PLAY_SECONDS = 120   # a game flown into the enemies is lost after about 50 s
+PLAY_SECONDS = 180   # a game flown into the enemies is lost after about 50 s
+# The first game plays stage 1 and flies left, the second stage 3 and
+# flies up: each is lost in about 50 s.
+STAGES = [0, 2]
+COURSES = ["Left", "Up"]
+
+
+def entered(table, stage):
+    """Whether place 1 of the stage's table holds a score made here (the
+    seeded ones are all negative) with the seeded first place below it."""
+    base = 30 * stage
+    return table[base] >= 0 and table[base + 1] == seeded_table()[base]
 
 
 def entries(table):
-    """How many places of stage 1's table hold a score this session made
-    (the seeded ones are all negative)."""
-    return sum(1 for score in table[:10] if score >= 0)
+    return sum(1 for stage in STAGES if entered(table, stage))
 
 
-def fly_into_enemies(display):
-    """GAMESTART, the first weapon, then left with nothing fired."""
-    faultlib.xdotool(display, "key", "--delay", "100", "z")
-    time.sleep(0.5)
-    faultlib.xdotool(display, "key", "--delay", "100", "z")
-    time.sleep(0.3)
-    faultlib.xdotool(display, "keydown", "Left")
+def press(display, key, hold=0.2):
+    """A key held long enough to be seen by a game whose frames a busy
+    machine has slowed (the game looks at the keys once a frame), and not
+    much longer: fire held on from the title into play makes a game that
+    lives twice as long."""
+    faultlib.xdotool(display, "keydown", key)
+    time.sleep(hold)
+    faultlib.xdotool(display, "keyup", key)
+    time.sleep(0.6)
+
+
+def fly_into_enemies(display, stage, course):
+    """The stage chosen on the title, GAMESTART, the first weapon, then on
+    `course` with nothing fired."""
+    for _ in range(stage):
+        press(display, "Right")
+    press(display, "z")
+    press(display, "z")
+    faultlib.xdotool(display, "keydown", course)
 
 
 def body(context):
@@ -59,11 +80,19 @@ def body(context):
             time.sleep(0.01)
         for n, (_, display) in enumerate(servers):
             games.append(faultlib.start_game(context, folder, display, errs[n], **env))
-        for game, (_, display) in zip(games, servers):
-            check(faultlib.await_window(game, display), "a game's window did not open")
+        # Keys pressed before the title is drawn could be lost on a busy
+        # machine, and a game left on its title would never rank in.
+        for n, (game, (_, display)) in enumerate(zip(games, servers)):
+            window = faultlib.await_window(game, display)
+            check(window, "game %d's window did not open" % (n + 1))
+            shot = os.path.join(context.work, "title-%d.png" % n)
+            deadline = time.monotonic() + 30
+            while not faultlib.title_lit(window, display, shot):
+                check(time.monotonic() < deadline, "game %d drew no title" % (n + 1))
+                time.sleep(0.2)
         time.sleep(0.5)
-        for _, display in servers:
-            fly_into_enemies(display)
+        for (_, display), stage, course in zip(servers, STAGES, COURSES):
+            fly_into_enemies(display, stage, course)
         began = time.monotonic()
         table = seeded_table()
         while entries(table) < 2 and time.monotonic() - began < PLAY_SECONDS:
@@ -72,10 +101,14 @@ def body(context):
             data = read(ranking)
             check(faultlib.valid_ranking(data), "ranking.txt was seen broken:\n%r" % data)
             seen = parse_ranking(data)
-            check(entries(seen) >= entries(table), "an entry left ranking.txt:\n%s" % seen)
+            for n, stage in enumerate(STAGES):
+                check(entered(seen, stage) or not entered(table, stage),
+                      "game %d's entry left ranking.txt:\n%s" % (n + 1, seen))
             table = seen
-        check(entries(table) == 2, "after %d s of play ranking.txt holds %d of the two entries"
-              % (PLAY_SECONDS, entries(table)))
+        missing = [n + 1 for n, stage in enumerate(STAGES) if not entered(table, stage)]
+        check(not missing, "after %d s of play ranking.txt lacks the entry of game %s (still "
+              "running: %s):\n%s" % (PLAY_SECONDS, missing, [g.poll() is None for g in games],
+                                       table))
         print("  both rank-ins in ranking.txt %.0f s into play" % (time.monotonic() - began))
         for game in games:
             game.terminate()
@@ -98,8 +131,13 @@ def body(context):
             lines = faultlib.own_lines(f.read())
         check(not lines, "game %d said %r" % (n + 1, lines))
     final = parse_ranking(read(ranking))
-    check(entries(final) == 2 and final[2] == seeded_table()[0],
+    check(entries(final) == 2,
           "after both exits ranking.txt holds %d of the two entries:\n%s" % (entries(final), final))
+    expected = seeded_table()
+    for stage in STAGES:
+        expected = faultlib.insert(expected, stage, final[30 * stage:30 * stage + 21:10])
+    check(final == expected, "after both exits ranking.txt holds more than the two entries:\n%s"
+          % final)
     print("  both closed at once: exit 0, no message, both entries kept")
 
     left = sorted(set(os.listdir(folder)) - {"cg.qda", "wave", "music.mid", "ranking.txt",

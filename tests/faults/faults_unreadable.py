@@ -48,34 +48,23 @@ def expect_left_alone(name, folder, status, lines, reason):
     check(read(path) == OLD, "%s: ranking.txt changed" % name)
     check(not broken_copies(folder), "%s: %s made" % (name, broken_copies(folder)))
     ours = [line for line in lines if path in line]
-    check(len(ours) == 2, "%s: not one line at start and one at exit: %r" % (name, ours))
-    check(ours[0] == "vantorel: %s: cannot be read (%s); playing with the default tables, "
-          "and the file is left as it is and not replaced by them" % (path, reason),
-          "%s: said %r" % (name, ours[0]))
-    check(ours[1] == "vantorel: %s: ranking not saved, the file cannot be read (%s) and is left "
-          "as it is" % (path, reason), "%s: said %r" % (name, ours[1]))
+    line = "vantorel: %s: cannot be read (%s); playing with the default tables, and the file " \
+        "is left as it is and not replaced by them" % (path, reason)
+    check(ours == [line], "%s: said %r, not the one line %r" % (name, ours, line))
     return ours[0]
 
 
-def sanitized(context):
-    """Whether the build has the sanitizers, whose checks of a virtual call
-    open a pipe: without a descriptor left they report a fault that is not
-    there, and stop the run."""
-    try:
-        with open(os.path.join(context.bin_dir, "CMakeCache.txt")) as f:
-            return "VANTOREL_SANITIZE:BOOL=ON" in f.read()
-    except OSError:
-        return False
-
-
 def no_file_descriptor_left(context, folder):
-    """prlimit leaves one descriptor free once descriptor 3 is taken: the
-    trace takes it, and every later open fails."""
-    if sanitized(context):
-        return "not tried: the sanitizers need descriptors of their own"
-    prefix = ("sh", "-c", 'exec 3</dev/null; exec prlimit --nofile=5 "$@"', "sh")
-    status, lines, _ = run(context, folder, prefix)
-    return expect_left_alone("prlimit --nofile=5", folder, status, lines, "cannot open: Too many open files")
+    """Every descriptor is taken just as ranking.txt is opened and given
+    back after, so that one open fails for want of a descriptor while the
+    rest of the run, the sanitizer runtime's pipes included, has its own."""
+    status, lines, trace = run(context, folder, ("prlimit", "--nofile=256"),
+                               env={"LD_PRELOAD": SHIM, "VANTOREL_NO_FD_AT_OPEN": "1"})
+    outcome = expect_left_alone("no descriptor left", folder, status, lines,
+                                "cannot open: Too many open files")
+    check(len(faultlib.trace_lines(trace)) == FRAMES + 1,
+          "no descriptor left: the run did not play to its end")
+    return outcome
 
 
 def another_users_private_file(context, folder):
@@ -124,7 +113,7 @@ def linked_file(context, folder):
 
 
 CASES = [
-    ("no file descriptor left (prlimit --nofile=5)", no_file_descriptor_left),
+    ("no file descriptor left for its open", no_file_descriptor_left),
     ("another user's mode-600 ranking.txt", another_users_private_file),
     ("the open interrupted by a signal (EINTR)", open_interrupted),
     ("ranking.txt a link into another folder", linked_file),

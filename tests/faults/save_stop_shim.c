@@ -6,6 +6,13 @@
  *   VANTOREL_SLOW_SAVE=MS   sleep MS milliseconds at every step instead
  *   VANTOREL_INTERRUPT_OPEN=1  the first open of ranking.txt fails with
  *                           EINTR, as if a signal had cut it short
+ *   VANTOREL_NO_FD_AT_OPEN=1  every free descriptor is taken just before
+ *                           each open of ranking.txt and given back after
+ *                           it, so that open really fails with EMFILE while
+ *                           the rest of the run has descriptors to spare (a
+ *                           limit for the whole run would also starve the
+ *                           sanitizer runtime, which needs a pipe now and
+ *                           then)
  *
  * The steps, in the order a save goes through them:
  *   locking      the lock file ranking.txt.lock is about to be opened
@@ -29,6 +36,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -72,6 +80,36 @@ static void Step(const char* step) {
     }
 }
 
+/* Opens `path` with no descriptor free: takes every free one first (the
+ * limit bounds how many), then gives them back, keeping the open's errno. */
+static int OpenStarved(int (*real)(const char*, int, ...), const char* path, int flags,
+                       mode_t mode) {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur > 1 << 20) {
+        fprintf(stderr, "save_stop_shim: the descriptor limit is too large to fill\n");
+        abort();
+    }
+    int* taken = malloc(limit.rlim_cur * sizeof *taken);
+    if (!taken) abort();
+    size_t n = 0;
+    int fd = real("/dev/null", O_RDONLY | O_CLOEXEC);
+    while (fd >= 0) {
+        taken[n++] = fd;
+        fd = fcntl(taken[0], F_DUPFD_CLOEXEC, 0);
+    }
+    if (errno != EMFILE) {
+        fprintf(stderr, "save_stop_shim: could not take every descriptor: %s\n", strerror(errno));
+        abort();
+    }
+    const int result = real(path, flags, mode);
+    const int saved = errno;
+    int (*realClose)(int) = (int (*)(int))Next("close");
+    while (n > 0) realClose(taken[--n]);
+    free(taken);
+    errno = saved;
+    return result;
+}
+
 static int OpenAndWatch(const char* name, const char* path, int flags, mode_t mode) {
     static int interrupted;
     int (*real)(const char*, int, ...) = (int (*)(const char*, int, ...))Next(name);
@@ -83,6 +121,8 @@ static int OpenAndWatch(const char* name, const char* path, int flags, mode_t mo
         errno = EINTR;
         return -1;
     }
+    if (getenv("VANTOREL_NO_FD_AT_OPEN") && strcmp(slash ? slash + 1 : path, "ranking.txt") == 0)
+        return OpenStarved(real, path, flags, mode);
     return real(path, flags, mode);
 }
 

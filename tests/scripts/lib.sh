@@ -43,13 +43,17 @@ make_game_dir() {
 }
 
 # Starts a private Xvfb (it picks a free display itself, so scripts may run
-# side by side); exports DISPLAY.
+# side by side); exports DISPLAY.  Each server writes its number to a file
+# of its own: the background job empties the file only once it runs, so a
+# file kept from an earlier server could still hold that server's number,
+# which answers, and two games would share one server.
 start_x() {
-    local size=${1:-1024x768} n=""
-    "$PRIVATE_XVFB" 3 "$size" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    local size=${1:-1024x768} n="" file
+    file=$(mktemp "$WORK/display.XXXXXX")
+    "$PRIVATE_XVFB" 3 "$size" 3>"$file" >"$WORK/xvfb.log" 2>&1 &
     started $!
     for _ in $(seq 100); do
-        n=$(cat "$WORK/display" 2>/dev/null)
+        n=$(cat "$file" 2>/dev/null)
         [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
         n=""
         sleep 0.1

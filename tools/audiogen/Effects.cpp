@@ -207,13 +207,20 @@ Signal Laser03() {
     const double swirled = swirl.Process(chord, centre, 3.0);
     const double rush = air.Process(airSource.Next(), centre * 1.5, 2.0);
     const double sustain = Attack(t, 0.04) * (t < 0.9 ? 1.0 : ExpDecay(t - 0.9, 0.18));
-    s[i] = (1.5 * crackle + 0.8 * thud + sustain * (0.7 * swirled + 0.25 * rush)) * Attack(t, 0.001);
+    // The impact driven into saturation, dense and louder than the swirl's
+    // loudest turn, so the release strikes before it spins; it swells over
+    // 40 ms, past the tick and the swell of a shot hit and a kill from the
+    // same frame, so their onsets do not pile up.
+    const double impact = 4.0 * std::tanh(3.0 * (1.5 * crackle + 0.8 * thud)) * Attack(t, 0.04);
+    s[i] = (impact + sustain * (0.59 * swirled + 0.21 * rush)) * Attack(t, 0.001);
   }
   return s;
 }
 
 // Ship damaged: a heavy, saturated crunch with a metal clang in it: the
-// weight is in the low mids, where small speakers still give it.
+// weight is in the low mids, where small speakers still give it.  It swells
+// over 30 ms, past the tick of a shot hit and the peak of a kill from the
+// same frame, so that the three stay clear of full scale on the music.
 Signal Bom03() {
   constexpr std::array<double, 3> clangHz{523.0, 790.0, 1240.0};
   Signal s(SamplesFor(0.75));
@@ -230,7 +237,7 @@ Signal Bom03() {
     double ring = 0.0;
     for (std::size_t k = 0; k < clang.size(); ++k) ring += clang[k].Next(clangHz[k]) / (1.0 + k);
     s[i] = std::tanh(1.2 * (0.5 * thump + 2.2 * blast + 0.35 * ring * ExpDecay(t, 0.12))) *
-           Attack(t, 0.002);
+           Attack(t, 0.03);
   }
   return s;
 }
@@ -302,7 +309,7 @@ Signal Bse15() {
   return s;
 }
 
-constexpr std::array<Effect, 12> kEffects{{
+constexpr std::array<Effect, 12> EffectTable{{
     {"click05.wav", -10.0, 0.01, Click05},
     {"click06.wav", -10.0, 0.01, Click06},
     {"guard01.wav", -10.0, 0.01, Guard01},
@@ -314,11 +321,11 @@ constexpr std::array<Effect, 12> kEffects{{
     {"laser03.wav", -6.0, 0.15, Laser03},
     {"bom03.wav", -6.0, 0.08, Bom03},
     {"bom04.wav", -6.0, 0.3, Bom04},
-    {"bse15.wav", -13.0, 0.15, Bse15},
+    {"bse15.wav", -14.0, 0.15, Bse15},
 }};
 
 }  // namespace
 
-std::span<const Effect> Effects() { return kEffects; }
+std::span<const Effect> Effects() { return EffectTable; }
 
 }  // namespace audiogen

@@ -8,7 +8,7 @@ namespace audiogen {
 
 namespace {
 
-enum Order { kSetup = 0, kNoteOff = 1, kNoteOn = 2 };
+enum Order { Setup = 0, NoteOff = 1, NoteOn = 2 };
 
 void PutVarLen(std::vector<std::uint8_t>& out, std::uint32_t value) {
   std::uint8_t groups[5];
@@ -46,21 +46,21 @@ void MidiTrack::Meta(std::uint32_t tick, std::uint8_t type, std::vector<std::uin
   std::vector<std::uint8_t> bytes{0xFF, type};
   PutVarLen(bytes, static_cast<std::uint32_t>(data.size()));
   bytes.insert(bytes.end(), data.begin(), data.end());
-  Add(tick, kSetup, std::move(bytes));
+  Add(tick, Setup, std::move(bytes));
 }
 
 void MidiTrack::Program(int channel, int program) {
-  Add(0, kSetup, {Status(0xC0, channel), Data7(program)});
+  Add(0, Setup, {Status(0xC0, channel), Data7(program)});
 }
 
 void MidiTrack::Controller(int channel, int controller, int value) {
-  Add(0, kSetup, {Status(0xB0, channel), Data7(controller), Data7(value)});
+  Add(0, Setup, {Status(0xB0, channel), Data7(controller), Data7(value)});
 }
 
 void MidiTrack::Note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity) {
-  Add(tick, kNoteOn, {Status(0x90, channel), Data7(key), Data7(std::max(1, velocity))});
+  Add(tick, NoteOn, {Status(0x90, channel), Data7(key), Data7(std::max(1, velocity))});
   // A note on with velocity 0 ends the note and keeps running status going.
-  Add(tick + length, kNoteOff, {Status(0x90, channel), Data7(key), 0});
+  Add(tick + length, NoteOff, {Status(0x90, channel), Data7(key), 0});
   end_ = std::max(end_, tick + length);
 }
 

@@ -10,7 +10,7 @@ namespace audiogen {
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr double TwoPi = 2.0 * std::numbers::pi;
 
 // Smooths the jump of a square or saw edge over one sample on each side.
 double PolyBlep(double t, double dt) {
@@ -27,9 +27,9 @@ double PolyBlep(double t, double dt) {
 
 }  // namespace
 
-int SamplesFor(double seconds) { return static_cast<int>(seconds * kSampleRate); }
+int SamplesFor(double seconds) { return static_cast<int>(seconds * SampleRate); }
 
-double TimeOf(int sample) { return static_cast<double>(sample) / kSampleRate; }
+double TimeOf(int sample) { return static_cast<double>(sample) / SampleRate; }
 
 Noise::Noise(std::uint32_t seed) : state_(seed == 0 ? 0x9E3779B9u : seed) {}
 
@@ -44,12 +44,12 @@ double Noise::Next() {
 Oscillator::Oscillator(Wave wave, double phase) : wave_(wave), phase_(phase) {}
 
 double Oscillator::Next(double hz) {
-  const double dt = std::clamp(hz / kSampleRate, 0.0, 0.5);
+  const double dt = std::clamp(hz / SampleRate, 0.0, 0.5);
   const double p = phase_;
   double out = 0.0;
   switch (wave_) {
     case Wave::Sine:
-      out = std::sin(kTwoPi * p);
+      out = std::sin(TwoPi * p);
       break;
     case Wave::Triangle:
       out = p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p;
@@ -76,8 +76,8 @@ double Glide(double t, double duration, double from, double to) {
 double Attack(double t, double duration) { return t >= duration ? 1.0 : t / duration; }
 
 double Lowpass::Process(double x, double cutoffHz) {
-  const double fc = std::clamp(cutoffHz, 1.0, 0.45 * kSampleRate);
-  const double a = 1.0 - std::exp(-kTwoPi * fc / kSampleRate);
+  const double fc = std::clamp(cutoffHz, 1.0, 0.45 * SampleRate);
+  const double a = 1.0 - std::exp(-TwoPi * fc / SampleRate);
   y_ += a * (x - y_);
   return y_;
 }
@@ -86,8 +86,8 @@ double Highpass::Process(double x, double cutoffHz) { return x - low_.Process(x,
 
 double Bandpass::Process(double x, double centreHz, double q) {
   // The Chamberlin filter stays stable only well below a sixth of the rate.
-  const double fc = std::clamp(centreHz, 1.0, kSampleRate / 7.0);
-  const double f = 2.0 * std::sin(std::numbers::pi * fc / kSampleRate);
+  const double fc = std::clamp(centreHz, 1.0, SampleRate / 7.0);
+  const double f = 2.0 * std::sin(std::numbers::pi * fc / SampleRate);
   const double damping = 1.0 / std::max(q, 0.5);
   low_ += f * band_;
   const double high = x - low_ - damping * band_;
@@ -96,7 +96,7 @@ double Bandpass::Process(double x, double centreHz, double q) {
 }
 
 double SampleHold::Process(double x, double rateHz) {
-  phase_ += rateHz / kSampleRate;
+  phase_ += rateHz / SampleRate;
   if (phase_ >= 1.0) {
     phase_ -= std::floor(phase_);
     held_ = x;

@@ -7,7 +7,7 @@
 
 namespace audiogen {
 
-constexpr int kSampleRate = 44100;
+constexpr int SampleRate = 44100;
 
 // A mono signal in floating point, nominally within -1..1 before finishing.
 using Signal = std::vector<double>;

@@ -14,33 +14,33 @@ namespace audiogen {
 
 namespace {
 
-constexpr int kPpq = 480;
-constexpr std::uint32_t kEighth = kPpq / 2;
-constexpr std::uint32_t kSixteenth = kPpq / 4;
-constexpr std::uint32_t kBar = 4 * kPpq;
-constexpr std::uint32_t kMicrosPerQuarter = 400000;  // 150 beats per minute
+constexpr int Ppq = 480;
+constexpr std::uint32_t Eighth = Ppq / 2;
+constexpr std::uint32_t Sixteenth = Ppq / 4;
+constexpr std::uint32_t Bar = 4 * Ppq;
+constexpr std::uint32_t MicrosPerQuarter = 400000;  // 150 beats per minute
 
 // Channels (0-based; 9 is the General MIDI drum channel).
-constexpr int kLeadCh = 0;
-constexpr int kPadCh = 1;
-constexpr int kArpCh = 2;
-constexpr int kBassCh = 3;
-constexpr int kCounterCh = 4;
-constexpr int kDrumCh = 9;
+constexpr int LeadCh = 0;
+constexpr int PadCh = 1;
+constexpr int ArpCh = 2;
+constexpr int BassCh = 3;
+constexpr int CounterCh = 4;
+constexpr int DrumCh = 9;
 
 // General MIDI drum keys.
-constexpr int kKick = 36;
-constexpr int kSnare = 38;
-constexpr int kClap = 39;
-constexpr int kClosedHat = 42;
-constexpr int kPedalHat = 44;
-constexpr int kOpenHat = 46;
-constexpr int kCrash = 49;
-constexpr int kRide = 51;
-constexpr int kLowTom = 45;
-constexpr int kMidTom = 47;
-constexpr int kHighTom = 50;
-constexpr int kTambourine = 54;
+constexpr int Kick = 36;
+constexpr int Snare = 38;
+constexpr int Clap = 39;
+constexpr int ClosedHat = 42;
+constexpr int PedalHat = 44;
+constexpr int OpenHat = 46;
+constexpr int Crash = 49;
+constexpr int Ride = 51;
+constexpr int LowTom = 45;
+constexpr int MidTom = 47;
+constexpr int HighTom = 50;
+constexpr int Tambourine = 54;
 
 enum class Feel {
   Intro,      // hats first, kick and bass join, a fill into the theme
@@ -69,29 +69,29 @@ struct Section {
 };
 
 // The theme and its answer, played in A minor and again a tone higher.
-constexpr const char* kThemeChords = "Am F G Am Am F G E";
-constexpr const char* kTheme =
+constexpr const char* ThemeChords = "Am F G Am Am F G E";
+constexpr const char* Theme =
     "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 F5:1 E5:1 D5:2 "
     "E5:4 r:2 A4:1 B4:1  C5:2 E5:1 A5:1 B5:2 A5:1 G5:1  A5:3 F5:1 C6:2 A5:2 "
     "G5:1 F5:1 E5:1 D5:1 B4:2 D5:2  E5:4 G#4:2 B4:2";
-constexpr const char* kThemeCounter =
+constexpr const char* ThemeCounter =
     "A4:6 C5:2  A4:4 F4:4  G4:4 B4:2 D5:2  C5:6 B4:2  A4:2 C5:2 E5:4  F5:4 C5:4 "
     "D5:4 B4:2 G4:2  G#4:4 B4:4";
-constexpr const char* kAnswerChords = "Am F G Am Dm G C E";
-constexpr const char* kAnswer =
+constexpr const char* AnswerChords = "Am F G Am Dm G C E";
+constexpr const char* Answer =
     "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 A5:1 B5:1 D6:2 "
     "C6:4 B5:1 A5:1 G5:1 E5:1  F5:2 A5:2 D6:2 C6:1 A5:1  B5:2 G5:2 D5:2 F5:1 G5:1 "
     "E5:1 G5:1 C6:2 B5:1 C6:1 D6:2  B5:4 G#5:2 E5:2";
-constexpr const char* kAnswerCounter =
+constexpr const char* AnswerCounter =
     "A4:6 C5:2  A4:4 F4:4  G4:4 B4:2 D5:2  E5:8  F5:4 D5:4  D5:4 B4:4  C5:2 E5:2 G5:4 "
     "G#4:4 E4:4";
-constexpr const char* kContrastChords = "Dm Am F C Dm Am Bb E";
-constexpr const char* kContrast =
+constexpr const char* ContrastChords = "Dm Am F C Dm Am Bb E";
+constexpr const char* Contrast =
     "F5:6 E5:1 D5:1  E5:4 C5:2 A4:2  C5:2 F5:2 A5:2 G5:1 F5:1  G5:6 E5:2 "
     "F5:2 E5:2 D5:2 A5:2  C6:3 B5:1 A5:2 E5:2  F5:2 D5:2 Bb5:2 A5:1 F5:1  G#5:4 E5:2 B4:2";
-constexpr const char* kContrastCounter =
+constexpr const char* ContrastCounter =
     "A4:8  C5:8  A4:8  G4:8  F4:4 A4:4  E4:4 A4:4  D5:4 Bb4:4  B4:8";
-constexpr const char* kSecondTheme =
+constexpr const char* SecondTheme =
     "A5:2 C6:2 A5:1 G5:1 F5:2  G5:2 B5:2 D6:2 B5:1 G5:1  E5:1 G5:1 B5:1 E6:1 D6:2 B5:2 "
     "C6:4 A5:4  A5:1 G5:1 F5:1 A5:1 C6:2 A5:2  B5:1 A5:1 G5:1 B5:1 D6:2 B5:2 "
     "E6:4 D6:2 B5:2  G#5:2 B5:2 D6:2 B5:2";
@@ -102,13 +102,13 @@ constexpr const char* kSecondTheme =
 // second voice; a half-time bridge that pivots back through G and F to the
 // dominant; B2 again; the theme's return with busier drums; and a coda on
 // E major whose last bar rings out, so the restart's opening follows.
-const std::array<Section, 14> kScore{{
+const std::array<Section, 14> Score{{
     {"Am Am F G", "r:8 r:8 r:8 r:5 A4:1 B4:1 C5:1", nullptr, Feel::Intro, 0, 88, 0, 34, Arp::Eighths,
      false},
-    {kThemeChords, kTheme, nullptr, Feel::Drive, 0, 92, 0, 42, Arp::Sixteenths, true},
-    {kAnswerChords, kAnswer, nullptr, Feel::Drive, 0, 94, 0, 46, Arp::Sixteenths, false},
-    {kContrastChords, kContrast, kContrastCounter, Feel::Lift, 0, 90, 70, 60, Arp::None, true},
-    {"F G Em Am F G E E", kSecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, false},
+    {ThemeChords, Theme, nullptr, Feel::Drive, 0, 92, 0, 42, Arp::Sixteenths, true},
+    {AnswerChords, Answer, nullptr, Feel::Drive, 0, 94, 0, 46, Arp::Sixteenths, false},
+    {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 0, 90, 70, 60, Arp::None, true},
+    {"F G Em Am F G E E", SecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, false},
     {"F C G Am F C Dm Em", "r:8 r:8 r:8 r:8 r:8 r:8 r:8 r:8",
      "A5:4 G5:2 F5:2  E5:4 G5:4  D5:6 B4:2  C5:6 E5:2  F5:2 A5:2 C6:4  G5:4 E5:2 C5:2 "
      "D5:2 F5:2 A5:4  B5:4 G5:4",
@@ -117,15 +117,15 @@ const std::array<Section, 14> kScore{{
      "r:8 r:8 B4:2 C#5:2 D5:2 E5:2  F#5:4 D5:2 B4:2  G5:4 F#5:2 E5:2  A5:4 G5:2 F#5:2 "
      "A#5:4 C#6:4  F#5:2 A#5:2 C#6:2 E6:2",
      nullptr, Feel::Build, 0, 90, 0, 56, Arp::Sixteenths, false},
-    {kThemeChords, kTheme, kThemeCounter, Feel::Drive, 2, 92, 72, 44, Arp::Sixteenths, true},
-    {kAnswerChords, kAnswer, kAnswerCounter, Feel::Busy, 2, 94, 74, 48, Arp::Sixteenths, false},
-    {kContrastChords, kContrast, kContrastCounter, Feel::Lift, 2, 90, 72, 60, Arp::Eighths, true},
+    {ThemeChords, Theme, ThemeCounter, Feel::Drive, 2, 92, 72, 44, Arp::Sixteenths, true},
+    {AnswerChords, Answer, AnswerCounter, Feel::Busy, 2, 94, 74, 48, Arp::Sixteenths, false},
+    {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 2, 90, 72, 60, Arp::Eighths, true},
     {"Bm G D A Em G F E",
      "B5:4 A5:2 F#5:2  G5:6 D5:2  F#5:4 E5:2 D5:2  E5:6 C#5:2  E5:2 G5:2 B5:4  D6:4 B5:2 G5:2 "
      "A5:4 F5:2 C6:2  B5:4 G#5:2 E5:2",
      "D5:8  B4:8  A4:8  C#5:8  G4:8  B4:8  C5:8  B4:4 G#4:4", Feel::Half, 0, 90, 70, 62,
      Arp::Eighths, true},
-    {"F G Em Am F G E E", kSecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, true},
+    {"F G Em Am F G E E", SecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, true},
     {"Am F G Am Am F G Am",
      "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 F5:1 E5:1 D5:2 "
      "E5:2 A5:2 C6:2 E6:2  E6:2 D6:1 C6:1 B5:2 A5:1 G5:1  A5:3 F5:1 C6:2 A5:2 "
@@ -151,18 +151,18 @@ void WriteLine(MidiTrack& t, int channel, std::uint32_t start, const char* text,
                int velocity, std::uint32_t bars) {
   std::uint32_t at = start;
   for (const MelodyNote& n : ParseMelody(text)) {
-    const std::uint32_t length = static_cast<std::uint32_t>(n.eighths) * kEighth;
+    const std::uint32_t length = static_cast<std::uint32_t>(n.eighths) * Eighth;
     if (n.key >= 0) {
       // Downbeats lean in, off-beats sit back, so the line phrases itself.
-      const std::uint32_t inBar = (at - start) % kBar;
-      const int accent = inBar == 0 ? 10 : inBar % kPpq == 0 ? 4 : 0;
+      const std::uint32_t inBar = (at - start) % Bar;
+      const int accent = inBar == 0 ? 10 : inBar % Ppq == 0 ? 4 : 0;
       // A small gap keeps repeated notes distinct; long notes hold nearly full.
-      const std::uint32_t gap = length <= kEighth ? 40 : 24;
+      const std::uint32_t gap = length <= Eighth ? 40 : 24;
       t.Note(at, length - gap, channel, n.key + transpose, velocity + accent);
     }
     at += length;
   }
-  if (at - start != bars * kBar) {
+  if (at - start != bars * Bar) {
     throw std::runtime_error("melody \"" + std::string(text).substr(0, 24) +
                              "...\" does not fill its " + std::to_string(bars) + " bars");
   }
@@ -175,12 +175,12 @@ void WritePad(MidiTrack& t, std::uint32_t bar, const Chord& c, int velocity, boo
   // ring covers the poll's wait before the restart.
   if (last) {
     for (int interval : {0, ThirdOf(c), 7, 12}) {
-      t.Note(bar, kBar, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity + 24);
+      t.Note(bar, Bar, PadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity + 24);
     }
     return;
   }
   for (int interval : {0, ThirdOf(c), 7}) {
-    t.Note(bar, kBar - 30, kPadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity);
+    t.Note(bar, Bar - 30, PadCh, KeyAtOrAbove((c.root + interval) % 12, 55), velocity);
   }
 }
 
@@ -194,7 +194,7 @@ void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, Arp arp, int barI
                                  root + 12 + ThirdOf(c)};
   // Climbs and turns back, so the pattern rolls rather than repeats.
   constexpr std::array<int, 16> shape{0, 1, 2, 3, 1, 2, 3, 4, 2, 3, 4, 3, 2, 1, 2, 3};
-  const std::uint32_t step = sixteenths ? kSixteenth : kEighth;
+  const std::uint32_t step = sixteenths ? Sixteenth : Eighth;
   const bool letGo = feel == Feel::Coda && barInSection == 3;  // the last bar rings
   const int count = letGo ? 4 : sixteenths ? 16 : 8;
   // Soft in the breakdown, rising through the build.
@@ -202,8 +202,8 @@ void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, Arp arp, int barI
                     : intro && barInSection < 2 ? -8 : 0;
   for (int i = 0; i < count; ++i) {
     const int idx = sixteenths ? shape[i] : shape[2 * i];
-    const int velocity = ((i * static_cast<int>(step)) % kPpq == 0 ? 84 : 70) + level;
-    t.Note(bar + i * step, step - 20, kArpCh, tones[idx], velocity);
+    const int velocity = ((i * static_cast<int>(step)) % Ppq == 0 ? 84 : 70) + level;
+    t.Note(bar + i * step, step - 20, ArpCh, tones[idx], velocity);
   }
 }
 
@@ -218,8 +218,8 @@ void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int b
   const int root = KeyAtOrAbove(c.root, 38);
   if (feel == Feel::Intro && barInSection < 2) return;
   auto play = [&](const BassHit& h, int velocity) {
-    const std::uint32_t length = static_cast<std::uint32_t>(h.sixteenths) * kSixteenth;
-    t.Note(bar + h.step * kSixteenth, length - 30, kBassCh, root + h.interval, velocity);
+    const std::uint32_t length = static_cast<std::uint32_t>(h.sixteenths) * Sixteenth;
+    t.Note(bar + h.step * Sixteenth, length - 30, BassCh, root + h.interval, velocity);
   };
   switch (feel) {
     case Feel::Intro:
@@ -266,66 +266,68 @@ void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int b
 }
 
 void Hit(MidiTrack& t, std::uint32_t at, int key, int velocity) {
-  t.Note(at, kSixteenth, kDrumCh, key, velocity);
+  t.Note(at, Sixteenth, DrumCh, key, velocity);
 }
 
 // Beat four turned into a rising fill that throws into the next bar.
 void Fill(MidiTrack& t, std::uint32_t bar, bool toms) {
-  constexpr std::array<int, 4> tomKeys{kHighTom, kHighTom, kMidTom, kLowTom};
+  constexpr std::array<int, 4> tomKeys{HighTom, HighTom, MidTom, LowTom};
   for (int i = 0; i < 4; ++i) {
-    const std::uint32_t at = bar + 3 * kPpq + i * kSixteenth;
-    Hit(t, at, toms ? tomKeys[i] : kSnare, 84 + 10 * i);
+    const std::uint32_t at = bar + 3 * Ppq + i * Sixteenth;
+    Hit(t, at, toms ? tomKeys[i] : Snare, 84 + 10 * i);
   }
 }
 
 void WriteHats(MidiTrack& t, std::uint32_t bar, Feel feel, std::uint32_t beatsPlayed) {
   const bool busy = feel == Feel::Busy;
-  const std::uint32_t step = busy ? kSixteenth : kEighth;
-  for (std::uint32_t at = bar; at < bar + beatsPlayed * kPpq; at += step) {
-    const bool onBeat = (at - bar) % kPpq == 0;
+  const std::uint32_t step = busy ? Sixteenth : Eighth;
+  for (std::uint32_t at = bar; at < bar + beatsPlayed * Ppq; at += step) {
+    const bool onBeat = (at - bar) % Ppq == 0;
     if (feel == Feel::Lift && !onBeat) {
-      Hit(t, at, kOpenHat, 66);
+      Hit(t, at, OpenHat, 66);
     } else if (feel == Feel::Half) {
-      Hit(t, at, kRide, onBeat ? 76 : 62);
+      Hit(t, at, Ride, onBeat ? 76 : 62);
+    } else if (feel == Feel::Intro) {  // the tune opens on them: bright and clear
+      Hit(t, at, ClosedHat, onBeat ? 104 : 88);
     } else {
-      Hit(t, at, kClosedHat, onBeat ? 80 : busy && (at - bar) % kEighth != 0 ? 50 : 62);
+      Hit(t, at, ClosedHat, onBeat ? 80 : busy && (at - bar) % Eighth != 0 ? 50 : 62);
     }
   }
 }
 
 void WriteBreakdownDrums(MidiTrack& t, std::uint32_t bar, int barInSection) {
   for (int beat = 0; beat < 4; ++beat) {
-    const std::uint32_t at = bar + static_cast<std::uint32_t>(beat) * kPpq;
-    Hit(t, at, kRide, beat == 0 ? 70 : 56);
-    Hit(t, at + kEighth, kPedalHat, 50);
+    const std::uint32_t at = bar + static_cast<std::uint32_t>(beat) * Ppq;
+    Hit(t, at, Ride, beat == 0 ? 70 : 56);
+    Hit(t, at + Eighth, PedalHat, 50);
   }
-  if (barInSection % 2 == 1) Hit(t, bar + 3 * kPpq + kEighth, kTambourine, 54);
+  if (barInSection % 2 == 1) Hit(t, bar + 3 * Ppq + Eighth, Tambourine, 54);
   if (barInSection == 7) Fill(t, bar, true);
 }
 
 // Kick on every beat; the snare doubles from eighths to sixteenths at the
 // half and swells to the crash that opens the next section.
 void WriteBuildDrums(MidiTrack& t, std::uint32_t bar, int barInSection) {
-  for (int beat = 0; beat < 4; ++beat) Hit(t, bar + static_cast<std::uint32_t>(beat) * kPpq, kKick, 98);
-  const std::uint32_t step = barInSection >= 4 ? kSixteenth : kEighth;
-  const int steps = static_cast<int>(kBar / step);
+  for (int beat = 0; beat < 4; ++beat) Hit(t, bar + static_cast<std::uint32_t>(beat) * Ppq, Kick, 98);
+  const std::uint32_t step = barInSection >= 4 ? Sixteenth : Eighth;
+  const int steps = static_cast<int>(Bar / step);
   for (int i = 0; i < steps; ++i) {
     const int velocity = 46 + 8 * barInSection + 6 * i / steps;
-    Hit(t, bar + static_cast<std::uint32_t>(i) * step, kSnare, std::min(velocity, 84));
+    Hit(t, bar + static_cast<std::uint32_t>(i) * step, Snare, std::min(velocity, 84));
   }
-  if (barInSection % 2 == 0) Hit(t, bar, kClosedHat, 70);
-  if (barInSection >= 6) Hit(t, bar + 2 * kPpq, kClap, 72);
+  if (barInSection % 2 == 0) Hit(t, bar, ClosedHat, 70);
+  if (barInSection >= 6) Hit(t, bar + 2 * Ppq, Clap, 72);
 }
 
 void WriteDrums(MidiTrack& t, std::uint32_t bar, const Section& s, int barInSection,
                 bool lastBar) {
   const Feel feel = s.feel;
-  if (barInSection == 0 && s.crash) Hit(t, bar, kCrash, 86);
+  if (barInSection == 0 && s.crash) Hit(t, bar, Crash, 86);
   if (feel == Feel::Breakdown) return WriteBreakdownDrums(t, bar, barInSection);
   if (feel == Feel::Build) return WriteBuildDrums(t, bar, barInSection);
   if (feel == Feel::Coda && lastBar) {  // one hit, then the crash rings to the end
-    t.Note(bar, kBar, kDrumCh, kCrash, 100);
-    Hit(t, bar, kKick, 104);
+    t.Note(bar, Bar, DrumCh, Crash, 100);
+    Hit(t, bar, Kick, 104);
     return;
   }
   const bool fillBar = lastBar && feel != Feel::Coda;
@@ -334,19 +336,19 @@ void WriteDrums(MidiTrack& t, std::uint32_t bar, const Section& s, int barInSect
   const bool intro = feel == Feel::Intro;
   if (intro && barInSection == 0) return;  // hats alone to open
   for (std::uint32_t beat = 0; beat < beatsPlayed; ++beat) {
-    const std::uint32_t at = bar + beat * kPpq;
+    const std::uint32_t at = bar + beat * Ppq;
     const bool kick = feel == Feel::Lift || beat == 0 || (beat == 2 && feel != Feel::Half);
-    if (kick) Hit(t, at, kKick, beat == 0 ? 102 : 98);
+    if (kick) Hit(t, at, Kick, beat == 0 ? 102 : 98);
     const bool snare = feel == Feel::Half ? beat == 2 : beat == 1 || beat == 3;
-    if (!(intro && barInSection == 1) && snare) Hit(t, at, kSnare, 100);
+    if (!(intro && barInSection == 1) && snare) Hit(t, at, Snare, 100);
   }
   const bool push = feel == Feel::Drive || feel == Feel::Busy || feel == Feel::Half ||
                     feel == Feel::Coda;
   if (push && !(intro && barInSection < 2)) {
-    Hit(t, bar + kPpq + kEighth, kKick, 92);  // the push on the and of two
+    Hit(t, bar + Ppq + Eighth, Kick, 92);  // the push on the and of two
   }
-  if (feel == Feel::Busy && barInSection % 2 == 1) Hit(t, bar + 3 * kPpq + kEighth, kSnare, 70);
-  if (feel == Feel::Lift && barInSection % 4 == 3) Hit(t, bar + 3 * kPpq, kClap, 88);
+  if (feel == Feel::Busy && barInSection % 2 == 1) Hit(t, bar + 3 * Ppq + Eighth, Snare, 70);
+  if (feel == Feel::Lift && barInSection % 4 == 3) Hit(t, bar + 3 * Ppq, Clap, 88);
   if (fillBar) Fill(t, bar, feel != Feel::Lift);
 }
 
@@ -355,9 +357,9 @@ MidiTrack TempoTrack(std::uint32_t end) {
   t.Name("vantorel");
   t.Meta(0, 0x58, {4, 2, 24, 8});  // 4/4
   t.Meta(0, 0x59, {0, 1});         // A minor
-  t.Meta(0, 0x51, {static_cast<std::uint8_t>(kMicrosPerQuarter >> 16),
-                   static_cast<std::uint8_t>(kMicrosPerQuarter >> 8),
-                   static_cast<std::uint8_t>(kMicrosPerQuarter)});
+  t.Meta(0, 0x51, {static_cast<std::uint8_t>(MicrosPerQuarter >> 16),
+                   static_cast<std::uint8_t>(MicrosPerQuarter >> 8),
+                   static_cast<std::uint8_t>(MicrosPerQuarter)});
   t.End(end);
   return t;
 }
@@ -377,24 +379,26 @@ MidiTrack Part(const char* name, int channel, int program, int volume, int pan, 
 
 std::vector<std::uint8_t> ComposeTune() {
   // Drums and bass carry the drive; the lead sits in the mix, not over it,
-  // so the game's effects have room.
-  MidiTrack lead = Part("Lead", kLeadCh, 81, 40, 64, 40);        // sawtooth lead
-  MidiTrack pad = Part("Strings", kPadCh, 48, 29, 40, 70);        // string ensemble
-  MidiTrack arp = Part("Arpeggio", kArpCh, 80, 35, 88, 50);       // square lead
-  MidiTrack bass = Part("Bass", kBassCh, 38, 50, 64, 10);         // synth bass
-  MidiTrack counter = Part("Counter", kCounterCh, 73, 48, 34, 60);  // flute
-  MidiTrack drums = Part("Drums", kDrumCh, 0, 56, 64, 30);       // standard kit
+  // so the game's effects have room.  The whole peaks near -11 dBFS on
+  // its loudest bar, so the loudest effects landing together there stay
+  // under full scale (tools/measure-audio.sh measures it).
+  MidiTrack lead = Part("Lead", LeadCh, 81, 33, 64, 40);        // sawtooth lead
+  MidiTrack pad = Part("Strings", PadCh, 48, 24, 40, 70);        // string ensemble
+  MidiTrack arp = Part("Arpeggio", ArpCh, 80, 28, 88, 50);       // square lead
+  MidiTrack bass = Part("Bass", BassCh, 38, 41, 64, 10);         // synth bass
+  MidiTrack counter = Part("Counter", CounterCh, 73, 39, 34, 60);  // flute
+  MidiTrack drums = Part("Drums", DrumCh, 0, 46, 64, 30);       // standard kit
 
   std::uint32_t bar = 0;
-  for (std::size_t si = 0; si < kScore.size(); ++si) {
-    const Section& s = kScore[si];
-    const bool lastSection = si + 1 == kScore.size();
+  for (std::size_t si = 0; si < Score.size(); ++si) {
+    const Section& s = Score[si];
+    const bool lastSection = si + 1 == Score.size();
     const std::vector<Chord> chords = ParseChords(s.chords);
     const std::uint32_t start = bar;
     const auto bars = static_cast<std::uint32_t>(chords.size());
-    WriteLine(lead, kLeadCh, start, s.melody, s.transpose, s.leadVelocity, bars);
-    if (s.counter) WriteLine(counter, kCounterCh, start, s.counter, s.transpose, s.counterVelocity, bars);
-    for (std::size_t i = 0; i < chords.size(); ++i, bar += kBar) {
+    WriteLine(lead, LeadCh, start, s.melody, s.transpose, s.leadVelocity, bars);
+    if (s.counter) WriteLine(counter, CounterCh, start, s.counter, s.transpose, s.counterVelocity, bars);
+    for (std::size_t i = 0; i < chords.size(); ++i, bar += Bar) {
       const int inSection = static_cast<int>(i);
       const bool lastBar = i + 1 == chords.size();
       const Chord c = Transposed(chords[i], s.transpose);
@@ -406,7 +410,7 @@ std::vector<std::uint8_t> ComposeTune() {
   }
   std::vector<MidiTrack> tracks{TempoTrack(bar), lead, pad, arp, bass, counter, drums};
   for (MidiTrack& t : tracks) t.End(bar);
-  return EncodeSmf(kPpq, tracks);
+  return EncodeSmf(Ppq, tracks);
 }
 
 }  // namespace audiogen

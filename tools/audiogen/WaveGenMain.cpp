@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     audiogen::RemoveDc(s);
     audiogen::ApplyFades(s, 0.001, effect.fadeOutSeconds);
     audiogen::NormalizePeak(s, effect.peakDbfs);
-    const auto bytes = audiogen::EncodeWav(audiogen::ToPcm16(s), audiogen::kSampleRate);
+    const auto bytes = audiogen::EncodeWav(audiogen::ToPcm16(s), audiogen::SampleRate);
     const std::string path = (dir / effect.file).string();
     if (!audiogen::WriteFile(path, bytes)) {
       return Fail("cannot write " + path + ": " + std::strerror(errno));

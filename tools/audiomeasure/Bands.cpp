@@ -10,7 +10,7 @@ namespace audiomeasure {
 
 namespace {
 
-constexpr size_t kFftSize = 4096;  // 10.8 Hz bins: fine enough at 100 Hz
+constexpr size_t FftSize = 4096;  // 10.8 Hz bins: fine enough at 100 Hz
 
 void Fft(std::vector<std::complex<double>>& a) {
     const size_t n = a.size();
@@ -35,29 +35,29 @@ void Fft(std::vector<std::complex<double>>& a) {
 
 int BandOf(double hz) {
     int band = 0;
-    while (band < 3 && hz >= kBandEdgesHz[size_t(band)]) ++band;
+    while (band < 3 && hz >= BandEdgesHz[size_t(band)]) ++band;
     return band;
 }
 
 // Power per FFT bin, summed over half-overlapping Hann frames; a sound
 // shorter than one frame is padded.
 std::vector<double> PowerSpectrum(const std::vector<float>& mono) {
-    std::vector<double> power(kFftSize / 2, 0.0);
-    const size_t hop = kFftSize / 2;
-    std::vector<std::complex<double>> frame(kFftSize);
+    std::vector<double> power(FftSize / 2, 0.0);
+    const size_t hop = FftSize / 2;
+    std::vector<std::complex<double>> frame(FftSize);
     for (size_t start = 0; start == 0 || start + hop < mono.size(); start += hop) {
-        for (size_t i = 0; i < kFftSize; ++i) {
+        for (size_t i = 0; i < FftSize; ++i) {
             const double x = start + i < mono.size() ? mono[start + i] : 0.0;
-            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / kFftSize);
+            const double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / FftSize);
             frame[i] = x * hann;
         }
         Fft(frame);
-        for (size_t k = 1; k < kFftSize / 2; ++k) power[k] += std::norm(frame[k]);
+        for (size_t k = 1; k < FftSize / 2; ++k) power[k] += std::norm(frame[k]);
     }
     return power;
 }
 
-double BinHz(size_t k) { return double(k) * kRate / kFftSize; }
+double BinHz(size_t k) { return double(k) * Rate / FftSize; }
 
 }  // namespace
 
@@ -82,6 +82,16 @@ double ShareBetween(const std::vector<float>& mono, double fromHz, double toHz) 
         if (BinHz(k) >= fromHz && BinHz(k) < toHz) inside += power[k];
     }
     return total > 0 ? inside / total : 0.0;
+}
+
+double CentroidHz(const std::vector<float>& mono) {
+    const std::vector<double> power = PowerSpectrum(mono);
+    double weighted = 0, total = 0;
+    for (size_t k = 1; k < power.size(); ++k) {
+        weighted += power[k] * BinHz(k);
+        total += power[k];
+    }
+    return total > 0 ? weighted / total : 0.0;
 }
 
 }  // namespace audiomeasure

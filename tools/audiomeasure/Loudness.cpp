@@ -9,10 +9,10 @@ namespace audiomeasure {
 namespace {
 
 struct Biquad {
-    double b0, b1, b2, a1, a2;
+    BiquadCoefficients k;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     double Process(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        const double y = k.b0 * x + k.b1 * x1 + k.b2 * x2 - k.a1 * y1 - k.a2 * y2;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -21,29 +21,11 @@ struct Biquad {
     }
 };
 
-// The two K-weighting stages, designed for this sample rate from their
-// analogue prototypes.
-Biquad Shelf() {
-    const double gainDb = 3.999843853973347, q = 0.7071752369554196, fc = 1681.974450955533;
-    const double a = std::pow(10.0, gainDb / 40.0), w = 2 * std::numbers::pi * fc / kRate;
-    const double alpha = std::sin(w) / (2 * q), c = std::cos(w), s = 2 * std::sqrt(a) * alpha;
-    const double a0 = (a + 1) - (a - 1) * c + s;
-    return {a * ((a + 1) + (a - 1) * c + s) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
-            a * ((a + 1) + (a - 1) * c - s) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
-            ((a + 1) - (a - 1) * c - s) / a0};
-}
-
-Biquad LowCut() {
-    const double q = 0.5003270373238773, fc = 38.13547087602444;
-    const double w = 2 * std::numbers::pi * fc / kRate, alpha = std::sin(w) / (2 * q);
-    const double c = std::cos(w), a0 = 1 + alpha;
-    return {(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
-}
-
 // K-weighted squares of both channels, summed per sample.
 std::vector<double> WeightedPower(const Capture& c) {
     std::vector<double> p(c.left.size());
-    Biquad shelfL = Shelf(), cutL = LowCut(), shelfR = Shelf(), cutR = LowCut();
+    const std::array<BiquadCoefficients, 2> k = KWeighting(Rate);
+    Biquad shelfL{k[0]}, cutL{k[1]}, shelfR{k[0]}, cutR{k[1]};
     for (size_t i = 0; i < p.size(); ++i) {
         const double l = cutL.Process(shelfL.Process(c.left[i]));
         const double r = cutR.Process(shelfR.Process(c.right[i]));
@@ -71,9 +53,31 @@ std::vector<double> WindowPower(const std::vector<double>& p, size_t window, siz
 
 }  // namespace
 
+// Both stages by the bilinear transform, prewarped at their corner, from
+// the analogue prototypes the standard's 48 kHz table was made from (as
+// libebur128 does).  The high shelf's gain splits into Vh for the treble
+// and Vb for the band edge; the RLB high-pass keeps its unnormalised
+// numerator 1, -2, 1, as the table has it.
+std::array<BiquadCoefficients, 2> KWeighting(int rate) {
+    const double shelfHz = 1681.974450955533, shelfGainDb = 3.999843853973347,
+                 shelfQ = 0.7071752369554196;
+    const double k = std::tan(std::numbers::pi * shelfHz / rate);
+    const double vh = std::pow(10.0, shelfGainDb / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / shelfQ + k * k;
+    const BiquadCoefficients shelf{(vh + vb * k / shelfQ + k * k) / a0, 2.0 * (k * k - vh) / a0,
+                                   (vh - vb * k / shelfQ + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
+                                   (1.0 - k / shelfQ + k * k) / a0};
+    const double cutHz = 38.13547087602444, cutQ = 0.5003270373238773;
+    const double kc = std::tan(std::numbers::pi * cutHz / rate);
+    const double c0 = 1.0 + kc / cutQ + kc * kc;
+    const BiquadCoefficients cut{1.0, -2.0, 1.0, 2.0 * (kc * kc - 1.0) / c0,
+                                 (1.0 - kc / cutQ + kc * kc) / c0};
+    return {shelf, cut};
+}
+
 std::vector<double> WindowLoudness(const Capture& c, double windowSeconds, double hopSeconds) {
-    std::vector<double> l = WindowPower(WeightedPower(c), size_t(windowSeconds * kRate),
-                                        std::max<size_t>(1, size_t(hopSeconds * kRate)));
+    std::vector<double> l = WindowPower(WeightedPower(c), size_t(windowSeconds * Rate),
+                                        std::max<size_t>(1, size_t(hopSeconds * Rate)));
     for (double& x : l) x = Lufs(x);
     return l;
 }
@@ -86,8 +90,8 @@ double MomentaryMax(const Capture& c) {
 std::vector<double> ShortTerm(const Capture& c) { return WindowLoudness(c, 3.0, 0.1); }
 
 double Integrated(const Capture& c) {
-    const std::vector<double> blocks = WindowPower(WeightedPower(c), size_t(0.4 * kRate),
-                                                   size_t(0.1 * kRate));
+    const std::vector<double> blocks = WindowPower(WeightedPower(c), size_t(0.4 * Rate),
+                                                   size_t(0.1 * Rate));
     auto gatedMean = [&](double gateLufs) {
         double sum = 0;
         int n = 0;

@@ -1,13 +1,23 @@
-// Loudness as broadcast meters measure it: K-weighting (a high shelf for
-// the head, a high-pass below 38 Hz), mean square summed over the two
-// channels, in LUFS.
+// Loudness as broadcast meters measure it (ITU-R BS.1770): K-weighting (a
+// high shelf for the head, the RLB high-pass below 38 Hz), mean square
+// summed over the two channels, in LUFS.  A full-scale 1 kHz sine in one
+// channel reads -3.01 LUFS.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "Capture.h"
 
 namespace audiomeasure {
+
+struct BiquadCoefficients {
+    double b0, b1, b2, a1, a2;  // a0 is 1
+};
+
+// The shelf, then the high-pass, designed for `rate` Hz: at 48000 the
+// standard's own table, at other rates the same analogue response.
+std::array<BiquadCoefficients, 2> KWeighting(int rate);
 
 // Loudness of windows of `windowSeconds`, one every `hopSeconds`.
 std::vector<double> WindowLoudness(const Capture& c, double windowSeconds, double hopSeconds);

@@ -1,16 +1,19 @@
 // vantorel-audio-measure: the figures docs/audio.md reports, from captures
 // of SDL's disk audio driver (tools/measure-audio.sh makes them).
 //
-//   vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid
+//   vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR
 //   vantorel-audio-measure length MUSIC.mid      the tune's seconds
+//   vantorel-audio-measure parts MUSIC.mid        each part's loudness alone
 //
 // EFFECTS.raw holds the twelve effects played one by one, TIMES their
 // "effect I FROM_MS TO_MS" lines; GAME.raw the real game's output from its
 // start through at least one restart of the tune; MUSIC.mid the tune it
-// played.  Prints Markdown tables: each effect's length, peak, loudness and
-// band shares; the tune's loudness, range, peak and bands; the silence at
-// the loop seam; and the peaks when the loudest effects land on the
-// loudest stretch of the tune.  Exit status 1 when a file cannot be read.
+// played; WAVE_DIR the effects' files, summed into piles from their first
+// samples as the mixer starts them.  Prints Markdown tables: each effect's length, peak, loudness
+// (its loudest 400 ms, and its loudest 3 s played once) and band shares;
+// the tune's loudness, range, peak and bands; the silence at the loop
+// seam; and the peaks when the loudest effects land on the loudest
+// stretch of the tune.  Exit status 1 when a file cannot be read.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -23,13 +26,16 @@
 #include "Bands.h"
 #include "Capture.h"
 #include "Loudness.h"
+#include "Parts.h"
+#include "Piles.h"
 #include "Silence.h"
+#include "SoundFonts.h"
 
 namespace audiomeasure {
 
 namespace {
 
-constexpr std::array<const char*, 12> kNames{"click05", "click06", "guard01", "metal04",
+constexpr std::array<const char*, 12> Names{"click05", "click06", "guard01", "metal04",
                                              "slash01", "piko1",   "hit01",   "metal01",
                                              "laser03", "bom03",   "bom04",   "bse15"};
 
@@ -38,15 +44,17 @@ struct Pile {
     const char* when;
     std::vector<int> effects;
 };
-const std::array<Pile, 3> kPiles{{
+const std::array<Pile, 5> Piles{{
     {"bomb: release, kills, shot hits", {8, 4, 2}},
     {"ship destroyed among kills and shot hits", {10, 4, 2}},
+    {"ship damaged among kills and shot hits", {9, 4, 2}},
     {"hyper mode: start, grazes, shot hits", {11, 6, 2}},
+    {"grazing under fire, frame after frame: grazes, shot hits", {6, 2}},
 }};
 
 struct Effect {
-    Capture sound;
-    double peak = 0, loudness = -99;
+    Capture sound, wave;
+    double peak = 0, loudness = -99, shortTerm = -99;
     std::array<double, 4> bands{};
 };
 
@@ -57,13 +65,13 @@ int Fail(const std::string& why) {
 
 // Cuts each effect out of the capture by its times, trimmed to its sound.
 std::vector<Effect> CutEffects(const Capture& all, const std::string& timesPath) {
-    std::vector<Effect> effects(kNames.size());
+    std::vector<Effect> effects(Names.size());
     std::ifstream in(timesPath);
     std::string word;
     int i = 0;
     double from = 0, to = 0;
     while (in >> word >> i >> from >> to) {
-        if (word != "effect" || i < 0 || i >= int(kNames.size())) continue;
+        if (word != "effect" || i < 0 || i >= int(Names.size())) continue;
         // The capture starts a little before the probe's clock.
         const Capture around = all.Slice(from / 1000 - 0.05, to / 1000 + 0.2);
         const Stretch span = SoundingSpan(around);
@@ -72,6 +80,8 @@ std::vector<Effect> CutEffects(const Capture& all, const std::string& timesPath)
         if (e.sound.left.empty()) continue;
         e.peak = PeakOf(e.sound);
         e.loudness = MomentaryMax(e.sound);
+        const std::vector<double> st = ShortTerm(e.sound);
+        e.shortTerm = *std::max_element(st.begin(), st.end());
         e.bands = BandShares(e.sound.Mono());
     }
     return effects;
@@ -84,53 +94,31 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 void PrintEffects(const std::vector<Effect>& effects, double tuneShortTerm) {
-    std::printf("| effect | length | peak dBFS | loudness LUFS | vs tune LU | <100 Hz | 100-300 Hz | 300 Hz-4 kHz | >4 kHz |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
-    double loudest = -99, softest = 0;
+    std::printf("| effect | length | peak dBFS | loudest 400 ms LUFS | vs tune LU | loudest 3 s LUFS | <100 Hz | 100-300 Hz | 300 Hz-4 kHz | >4 kHz |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    double loudest = -99, softest = 0, loudest3 = -99, softest3 = 0;
     for (size_t i = 0; i < effects.size(); ++i) {
         const Effect& e = effects[i];
-        std::printf("| `%s` | %.0f ms | %.1f | %.1f | %+.1f | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n",
-                    kNames[i], e.sound.Seconds() * 1000, Dbfs(e.peak), e.loudness,
-                    e.loudness - tuneShortTerm, 100 * e.bands[0], 100 * e.bands[1],
+        std::printf("| `%s` | %.0f ms | %.1f | %.1f | %+.1f | %.1f | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n",
+                    Names[i], e.sound.Seconds() * 1000, Dbfs(e.peak), e.loudness,
+                    e.loudness - tuneShortTerm, e.shortTerm, 100 * e.bands[0], 100 * e.bands[1],
                     100 * e.bands[2], 100 * e.bands[3]);
         loudest = std::max(loudest, e.loudness);
         softest = std::min(softest, e.loudness);
+        loudest3 = std::max(loudest3, e.shortTerm);
+        softest3 = std::min(softest3, e.shortTerm);
     }
-    std::printf("\nSpread of the effects' loudness: %.1f LU (%.1f to %.1f LUFS).\n\n", loudest - softest,
-                softest, loudest);
-}
-
-// The loudest 3 s of the tune with the pile's effects started together at
-// every millisecond across it: the largest sum the mixer has to add.
-double PilePeak(const Capture& loudestStretch, const std::vector<Effect>& effects, const Pile& pile) {
-    // The pile alone, summed once; then laid on the tune at each offset.
-    Capture sum;
-    for (int i : pile.effects) {
-        const Capture& s = effects[size_t(i)].sound;
-        sum.left.resize(std::max(sum.left.size(), s.left.size()), 0.0f);
-        sum.right.resize(sum.left.size(), 0.0f);
-        for (size_t k = 0; k < s.left.size(); ++k) {
-            sum.left[k] += s.left[k];
-            sum.right[k] += s.right[k];
-        }
-    }
-    double worst = PeakOf(loudestStretch);
-    const size_t n = loudestStretch.left.size();
-    for (size_t at = 0; at < n; at += kRate / 1000) {
-        for (size_t k = 0; k < sum.left.size() && at + k < n; ++k) {
-            worst = std::max({worst, double(std::abs(loudestStretch.left[at + k] + sum.left[k])),
-                              double(std::abs(loudestStretch.right[at + k] + sum.right[k]))});
-        }
-    }
-    return worst;
+    std::printf("\nSpread of the effects' loudness: %.1f LU over their loudest 400 ms (%.1f to %.1f LUFS); "
+                "%.1f LU over 3 s windows of each played once in silence (%.1f to %.1f).\n\n",
+                loudest - softest, softest, loudest, loudest3 - softest3, softest3, loudest3);
 }
 
 // The softest 10 ms of a stretch, by its peak.
 double QuietestPeak(const Capture& c) {
-    const size_t block = kRate / 100;
+    const size_t block = Rate / 100;
     double quietest = 1.0;
     for (size_t at = 0; at + block <= c.left.size(); at += block)
-        quietest = std::min(quietest, PeakOf(c.Slice(double(at) / kRate, double(at + block) / kRate)));
+        quietest = std::min(quietest, PeakOf(c.Slice(double(at) / Rate, double(at + block) / Rate)));
     return quietest;
 }
 
@@ -147,15 +135,35 @@ int Length(const std::string& midiPath) {
     return 0;
 }
 
+int Parts(const std::string& midiPath) {
+    std::ifstream in(midiPath, std::ios::binary);
+    const std::string midi{std::istreambuf_iterator<char>(in), {}};
+    std::string why;
+    const std::string font = vplat::FindSoundFont("", why);
+    if (font.empty()) return Fail("no General MIDI soundfont found to render " + midiPath);
+    const std::vector<PartLoudness> parts = MeasureParts(midi, font, why);
+    if (parts.empty()) return Fail(midiPath + ": " + why);
+    std::printf("| part, rendered alone | integrated LUFS | against the whole LU | peak dBFS |\n|---|---|---|---|\n");
+    for (const PartLoudness& p : parts)
+        std::printf("| %s | %.1f | %+.1f | %.1f |\n", p.name.c_str(), p.integratedLufs,
+                    p.integratedLufs - parts[0].integratedLufs, p.peakDbfs);
+    return 0;
+}
+
 int Report(const std::string& effectsPath, const std::string& timesPath, const std::string& gamePath,
-           const std::string& midiPath) {
+           const std::string& midiPath, const std::string& waveDir) {
     const Capture effectsCapture = ReadCapture(effectsPath);
     const Capture game = ReadCapture(gamePath);
     const double tuneSeconds = TuneSeconds(midiPath);
     if (effectsCapture.left.empty()) return Fail("cannot read " + effectsPath);
     if (game.left.empty()) return Fail("cannot read " + gamePath);
     if (tuneSeconds <= 0) return Fail("cannot time " + midiPath);
-    const std::vector<Effect> effects = CutEffects(effectsCapture, timesPath);
+    std::vector<Effect> effects = CutEffects(effectsCapture, timesPath);
+    for (size_t i = 0; i < effects.size(); ++i) {
+        const std::string path = waveDir + "/" + Names[i] + ".wav";
+        effects[i].wave = ReadMonoWave(path);
+        if (effects[i].wave.left.empty()) return Fail("cannot read " + path);
+    }
 
     // The first run of the tune: from the game's first sound, the file's length.
     const double start = SoundingSpan(game).from;
@@ -193,13 +201,17 @@ int Report(const std::string& effectsPath, const std::string& timesPath, const s
     std::printf("Quietest 10 ms from the file's end to 1.5 s after it (the poll's wait, the "
                 "restart): peak %.1f dBFS.\n\n", Dbfs(QuietestPeak(game.Slice(end, end + 1.5))));
 
-    std::printf("| effects started together on the loudest 3 s of the tune | largest sum dBFS |\n|---|---|\n");
-    for (const Pile& pile : kPiles) {
+    std::printf("| effects started together | peak alone dBFS | largest sum on the tune's loudest 3 s, dBFS |\n|---|---|---|\n");
+    for (const Pile& pile : Piles) {
         std::string names;
-        for (int i : pile.effects) names += std::string(names.empty() ? "" : " + ") + "`" + kNames[size_t(i)] + "`";
-        std::printf("| %s (%s) | %.1f |\n", pile.when, names.c_str(),
-                    Dbfs(PilePeak(loudestStretch, effects, pile)));
+        for (int i : pile.effects) names += std::string(names.empty() ? "" : " + ") + "`" + Names[size_t(i)] + "`";
+        std::vector<const Capture*> sounds;
+        for (int i : pile.effects) sounds.push_back(&effects[size_t(i)].wave);
+        const Capture sum = SumOf(sounds);
+        std::printf("| %s (%s) | %.1f | %.1f |\n", pile.when, names.c_str(), Dbfs(PeakOf(sum)),
+                    Dbfs(PeakOnMusic(loudestStretch, sum)));
     }
+    std::printf("\nThe tune's peak in its loudest 3 s: %.1f dBFS.\n", Dbfs(PeakOf(loudestStretch)));
     return 0;
 }
 
@@ -208,11 +220,13 @@ int Report(const std::string& effectsPath, const std::string& timesPath, const s
 }  // namespace audiomeasure
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::string(argv[1]) == "report")
-        return audiomeasure::Report(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 7 && std::string(argv[1]) == "report")
+        return audiomeasure::Report(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 3 && std::string(argv[1]) == "length") return audiomeasure::Length(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "parts") return audiomeasure::Parts(argv[2]);
     std::fprintf(stderr,
-                 "usage: vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid\n"
-                 "       vantorel-audio-measure length MUSIC.mid\n");
+                 "usage: vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR\n"
+                 "       vantorel-audio-measure length MUSIC.mid\n"
+                 "       vantorel-audio-measure parts MUSIC.mid\n");
     return 2;
 }

@@ -6,7 +6,7 @@
 namespace audiomeasure {
 
 // Below -60 dBFS on both channels for every millisecond of the stretch.
-constexpr double kSilenceBelow = 0.001;
+constexpr double SilenceBelow = 0.001;
 
 struct Stretch {
     double from = 0, seconds = 0;
