@@ -46,7 +46,7 @@ void Record(replay::Recorder& recorder, int64_t polls, int minRun, int maxRun) {
     recorder.Attach(recorded, "2026-12-18 19:40:12 UTC");
     const int32_t frameCount = FrameCount;
     bool down[vplat::KeyCount];
-    for (int64_t p = 0; p < script.totalPolls && recorder.Polls() < replay::kMaxRuns - 1; ++p) {
+    for (int64_t p = 0; p < script.totalPolls && recorder.Polls() < replay::MaxRuns - 1; ++p) {
         recorded.input->BeginPoll();
         recorded.input->ReadKeyboard(down);
         if (p > 0) {
@@ -74,7 +74,7 @@ void Save(benchmark::State& state, int64_t polls, int minRun, int maxRun) {
 }
 
 void BM_ReplaySaveAnHour(benchmark::State& state) { Save(state, 180000, 5, 30); }
-void BM_ReplaySaveLongestInput(benchmark::State& state) { Save(state, replay::kMaxRuns, 1, 1); }
+void BM_ReplaySaveLongestInput(benchmark::State& state) { Save(state, replay::MaxRuns, 1, 1); }
 BENCHMARK(BM_ReplaySaveAnHour)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReplaySaveLongestInput)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

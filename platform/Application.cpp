@@ -18,9 +18,9 @@ namespace {
 
 // While paused the window is redrawn at least this often (after a resize or
 // an exposure), and otherwise the program sleeps in the event wait.
-constexpr int kPausedRedrawMs = 100;
+constexpr int PausedRedrawMs = 100;
 // After Esc while paused: how long at most the game waits for it to be let go.
-constexpr uint32_t kEscReleaseWaitMs = 1000;
+constexpr uint32_t EscReleaseWaitMs = 1000;
 
 }  // namespace
 
@@ -34,13 +34,13 @@ void TApplication::Run() {
         TakePadPause();
         if (terminated_) break;
         if (paused_) {
-            if (resumeOnEscUp_ && Clock() - resumeAsked_ >= kEscReleaseWaitMs) {
+            if (resumeOnEscUp_ && Clock() - resumeAsked_ >= EscReleaseWaitMs) {
                 resumeOnEscUp_ = false;  // its release went astray
                 SetPaused(false);
                 continue;
             }
             video->ShowPaused();
-            if (video->WaitEvent(ev, kPausedRedrawMs)) Handle(ev);
+            if (video->WaitEvent(ev, PausedRedrawMs)) Handle(ev);
             continue;
         }
         bool done = true;

@@ -9,7 +9,7 @@ namespace vplat {
 
 namespace {
 
-constexpr uint32_t kDefaultMicrosPerQuarter = 500000;  // 120 beats per minute
+constexpr uint32_t DefaultMicrosPerQuarter = 500000;  // 120 beats per minute
 
 class Reader {
 public:
@@ -114,7 +114,7 @@ double MidiFileSeconds(const uint8_t* data, size_t size) {
 
     double seconds = 0.0;
     uint32_t tick = 0;
-    uint32_t micros = kDefaultMicrosPerQuarter;
+    uint32_t micros = DefaultMicrosPerQuarter;
     for (const auto& [at, value] : tempo) {
         if (at >= lastTick) break;
         seconds += double(at - tick) * micros / 1e6 / division;

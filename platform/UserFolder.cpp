@@ -26,7 +26,7 @@ namespace {
 
 // The installed data the player folder links to; ranking.txt is the
 // player's own and is never among them.
-const char* const kLinkedData[] = {"cg.qda", "wave", "music.mid"};
+const char* const LinkedData[] = {"cg.qda", "wave", "music.mid"};
 
 bool Exists(const std::string& path) {
     struct stat st;
@@ -132,7 +132,7 @@ bool UsePlayerFolder(const std::string& folder, const std::string& data, std::st
         return false;
     }
     if (!MakeFolders(folder, problem)) return false;
-    for (const char* name : kLinkedData) {
+    for (const char* name : LinkedData) {
         const std::string target = data + "/" + name;
         if (Exists(target) && !LinkData(folder, name, target, problem)) return false;
     }

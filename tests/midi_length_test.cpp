@@ -37,7 +37,7 @@ Bytes File(int format, int division, std::initializer_list<Bytes> tracks) {
     return f;
 }
 
-const Bytes kEnd{0x00, 0xFF, 0x2F, 0x00};
+const Bytes EndOfTrack{0x00, 0xFF, 0x2F, 0x00};
 Bytes Tempo(uint8_t delta, uint32_t micros) { return Join({{delta, 0xFF, 0x51, 0x03}, Be(micros, 3)}); }
 
 double Seconds(const Bytes& f) { return vplat::MidiFileSeconds(f.data(), f.size()); }
@@ -51,27 +51,27 @@ TEST(MidiLength, TimesTheLastEventThroughEveryTempoChange) {
         double seconds;
     };
     const Case cases[] = {
-        {"no tempo: 120 beats per minute", File(0, 480, {Join({noteAndOff, kEnd})}), 0.5},
-        {"tempo at the start", File(0, 480, {Join({Tempo(0, 250000), noteAndOff, kEnd})}), 0.25},
+        {"no tempo: 120 beats per minute", File(0, 480, {Join({noteAndOff, EndOfTrack})}), 0.5},
+        {"tempo at the start", File(0, 480, {Join({Tempo(0, 250000), noteAndOff, EndOfTrack})}), 0.25},
         {"tempo change half-way",
-         File(0, 480, {Join({noteAndOff, Tempo(0, 1000000), {0x83, 0x60, 0x80, 60, 0}, kEnd})}),
+         File(0, 480, {Join({noteAndOff, Tempo(0, 1000000), {0x83, 0x60, 0x80, 60, 0}, EndOfTrack})}),
          0.5 + 1.0},
         {"tempo track first, the last event in a later track",
-         File(1, 480, {Join({Tempo(0, 400000), kEnd}),
+         File(1, 480, {Join({Tempo(0, 400000), EndOfTrack}),
                        Join({noteAndOff, noteAndOff, {0x81, 0x70, 0xFF, 0x2F, 0x00}})}),
          (480 * 2 + 240) * 0.4 / 480},
         {"a tempo change in a part track counts for all",
-         File(1, 480, {Join({noteAndOff, kEnd}), Join({Tempo(0, 250000), {0x87, 0x40, 0xFF, 0x2F, 0x00}})}),
+         File(1, 480, {Join({noteAndOff, EndOfTrack}), Join({Tempo(0, 250000), {0x87, 0x40, 0xFF, 0x2F, 0x00}})}),
          960 * 0.25 / 480},
         {"sysex, program change and pitch bend",
-         File(0, 96, {Join({{0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xC0, 5, 0x60, 0xE0, 0, 64}, kEnd})}),
+         File(0, 96, {Join({{0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xC0, 5, 0x60, 0xE0, 0, 64}, EndOfTrack})}),
          0.5},
     };
     for (const Case& c : cases) EXPECT_NEAR(Seconds(c.file), c.seconds, 1e-9) << c.what;
 }
 
 TEST(MidiLength, FilesThatCannotBeTimedAreRefused) {
-    const Bytes good = File(0, 480, {Join({{0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0}, kEnd})});
+    const Bytes good = File(0, 480, {Join({{0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0}, EndOfTrack})});
     Bytes cut = good;
     cut.resize(good.size() - 3);
     Bytes longTrack = good;
@@ -85,8 +85,8 @@ TEST(MidiLength, FilesThatCannotBeTimedAreRefused) {
         {"not a MIDI file", {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 1, 0xE0}},
         {"cut inside the track", cut},
         {"track longer than the file", longTrack},
-        {"timed in SMPTE frames", File(0, 0xE728, {kEnd})},
-        {"data byte before any status", File(0, 480, {Join({{0x00, 60, 100}, kEnd})})},
+        {"timed in SMPTE frames", File(0, 0xE728, {EndOfTrack})},
+        {"data byte before any status", File(0, 480, {Join({{0x00, 60, 100}, EndOfTrack})})},
         {"delta time of five bytes", File(0, 480, {{0x81, 0x81, 0x81, 0x81, 0x01, 0xFF, 0x2F, 0x00}})},
     };
     for (const Case& c : cases) EXPECT_LT(Seconds(c.file), 0.0) << c.what;

@@ -111,7 +111,7 @@ TEST_F(Replays, AWholeGameVerifiesAndIsIndexed) {
     EXPECT_TRUE(h.games[0].over);
     EXPECT_EQ(h.games[0].stage, 1);
     EXPECT_GT(h.games[1].first, h.games[0].last);
-    EXPECT_EQ(h.hashes.size(), static_cast<size_t>(h.final.frame / replay::kHashInterval + 1));
+    EXPECT_EQ(h.hashes.size(), static_cast<size_t>(h.final.frame / replay::HashInterval + 1));
     ASSERT_EQ(Sim("--verify r.replay"), 0) << Err();
     EXPECT_NE(Out().find("verified, " + std::to_string(h.final.frame) + " frames, 2 games, scores " +
                          std::to_string(h.games[0].score) + " " + std::to_string(h.games[1].score)),
@@ -264,10 +264,10 @@ TEST_F(Replays, PastItsLimitsASessionPlaysOnAndItsCutReplayVerifies) {
         bool lastGameOver;
     };
     const Case cases[] = {
-        {"frames", std::string(ToPlay) + "900 Z\n", {600, replay::kMaxRuns, replay::kMaxGames}, 600, false},
-        {"changes of the input", changing, {replay::kMaxFrames, 20, replay::kMaxGames}, -1, false},
+        {"frames", std::string(ToPlay) + "900 Z\n", {600, replay::MaxRuns, replay::MaxGames}, 600, false},
+        {"changes of the input", changing, {replay::MaxFrames, 20, replay::MaxGames}, -1, false},
         // The last game there is room for is recorded to its game over.
-        {"games", twoGames, {replay::kMaxFrames, replay::kMaxRuns, 1}, -1, true},
+        {"games", twoGames, {replay::MaxFrames, replay::MaxRuns, 1}, -1, true},
     };
     for (const Case& c : cases) {
         const std::string path = dir + "/cut.replay";

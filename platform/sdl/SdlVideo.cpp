@@ -18,8 +18,8 @@ namespace vplat::sdl {
 namespace {
 
 // The form's own place, kept when the window opens at 1x.
-constexpr int kWindowX = 79;
-constexpr int kWindowY = 40;
+constexpr int WindowX = 79;
+constexpr int WindowY = 40;
 
 // The game's icon, drawn for the desktop entry (generated at build time).
 #include "WindowIcon.inc"
@@ -73,7 +73,7 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window = SDL_CreateWindow(caption, kWindowX, kWindowY, width, height, SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(caption, WindowX, WindowY, width, height, SDL_WINDOW_RESIZABLE);
     if (!window) {
         Fail(why, whyLen, "no display");
         return false;
@@ -101,14 +101,14 @@ struct Frame {
 // The window manager's frame around the window.  It is told to SDL a moment
 // after the window is mapped; without a window manager there is none.
 Frame WindowFrame(SDL_Window* window) {
-    constexpr int kTries = 20, kTryMs = 10;
+    constexpr int Tries = 20, TryMs = 10;
     Frame f;
-    for (int i = 0; i < kTries; ++i) {
+    for (int i = 0; i < Tries; ++i) {
         SDL_PumpEvents();
         if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
             (f.top || f.left || f.bottom || f.right))
             return f;
-        SDL_Delay(kTryMs);
+        SDL_Delay(TryMs);
     }
     return Frame{};
 }
@@ -138,7 +138,7 @@ void SdlVideo::PlaceWindow(int width, int height) {
 void SdlVideo::SetIcon() {
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
-    if (!DecodePng(kWindowIcon, sizeof kWindowIcon, pixels, w, h)) {
+    if (!DecodePng(WindowIcon, sizeof WindowIcon, pixels, w, h)) {
         std::fprintf(stderr, "vantorel: the window icon cannot be read; the window has none\n");
         return;
     }

@@ -387,17 +387,17 @@ TEST_F(SdlJoystickTest, UnpluggingThePadInUseMovesToTheOther) {
 
 // SDL's virtual controller: a b x y = b0..b3, back = b4, start = b6,
 // shoulders = b9 b10.
-enum VirtualButton { kA = 0, kB = 1, kX = 2, kY = 3, kBack = 4, kStart = 6, kLeftShoulder = 9, kRightShoulder = 10 };
+enum VirtualButton { ButtonA = 0, ButtonB = 1, ButtonX = 2, ButtonY = 3, ButtonBack = 4, ButtonStart = 6, ButtonLeftShoulder = 9, ButtonRightShoulder = 10 };
 
 TEST_F(SdlJoystickTest, PadButtonsFollowTheirBindings) {
     const struct {
         std::vector<int> held;
         uint8_t shoot, bomb, slow, button3;
     } defaults[] = {
-        {{kA}, 128, 0, 0, 0},        {{kB}, 0, 128, 0, 0},
-        {{kX}, 0, 0, 128, 0},        {{kLeftShoulder}, 0, 0, 128, 0},
-        {{kRightShoulder}, 0, 0, 128, 0}, {{kY}, 0, 0, 0, 128},
-        {{kStart, kBack}, 0, 0, 0, 0},
+        {{ButtonA}, 128, 0, 0, 0},        {{ButtonB}, 0, 128, 0, 0},
+        {{ButtonX}, 0, 0, 128, 0},        {{ButtonLeftShoulder}, 0, 0, 128, 0},
+        {{ButtonRightShoulder}, 0, 0, 128, 0}, {{ButtonY}, 0, 0, 0, 128},
+        {{ButtonStart, ButtonBack}, 0, 0, 0, 0},
     };
     Start();
     ASSERT_TRUE(OpenWindow());
@@ -424,15 +424,15 @@ TEST_F(SdlJoystickTest, PadButtonsFollowTheirBindings) {
     ASSERT_TRUE(OpenWindow());
     VirtualPad pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
     DrainEvents();
-    pad.Button(kB, true);
+    pad.Button(ButtonB, true);
     EXPECT_EQ(Read().button[0], 128);
-    pad.Button(kB, false);
-    pad.Button(kRightShoulder, true);
+    pad.Button(ButtonB, false);
+    pad.Button(ButtonRightShoulder, true);
     JoystickState st = Read();
     EXPECT_EQ(st.button[0], 128);
     EXPECT_EQ(st.button[2], 0) << "the shoulder left slow movement";
-    pad.Button(kRightShoulder, false);
-    pad.Button(kA, true);
+    pad.Button(ButtonRightShoulder, false);
+    pad.Button(ButtonA, true);
     st = Read();
     EXPECT_EQ(st.button[0], 0);
     EXPECT_EQ(st.button[1], 128);
@@ -445,7 +445,7 @@ TEST_F(SdlJoystickTest, StartAsksForAPauseAndBackIsTheEscKey) {
     DrainEvents();
     EXPECT_FALSE(b_.input->TakePauseRequest());
 
-    pad.Button(kStart, true);
+    pad.Button(ButtonStart, true);
     SDL_PumpEvents();
     EXPECT_TRUE(DrainEvents().empty()) << "Start is no key of the game";
     EXPECT_TRUE(b_.input->TakePauseRequest());
@@ -453,9 +453,9 @@ TEST_F(SdlJoystickTest, StartAsksForAPauseAndBackIsTheEscKey) {
     SDL_PumpEvents();
     DrainEvents();
     EXPECT_FALSE(b_.input->TakePauseRequest()) << "holding Start asks once";
-    pad.Button(kStart, false);
+    pad.Button(ButtonStart, false);
 
-    pad.Button(kBack, true);
+    pad.Button(ButtonBack, true);
     SDL_PumpEvents();
     const std::vector<Event> got = DrainEvents();
     ASSERT_EQ(got.size(), 1u);

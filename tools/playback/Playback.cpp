@@ -15,7 +15,7 @@ namespace replay {
 
 namespace {
 
-constexpr int kFastForward = 4;
+constexpr int FastForward = 4;
 
 // Everything the watching needs between the parts of the back end.
 struct Watch {
@@ -131,7 +131,7 @@ public:
     // waits for the screen's refresh, and four such waits would not fit in
     // the 20 ms the four frames have.
     void Present(const uint32_t* pixels, int w, int h) override {
-        watch.skipped = watch.fast && FrameCount % kFastForward != kFastForward - 1;
+        watch.skipped = watch.fast && FrameCount % FastForward != FastForward - 1;
         if (!watch.Unseen() && !watch.skipped) watch.machine.video->Present(pixels, w, h);
     }
     void SetFullScreen(bool) override {}

@@ -14,9 +14,9 @@ namespace replay {
 
 namespace {
 
-constexpr int kPadShift = 19, kStickXShift = 23, kStickYShift = 25;
-constexpr uint32_t kKeyMask = (1u << kPadShift) - 1;
-constexpr vplat::Key kEventKeys[2] = {vplat::KeyEsc, vplat::KeyF5};
+constexpr int PadShift = 19, StickXShift = 23, StickYShift = 25;
+constexpr uint32_t KeyMask = (1u << PadShift) - 1;
+constexpr vplat::Key EventKeys[2] = {vplat::KeyEsc, vplat::KeyF5};
 
 // 0 inside the dead zone, 1 left or up, 2 right or down: all the game reads.
 uint32_t StickSide(int32_t raw) {
@@ -73,7 +73,7 @@ Recorder::~Recorder() = default;
 
 void Recorder::Attach(vplat::Backend& backend, const std::string& started) {
     runs_.reset(new Run[limits_.runs]);
-    hashes_.reset(new Checkpoint[limits_.frames / kHashInterval + 1]);
+    hashes_.reset(new Checkpoint[limits_.frames / HashInterval + 1]);
     games_.reset(new GameEntry[limits_.games]);
     started_ = started;
     innerInput_ = backend.input;
@@ -98,7 +98,7 @@ bool Recorder::ReadKeyboard(bool* down) {
     if (!innerInput_->ReadKeyboard(down)) return false;
     // Held on only while the window has kept it down since it was taken.
     for (int i = 0; i < 2; ++i) {
-        bool& key = down[kEventKeys[i]];
+        bool& key = down[EventKeys[i]];
         rawNow_[i] = key;
         key = pressed_[i] || (key && down_[i] && rawBefore_[i]);
     }
@@ -111,9 +111,9 @@ bool Recorder::ReadKeyboard(bool* down) {
 
 bool Recorder::ReadJoystick(vplat::JoystickState& st) {
     if (!innerInput_->ReadJoystick(st)) return false;
-    padBits_ = StickSide(st.axis[0]) << kStickXShift | StickSide(st.axis[1]) << kStickYShift;
+    padBits_ = StickSide(st.axis[0]) << StickXShift | StickSide(st.axis[1]) << StickYShift;
     for (int n = 0; n < 4; ++n)
-        if (st.button[n] >= 128) padBits_ |= 1u << (kPadShift + n);
+        if (st.button[n] >= 128) padBits_ |= 1u << (PadShift + n);
     return true;
 }
 
@@ -122,14 +122,14 @@ void Recorder::Commit() {
     pollOpen_ = false;
     const uint32_t keys = keyboardRead_ ? keyBits_ : 0;
     for (int i = 0; i < 2; ++i) {
-        down_[i] = (keys >> kEventKeys[i]) & 1;
+        down_[i] = (keys >> EventKeys[i]) & 1;
         rawBefore_[i] = keyboardRead_ && rawNow_[i];
         pressed_[i] = false;
     }
     queueHead_ = queueTail_ = 0;
     for (const KeyName& k : KeyNames) {
         const bool newlyDown = (keys >> k.key & 1) && !(previousKeys_ >> k.key & 1);
-        const bool given = k.key == kEventKeys[1] && handedOn_[1];
+        const bool given = k.key == EventKeys[1] && handedOn_[1];
         if (newlyDown && !given) queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
     }
     handedOn_[0] = handedOn_[1] = false;
@@ -141,7 +141,7 @@ void Recorder::Commit() {
 void Recorder::Append(uint32_t bits) {
     ++polls_;
     if (runCount_ > 0 && runs_[runCount_ - 1].bits == bits &&
-        runs_[runCount_ - 1].count < kMaxRunLength) {
+        runs_[runCount_ - 1].count < MaxRunLength) {
         ++runs_[runCount_ - 1].count;
         return;
     }
@@ -196,7 +196,7 @@ void Recorder::StartUpDone() {
 void Recorder::AfterFrame() {
     if (stopped_) return;
     const int64_t frame = FrameCount;
-    if (frame % kHashInterval == 0) hashes_[hashCount_++] = Checkpoint{frame, HashState()};
+    if (frame % HashInterval == 0) hashes_[hashCount_++] = Checkpoint{frame, HashState()};
     const bool ended = inGame_;
     TrackGames(frame);
     // The last game the index has room for is recorded to its end.
@@ -258,11 +258,11 @@ void Recorder::WriteScript(std::string& out) const {
             if (r.bits >> k.key & 1) token(k.name);
         static const char* const buttons[4] = {"J0", "J1", "J2", "J3"};
         for (int n = 0; n < 4; ++n)
-            if (r.bits >> (kPadShift + n) & 1) token(buttons[n]);
+            if (r.bits >> (PadShift + n) & 1) token(buttons[n]);
         static const char* const sides[2][3] = {{"", "JX=-32767", "JX=32767"},
                                                 {"", "JY=-32767", "JY=32767"}};
         for (int axis = 0; axis < 2; ++axis)
-            if (const uint32_t side = r.bits >> (axis ? kStickYShift : kStickXShift) & 3)
+            if (const uint32_t side = r.bits >> (axis ? StickYShift : StickXShift) & 3)
                 token(sides[axis][side]);
         if (out.size() == start) out += '-';
         out += '\n';

@@ -27,17 +27,17 @@
 namespace replay {
 
 // How long a session can be recorded: whichever comes first.
-inline constexpr int64_t kMaxFrames = 30000000;   // 6 days 22 h 40 min at 50 frames a second
-inline constexpr int64_t kMaxRuns = 1 << 20;      // changes of the input
-inline constexpr int64_t kMaxGames = 10000;      // the last one recorded to its game over
-inline constexpr int64_t kMaxRunLength = 1000000000;  // the longest line a script may hold
+inline constexpr int64_t MaxFrames = 30000000;   // 6 days 22 h 40 min at 50 frames a second
+inline constexpr int64_t MaxRuns = 1 << 20;      // changes of the input
+inline constexpr int64_t MaxGames = 10000;      // the last one recorded to its game over
+inline constexpr int64_t MaxRunLength = 1000000000;  // the longest line a script may hold
 
 // The limits a recorder is made with: the game's are the ones above; tests
 // make smaller ones to reach them.
 struct RecordLimits {
-    int64_t frames = kMaxFrames;
-    int64_t runs = kMaxRuns;
-    int64_t games = kMaxGames;
+    int64_t frames = MaxFrames;
+    int64_t runs = MaxRuns;
+    int64_t games = MaxGames;
 };
 
 class Recorder {

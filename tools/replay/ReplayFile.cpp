@@ -14,7 +14,7 @@ namespace replay {
 
 namespace {
 
-constexpr const char* kMagic = "# vantorel replay ";
+constexpr const char* Magic = "# vantorel replay ";
 
 void Line(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Line(std::string& out, const char* format, ...) {
@@ -98,7 +98,7 @@ const char* WeaponName(int32_t weapon) {
 }
 
 void WriteHeader(const ReplayHeader& h, std::string& out) {
-    Line(out, "%s%d", kMagic, h.format);
+    Line(out, "%s%d", Magic, h.format);
     Line(out, "# game-version %s", h.gameVersion.c_str());
     Line(out, "# started %s", h.started.c_str());
     Line(out, "# frames %" PRId64, h.frames);
@@ -132,14 +132,14 @@ bool ReadHeader(const std::string& text, ReplayHeader& h, std::string& why) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (lineNo == 1) {
-            if (line.rfind(kMagic, 0) != 0) {
+            if (line.rfind(Magic, 0) != 0) {
                 why = "not a vantorel replay (its first line is not \"# vantorel replay N\")";
                 return false;
             }
-            h.format = std::atoi(line.c_str() + std::strlen(kMagic));
-            if (h.format != kFormatVersion) {
-                why = "replay format " + line.substr(std::strlen(kMagic)) +
-                      "; this program reads format " + std::to_string(kFormatVersion);
+            h.format = std::atoi(line.c_str() + std::strlen(Magic));
+            if (h.format != FormatVersion) {
+                why = "replay format " + line.substr(std::strlen(Magic)) +
+                      "; this program reads format " + std::to_string(FormatVersion);
                 return false;
             }
             continue;

@@ -12,9 +12,9 @@
 namespace replay {
 
 // The format this program writes and reads.
-inline constexpr int kFormatVersion = 1;
+inline constexpr int FormatVersion = 1;
 // State hashes are taken after every frame whose number is a multiple of this.
-inline constexpr int64_t kHashInterval = 250;
+inline constexpr int64_t HashInterval = 250;
 
 // The game's version: a replay of another version is refused.
 const char* GameVersion();
@@ -35,14 +35,14 @@ struct Checkpoint {
 };
 
 struct ReplayHeader {
-    int format = kFormatVersion;
+    int format = FormatVersion;
     std::string gameVersion;
     std::string started;  // "YYYY-MM-DD HH:MM:SS UTC"
     int64_t frames = 0;   // frames the session ran
     bool cut = false;     // the session ran on past the longest recording
     int32_t ranking[90] = {};
     std::vector<GameEntry> games;
-    std::vector<Checkpoint> hashes;  // ascending frames, every kHashInterval
+    std::vector<Checkpoint> hashes;  // ascending frames, every HashInterval
     Checkpoint final;                // the state when the session ended
 };
 

@@ -31,13 +31,13 @@ struct NameOrder {
 };
 
 NameOrder OrderOf(const std::string& name) {
-    constexpr size_t kStem = sizeof "2026-12-18_19-40-12" - 1;
-    NameOrder o{name.substr(0, name.size() - std::strlen(kReplaySuffix)), 1};
-    if (o.stem.size() > kStem + 1 && o.stem[kStem] == '-') {
-        const std::string counter = o.stem.substr(kStem + 1);
+    constexpr size_t Stem = sizeof "2026-12-18_19-40-12" - 1;
+    NameOrder o{name.substr(0, name.size() - std::strlen(ReplaySuffix)), 1};
+    if (o.stem.size() > Stem + 1 && o.stem[Stem] == '-') {
+        const std::string counter = o.stem.substr(Stem + 1);
         if (counter.size() < 6 && counter.find_first_not_of("0123456789") == std::string::npos) {
             o.number = std::stol(counter);
-            o.stem.resize(kStem);
+            o.stem.resize(Stem);
         }
     }
     return o;
@@ -87,7 +87,7 @@ bool ReplaySaver::Save(const std::string& text) {
                 name += '-';
                 name += std::to_string(n);
             }
-            name += kReplaySuffix;
+            name += ReplaySuffix;
             const vplat::NewFile r =
                 vplat::CreateNewFile(name.c_str(), text.data(), text.size(), why, sizeof why);
             if (r == vplat::NewFile::Written) {
@@ -128,7 +128,7 @@ std::vector<StoredReplay> ListReplays(const std::string& folder) {
     if (DIR* d = opendir(folder.c_str())) {
         while (const dirent* e = readdir(d)) {
             const std::string name = e->d_name;
-            if (name[0] != '.' && EndsWith(name, kReplaySuffix)) names.push_back(name);
+            if (name[0] != '.' && EndsWith(name, ReplaySuffix)) names.push_back(name);
         }
         closedir(d);
     }
@@ -157,7 +157,7 @@ void PruneReplays(const std::string& folder, const int32_t ranking[90]) {
     int others = 0;
     for (const StoredReplay& r : ListReplays(folder)) {
         if (HoldsTopTenEntry(r.header, ranking)) continue;
-        if (++others <= kKeptOthers) continue;
+        if (++others <= KeptOthers) continue;
         if (unlink(r.path.c_str()) != 0)
             std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", r.path.c_str(),
                          std::strerror(errno));

@@ -13,8 +13,8 @@
 
 namespace replay {
 
-inline constexpr int kKeptOthers = 50;
-inline constexpr const char* kReplaySuffix = ".replay";
+inline constexpr int KeptOthers = 50;
+inline constexpr const char* ReplaySuffix = ".replay";
 
 // replays/ in the player's folder; empty when no home folder is known.
 std::string ReplayFolder();

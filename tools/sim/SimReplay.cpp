@@ -24,7 +24,7 @@ namespace sim {
 namespace {
 
 // What the game reads besides ranking.txt.
-const char* const kDataNames[] = {"cg.qda", "wave", "music.mid"};
+const char* const DataNames[] = {"cg.qda", "wave", "music.mid"};
 
 bool MakePlayFolder(const std::string& data, const int32_t ranking[90], std::string& folder,
                     std::string& why) {
@@ -35,7 +35,7 @@ bool MakePlayFolder(const std::string& data, const int32_t ranking[90], std::str
         return false;
     }
     folder = pattern;
-    for (const char* name : kDataNames) {
+    for (const char* name : DataNames) {
         const std::string target = data + "/" + name;
         struct stat st;
         if (stat(target.c_str(), &st) != 0) continue;  // missing data plays as the game would
