@@ -24,10 +24,6 @@
 namespace vplat {
 namespace {
 
-// The installed data the player folder links to; ranking.txt is the
-// player's own and is never among them.
-const char* const LinkedData[] = {"cg.qda", "wave", "music.mid"};
-
 bool Exists(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
@@ -132,7 +128,7 @@ bool UsePlayerFolder(const std::string& folder, const std::string& data, std::st
         return false;
     }
     if (!MakeFolders(folder, problem)) return false;
-    for (const char* name : LinkedData) {
+    for (const char* name : GameDataNames) {
         const std::string target = data + "/" + name;
         if (Exists(target) && !LinkData(folder, name, target, problem)) return false;
     }

@@ -5,6 +5,10 @@
 
 namespace vplat {
 
+// The data the game reads from its folder besides ranking.txt, which is the
+// player's own: what a player folder or a replay's play folder links to.
+inline constexpr const char* GameDataNames[] = {"cg.qda", "wave", "music.mid"};
+
 // The game finds its data and ranking.txt in the working directory.  When
 // that directory holds no cg.qda (the game was started from a menu or an
 // unrelated shell) and an installed copy of the data is found, this makes

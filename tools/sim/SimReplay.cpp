@@ -23,9 +23,6 @@ namespace sim {
 
 namespace {
 
-// What the game reads besides ranking.txt.
-const char* const DataNames[] = {"cg.qda", "wave", "music.mid"};
-
 bool MakePlayFolder(const std::string& data, const int32_t ranking[90], std::string& folder,
                     std::string& why) {
     const char* tmp = std::getenv("TMPDIR");
@@ -35,7 +32,7 @@ bool MakePlayFolder(const std::string& data, const int32_t ranking[90], std::str
         return false;
     }
     folder = pattern;
-    for (const char* name : DataNames) {
+    for (const char* name : vplat::GameDataNames) {
         const std::string target = data + "/" + name;
         struct stat st;
         if (stat(target.c_str(), &st) != 0) continue;  // missing data plays as the game would
