@@ -315,7 +315,7 @@ constexpr std::array<Effect, 12> EffectTable{{
     {"guard01.wav", -10.0, 0.01, Guard01},
     {"metal04.wav", -9.0, 0.2, Metal04},
     {"slash01.wav", -10.0, 0.05, Slash01},
-    {"piko1.wav", -11.0, 0.008, Piko1},
+    {"piko1.wav", -10.5, 0.008, Piko1},
     {"hit01.wav", -12.0, 0.01, Hit01},
     {"metal01.wav", -9.0, 0.03, Metal01},
     {"laser03.wav", -6.0, 0.15, Laser03},
