@@ -16,21 +16,11 @@
 #include <vector>
 
 #include "FileWrite.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Names in `folder`, sorted, so a stray temporary file shows in a failure.
 std::vector<std::string> Names(const fs::path& folder) {

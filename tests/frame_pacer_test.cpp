@@ -18,6 +18,7 @@
 #include "FramePacer.h"
 #include "FrameTimes.h"
 #include "HostOptions.h"
+#include "scripted_clock.h"
 
 namespace {
 
@@ -182,22 +183,10 @@ TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
     EXPECT_EQ(clock.sleeps.size(), 1u);
 }
 
-// A clock that has only milliseconds, read from a script (as the headless
-// runner's virtual clock): both pacings take the same readings.
-class MillisecondClock : public vplat::Clock {
-public:
-    std::vector<uint32_t> readings;
-    size_t reads = 0;
-    uint32_t Milliseconds() override {
-        const uint32_t v = readings[reads < readings.size() ? reads : readings.size() - 1];
-        ++reads;
-        return v;
-    }
-};
 
 TEST(FramePacer, AClockThatCannotSleepIsReadAsTheSpinReadsIt) {
     for (Pacing pacing : {Pacing::Spin, Pacing::Sleep}) {
-        MillisecondClock clock;
+        ScriptedClock clock;
         clock.readings = {1005, 1013, 1019, 1020, 1500};
         EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, pacing), 1020u);
         EXPECT_EQ(clock.reads, 4u);

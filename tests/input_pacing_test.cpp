@@ -7,21 +7,11 @@
 
 #include "Backend.h"
 #include "game_fixture.h"
+#include "scripted_clock.h"
 #include "template.h"
 
 namespace {
 
-// A clock that returns scripted readings (the last one forever) and counts reads.
-class ScriptedClock : public vplat::Clock {
-public:
-    std::vector<uint32_t> readings;
-    size_t reads = 0;
-    uint32_t Milliseconds() override {
-        const uint32_t v = readings[reads < readings.size() ? reads : readings.size() - 1];
-        ++reads;
-        return v;
-    }
-};
 
 class FakeInput : public vplat::Input {
 public:
