@@ -161,7 +161,7 @@ void DrawOurs() {
 
 // Pixels where our picture and SDL's differ.
 int64_t Differences(const SdlDraw& sdl) {
-    const uint32_t* ours = Form1->DDDD1->Back();
+    const uint32_t* ours = Form1->DDDD1->Picture();
     int64_t n = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
@@ -214,7 +214,7 @@ void BM_DrawAllVsSdl(benchmark::State& state) {
         ours += oursFirst ? first : second;
         theirs += oursFirst ? second : first;
         ++rounds;
-        benchmark::DoNotOptimize(Form1->DDDD1->Back()[0]);
+        benchmark::DoNotOptimize(Form1->DDDD1->Picture()[0]);
         benchmark::DoNotOptimize(sdl.Pixels()[0]);
     }
     const double perNs = 1e-3 / static_cast<double>(rounds ? rounds : 1);

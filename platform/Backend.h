@@ -58,6 +58,16 @@ struct Event {
     int vk = 0;                            // for KeyDown: virtual-key code
 };
 
+// Which rows of a picture may differ from an earlier one.  Every row
+// carries the number of the picture in which it was last drawn on or
+// cleared, and `number` is the picture's own: a viewer that last showed
+// picture N need only look at the rows stamped after N.  Without stamps
+// every row may have changed.
+struct RowStamps {
+    const uint64_t* stamps = nullptr;  // one per row
+    uint64_t number = 0;
+};
+
 class Video {
 public:
     virtual ~Video() = default;
@@ -65,7 +75,7 @@ public:
     virtual bool Open(const char* caption, int width, int height, char* why, size_t whyLen) = 0;
     virtual void Close() = 0;
     // Shows a width x height picture of 0x00RRGGBB pixels; waits for vsync.
-    virtual void Present(const uint32_t* pixels, int width, int height) = 0;
+    virtual void Present(const uint32_t* pixels, int width, int height, const RowStamps& rows) = 0;
     virtual void SetFullScreen(bool on) = 0;
     virtual void SetClientSize(int width, int height) = 0;
     virtual void HideCursor() = 0;

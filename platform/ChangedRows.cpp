@@ -20,10 +20,11 @@ bool RowDiffers(const uint32_t* picture, const uint32_t* shown, int width, int r
 }  // namespace
 
 int TakeChangedRows(const uint32_t* picture, uint32_t* shown, int width, int height,
-                    RowBand (&bands)[MaxRowBands]) {
+                    const RowStamps& rows, uint64_t shownNumber, RowBand (&bands)[MaxRowBands]) {
     int count = 0, firstChanged = -1, lastChanged = -1;
     bool tooMany = false;
     for (int row = 0; row < height; ++row) {
+        if (rows.stamps && rows.stamps[row] <= shownNumber) continue;
         if (!RowDiffers(picture, shown, width, row)) continue;
         const size_t at = size_t(row) * size_t(width);
         std::memcpy(shown + at, picture + at, size_t(width) * sizeof(uint32_t));

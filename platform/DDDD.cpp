@@ -63,7 +63,8 @@ bool TDDDDSurface::LoadSource() {
 // ---- display ----
 
 TDDDD::TDDDD(const char* caption, int width, int height)
-    : width_(width), height_(height), back_(static_cast<size_t>(width) * height, 0) {
+    : width_(width), height_(height) {
+    ResetBack();
     char why[256] = "unknown reason";
     if (!CurrentBackend().video->Open(caption, width, height, why, sizeof why)) {
         std::fprintf(stderr, "vantorel: cannot open the display (%s); the game needs one and stops\n", why);
@@ -73,9 +74,48 @@ TDDDD::TDDDD(const char* caption, int width, int height)
 
 TDDDD::~TDDDD() { CurrentBackend().video->Close(); }
 
-void TDDDD::ClearBack() { std::fill(back_.begin(), back_.end(), BackColor); }
+// A fresh back buffer of zeros, all of it new to the presentation.
+void TDDDD::ResetBack() {
+    back_.assign(static_cast<size_t>(width_) * height_, 0);
+    drawn_.assign(static_cast<size_t>(height_), 0);
+    rowStamps_.assign(static_cast<size_t>(height_), picture_);
+    clearColour_ = 0;
+}
 
-void TDDDD::Flip() { CurrentBackend().video->Present(back_.data(), width_, height_); }
+void TDDDD::MarkDrawn(int first, int end) {
+    first = std::max(first, 0);
+    end = std::min(end, height_);
+    for (int y = first; y < end; ++y) {
+        drawn_[y] = 1;
+        rowStamps_[y] = picture_;
+    }
+}
+
+uint32_t* TDDDD::BackRows(int first, int end) {
+    MarkDrawn(first, end);
+    return back_.data();
+}
+
+uint32_t* TDDDD::Back() { return BackRows(0, height_); }
+
+// Rows nothing was drawn on still hold the clear colour; a new colour
+// fills them all.
+void TDDDD::ClearBack() {
+    const bool all = BackColor != clearColour_;
+    for (int y = 0; y < height_; ++y) {
+        if (!all && !drawn_[y]) continue;
+        std::fill_n(back_.begin() + static_cast<ptrdiff_t>(y) * width_, width_, BackColor);
+        drawn_[y] = 0;
+        rowStamps_[y] = picture_;
+    }
+    clearColour_ = BackColor;
+}
+
+void TDDDD::Flip() {
+    CurrentBackend().video->Present(back_.data(), width_, height_,
+                                    RowStamps{rowStamps_.data(), picture_});
+    ++picture_;
+}
 
 void TDDDD::ChangeToFullScreen(int width, int height, int, int, const char*) {
     ChangeMode(true, width, height);
@@ -88,7 +128,7 @@ void TDDDD::ChangeMode(bool fullScreen, int width, int height) {
     CurrentBackend().video->SetFullScreen(fullScreen);
     width_ = width;
     height_ = height;
-    back_.assign(static_cast<size_t>(width) * height, 0);
+    ResetBack();
     RebuildSurfaces();
 }
 

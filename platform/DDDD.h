@@ -4,6 +4,12 @@
 //
 // Surfaces register themselves with their display and remember where their
 // picture came from, so that a mode change can rebuild them by itself.
+//
+// The display knows which rows of the back buffer anything was drawn on
+// since the last clear: the others still hold the clear colour, so a clear
+// fills only the drawn rows, and the presentation compares only the rows
+// drawn on or cleared since the picture it last showed.  Most screens
+// outside play draw on a few bands of rows.
 #pragma once
 
 #include <cstdint>
@@ -72,8 +78,13 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    uint32_t* Back() { return back_.data(); }
+    // The back buffer to draw on rows first .. end - 1 (clipped to it).
+    uint32_t* BackRows(int first, int end);
+    // The whole back buffer to draw on anywhere: every row counts as drawn.
+    uint32_t* Back();
     const uint32_t* Back() const { return back_.data(); }
+    // The back buffer to read; nothing counts as drawn.
+    const uint32_t* Picture() const { return back_.data(); }
     bool FullScreen() const { return fullScreen_; }
 
     void Register(TDDDDSurface* s);
@@ -82,10 +93,19 @@ public:
 private:
     void ChangeMode(bool fullScreen, int width, int height);
     void RebuildSurfaces();
+    void ResetBack();
+    void MarkDrawn(int first, int end);
 
     int width_, height_;
     bool fullScreen_ = false;
     std::vector<uint32_t> back_;
+    // Rows drawn on since the last clear; the others hold clearColour_.
+    std::vector<uint8_t> drawn_;
+    uint32_t clearColour_ = 0;
+    // The number of the picture being drawn (counted by Flip) and, for each
+    // row, that of the picture in which it was last drawn on or cleared.
+    uint64_t picture_ = 1;
+    std::vector<uint64_t> rowStamps_;
     std::vector<TDDDDSurface*> surfaces_;
 };
 

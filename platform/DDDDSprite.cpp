@@ -131,7 +131,7 @@ void TDDDDSprite::DrawSlot(const TDDDDSprReg& r) {
         right = r.X + (s.Right - s.Left) * r.XNum / r.XDen;
         bottom = r.Y + (s.Bottom - s.Top) * r.YNum / r.YDen;
     }
-    BlitKeyed(display_->Back(), display_->Width(), display_->Height(), sheet.Pixels(),
+    BlitKeyed(display_->BackRows(r.Y, bottom), display_->Width(), display_->Height(), sheet.Pixels(),
               sheet.Width(), s.Left, s.Top, s.Right, s.Bottom, r.X, r.Y, right, bottom,
               sheet.ColorKey());
 }

@@ -19,9 +19,9 @@ struct Margins {
 };
 
 Margins MarginsFor(const WakeHistory& history) {
-    const uint32_t worst = history.Worst();
-    if (worst + FinalMarginUs <= WakeMarginUs) return {WakeMarginUs, FinalMarginUs};
-    return {worst + FinalMarginUs, 0};  // at most the limit: later wake-ups are left out
+    const uint32_t late = history.SecondLatest();
+    if (late + FinalMarginUs <= WakeMarginUs) return {WakeMarginUs, FinalMarginUs};
+    return {late + FinalMarginUs, 0};  // at most the limit: later wake-ups are left out
 }
 
 // Sleeps until a margin before the moment the millisecond reading becomes
@@ -55,10 +55,17 @@ void WakeHistory::Add(uint32_t lateUs) {
     next_ = (next_ + 1) % Frames;
 }
 
-uint32_t WakeHistory::Worst() const {
-    uint32_t worst = 0;
-    for (uint32_t late : late_) worst = late > worst ? late : worst;
-    return worst;
+uint32_t WakeHistory::SecondLatest() const {
+    uint32_t latest = 0, second = 0;
+    for (uint32_t late : late_) {
+        if (late > latest) {
+            second = latest;
+            latest = late;
+        } else if (late > second) {
+            second = late;
+        }
+    }
+    return second;
 }
 
 uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,

@@ -26,12 +26,15 @@ constexpr uint32_t WakeMarginUs = 400;
 constexpr uint32_t FinalMarginUs = 100;
 
 // A machine whose cores are all busy wakes a sleeper late, often by more
-// than the margins.  After a long sleep in the last second that woke more
-// than WakeMarginUs - FinalMarginUs late, the polling starts as long before
-// the end as the latest of them needed plus FinalMarginUs, with no short
-// sleep, until the wake-ups are punctual again.  A wake-up too late for
-// BusyMarginLimitUs to have covered is left out, so the polling never
-// starts earlier than that.
+// than the margins.  When two long sleeps in the last second woke more than
+// WakeMarginUs - FinalMarginUs late, the polling starts as long before the
+// end as the second latest of them needed plus FinalMarginUs, with no short
+// sleep, until the wake-ups are punctual again.  One late wake-up in a
+// second is a hiccup, not a busy machine: an idle one wakes from its deep
+// sleep states that late a few times a minute, and a second of polling
+// for each would cost more than all its other waits together.  A wake-up
+// too late for BusyMarginLimitUs to have covered is left out, so the
+// polling never starts earlier than that.
 constexpr uint32_t BusyMarginLimitUs = 2000;
 
 // How late the long sleeps of the last second of frames woke.
@@ -39,7 +42,7 @@ class WakeHistory {
 public:
     static constexpr int Frames = 50;
     void Add(uint32_t lateUs);
-    uint32_t Worst() const;
+    uint32_t SecondLatest() const;
 
 private:
     uint32_t late_[Frames] = {};

@@ -135,41 +135,48 @@ TEST(FramePacer, NoSleepThatWouldEndPastItsMargin) {
 TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual) {
     FineClock clock;
     vplat::WakeHistory history;
+    const std::vector<uint64_t> usual = {vplat::WakeMarginUs, vplat::FinalMarginUs};
+    // The sleeps of the next wait, as margins before its end.
+    auto nextMargins = [&clock](uint32_t& last, vplat::WakeHistory& h) {
+        clock.sleeps.clear();
+        const uint64_t endUs = uint64_t(last + 20) * 1000;
+        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, h);
+        std::vector<uint64_t> margins;
+        for (uint64_t at : clock.sleeps) margins.push_back(endUs - at);
+        return margins;
+    };
     clock.us = 1'000'437;
     clock.latencyUs = 700;  // every sleep wakes 0.7 ms late
     uint32_t last = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep, history);
     EXPECT_EQ(last, 1020u);  // late by 0.3 ms, on the same reading
-    // Then the polling starts 0.8 ms before the end, with no short sleep,
-    // and the frames end on time again.
+    // One late wake-up in a second is a hiccup: the usual margins stay.
+    clock.latencyUs = 0;
+    EXPECT_EQ(nextMargins(last, history), usual);
+    // A second one: the polling starts 0.8 ms before the end, with no short
+    // sleep, and the frames end on time again.
+    clock.latencyUs = 700;
+    nextMargins(last, history);
     for (int frame = 0; frame < 3; ++frame) {
-        clock.sleeps.clear();
-        const uint64_t endUs = uint64_t(last + 20) * 1000;
-        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
-        EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - 700 - vplat::FinalMarginUs}));
-        EXPECT_LE(clock.us, endUs + 2 * clock.readCostUs);  // the read that saw the step, and its cost
+        EXPECT_EQ(nextMargins(last, history), std::vector<uint64_t>{700 + vplat::FinalMarginUs});
+        EXPECT_LE(clock.us, uint64_t(last) * 1000 + 2 * clock.readCostUs);  // the read that saw the step, and its cost
     }
     // A second of punctual wake-ups gives the usual margins back.
     clock.latencyUs = 0;
     for (int frame = 0; frame < vplat::WakeHistory::Frames; ++frame)
         last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
-    clock.sleeps.clear();
-    const uint64_t endUs = uint64_t(last + 20) * 1000;
-    last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
-    EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{endUs - vplat::WakeMarginUs, endUs - vplat::FinalMarginUs}));
-    // The polling never starts more than the limit before the end, and a
-    // wake-up too late for the limit to cover changes nothing.
+    EXPECT_EQ(nextMargins(last, history), usual);
+    // The polling never starts more than the limit before the end, and
+    // wake-ups too late for the limit to cover change nothing.
     for (const auto& [latency, margin] : {std::pair<uint64_t, uint64_t>{vplat::BusyMarginLimitUs - vplat::FinalMarginUs,
                                                                          vplat::BusyMarginLimitUs},
                                           {5000, vplat::WakeMarginUs}}) {
         vplat::WakeHistory fresh;
         clock.latencyUs = latency;
-        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        for (int late = 0; late < 2; ++late) last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
         clock.latencyUs = 0;
-        clock.sleeps.clear();
-        const uint64_t end2Us = uint64_t(last + 20) * 1000;
-        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
-        ASSERT_FALSE(clock.sleeps.empty()) << latency;
-        EXPECT_EQ(clock.sleeps[0], end2Us - margin) << latency;
+        const std::vector<uint64_t> margins = nextMargins(last, fresh);
+        ASSERT_FALSE(margins.empty()) << latency;
+        EXPECT_EQ(margins[0], margin) << latency;
     }
 }
 

@@ -23,7 +23,7 @@ public:
     int pausedShows = 0, waits = 0;
     bool Open(const char*, int, int, char*, size_t) override { return true; }
     void Close() override {}
-    void Present(const uint32_t*, int, int) override {}
+    void Present(const uint32_t*, int, int, const vplat::RowStamps&) override {}
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}
     void HideCursor() override {}

@@ -93,7 +93,7 @@ TEST(ChangedRows, OnlyTheChangedRowsAreSentInFewBandsAndTheCopyIsKeptUpToDate) {
         std::vector<uint32_t> shown(640 * 480, 0x00102030), picture = shown;
         for (int row : c.rows) picture[size_t(row) * 640 + 639 - row % 640] = 0x00FFFFFF;
         vplat::RowBand bands[vplat::MaxRowBands];
-        const int count = vplat::TakeChangedRows(picture.data(), shown.data(), 640, 480, bands);
+        const int count = vplat::TakeChangedRows(picture.data(), shown.data(), 640, 480, {}, 0, bands);
         ASSERT_EQ(count, int(c.bands.size())) << c.what;
         for (int i = 0; i < count; ++i) {
             EXPECT_EQ(bands[i].first, c.bands[i].first) << c.what;
@@ -101,6 +101,25 @@ TEST(ChangedRows, OnlyTheChangedRowsAreSentInFewBandsAndTheCopyIsKeptUpToDate) {
         }
         EXPECT_TRUE(shown == picture) << c.what;
     }
+}
+
+// Rows stamped at or before the picture the copy holds are taken as equal
+// even where they differ; the first row stamped after it is looked at.
+TEST(ChangedRows, OnlyRowsStampedAfterTheShownPictureAreCompared) {
+    std::vector<uint32_t> shown(640 * 480, 0), picture(640 * 480, 0);
+    std::vector<uint64_t> stamps(480, 3);
+    for (int row : {10, 200, 300}) picture[size_t(row) * 640 + 5] = 0x00FFFFFF;
+    stamps[10] = 5;   // drawn on after the shown picture 4
+    stamps[200] = 4;  // drawn on in the shown picture itself
+    stamps[300] = 6;
+    vplat::RowBand bands[vplat::MaxRowBands];
+    const int count = vplat::TakeChangedRows(picture.data(), shown.data(), 640, 480,
+                                             vplat::RowStamps{stamps.data(), 6}, 4, bands);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(bands[0].first, 10);
+    EXPECT_EQ(bands[1].first, 300);
+    EXPECT_EQ(shown[200 * 640 + 5], 0u);
+    EXPECT_EQ(shown[300 * 640 + 5], 0x00FFFFFFu);
 }
 
 TEST(PauseSign, DimsThePictureAndDrawsTheSignInTheMiddleOnly) {

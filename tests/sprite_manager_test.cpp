@@ -1,11 +1,15 @@
 // The sprite manager: draw order, skipped slots, stretch arithmetic,
 // animation steps, clipping and colour-key transparency, drawn for real
-// into a display's back buffer.
+// into a display's back buffer; and the display's partial clears and the
+// rows it tells the presentation to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "DDDD.h"
+#include "ChangedRows.h"
 #include "DDDDSprite.h"
 #include "game_fixture.h"
 
@@ -57,9 +61,9 @@ protected:
         r.Show();
         return r;
     }
-    uint32_t At(int x, int y) const { return display->Back()[y * 640 + x]; }
+    uint32_t At(int x, int y) const { return display->Picture()[y * 640 + x]; }
     int CountColoured() const {
-        return static_cast<int>(std::count_if(display->Back(), display->Back() + 640 * 480,
+        return static_cast<int>(std::count_if(display->Picture(), display->Picture() + 640 * 480,
                                               [](uint32_t p) { return p != 0; }));
     }
 
@@ -181,6 +185,105 @@ TEST_F(SpriteManager, AnimationLoopsAndPingPongs) {
             EXPECT_EQ(r.Frame, expected) << (c.pingPong ? "ping-pong" : "loop");
         }
     }
+}
+
+// A window that keeps its copy of the picture the way the real one does:
+// only the rows stamped since the picture it last showed are compared.
+class CopyingVideo : public vplat::Video {
+public:
+    bool Open(const char*, int, int, char*, size_t) override { return true; }
+    void Close() override {}
+    void Present(const uint32_t* pixels, int w, int h, const vplat::RowStamps& rows) override {
+        if (shown.size() != size_t(w) * size_t(h)) shown.assign(size_t(w) * size_t(h), 0xDEADBEEF);
+        comparedRows = 0;
+        for (int y = 0; y < h; ++y) comparedRows += rows.stamps[y] > shownNumber ? 1 : 0;
+        vplat::RowBand bands[vplat::MaxRowBands];
+        vplat::TakeChangedRows(pixels, shown.data(), w, h, rows, shownNumber, bands);
+        shownNumber = rows.number;
+    }
+    void SetFullScreen(bool) override {}
+    void SetClientSize(int, int) override {}
+    void HideCursor() override {}
+    bool PollEvent(vplat::Event&) override { return false; }
+
+    std::vector<uint32_t> shown;
+    uint64_t shownNumber = 0;
+    int comparedRows = 0;
+};
+
+class PartialRedraw : public SpriteManager {
+protected:
+    void SetUp() override {
+        SpriteManager::SetUp();
+        saved_ = vplat::CurrentBackend().video;
+        vplat::CurrentBackend().video = &video;
+    }
+    void TearDown() override {
+        vplat::CurrentBackend().video = saved_;
+        SpriteManager::TearDown();
+    }
+    bool AllBackColour() const {
+        const uint32_t c = display->BackColor;
+        return std::all_of(display->Picture(), display->Picture() + 640 * 480,
+                           [c](uint32_t p) { return p == c; });
+    }
+    bool ShownIsPicture() const {
+        return std::equal(video.shown.begin(), video.shown.end(), display->Picture());
+    }
+
+    CopyingVideo video;
+
+private:
+    vplat::Video* saved_ = nullptr;
+};
+
+// Sprites all over and past the edges, stretched or not, for many frames,
+// with the clear colour changing, a write through the whole buffer and a
+// mode change among them: every clear leaves the clear colour everywhere,
+// and the copy kept from the stamped rows is always the whole picture.
+TEST_F(PartialRedraw, EveryClearIsWholeAndTheCopyFromStampedRowsIsThePicture) {
+    std::mt19937 rng(7);
+    auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 70 == 69) display->BackColor = uint32_t(pick(0, 0xFFFFFF));
+        if (frame == 150) display->ChangeToWindow(640, 480);
+        display->ClearBack();
+        ASSERT_TRUE(AllBackColour()) << "frame " << frame;
+        for (int slot = 0; slot < 8; ++slot) {
+            TDDDDSprReg& r = sprites->GetSlot(slot);
+            r.Hide();
+            if (pick(0, 2) == 0) continue;
+            Put(slot, pick(0, 3), pick(-60, 660), pick(-30, 500));
+            r.XStretch = r.YStretch = pick(0, 3) == 0;
+            r.XNum = pick(1, 5), r.XDen = pick(1, 3), r.YNum = pick(1, 5), r.YDen = pick(1, 3);
+        }
+        sprites->DrawAll();
+        if (frame == 200) display->Back()[pick(0, 479) * 640 + pick(0, 639)] ^= 0xFFFFFF;
+        display->Flip();
+        ASSERT_TRUE(ShownIsPicture()) << "frame " << frame;
+    }
+}
+
+// What it saves: a sprite standing still on an otherwise empty screen makes
+// only its own rows worth a look, and a screen that stays empty none.
+TEST_F(PartialRedraw, OnlyTheRowsDrawnOnOrClearedAreLookedAt) {
+    display->Flip();  // the first picture: every row is new
+    EXPECT_EQ(video.comparedRows, 480);
+    for (int frame = 0; frame < 3; ++frame) {
+        display->ClearBack();
+        Put(0, 0, 100, 200);
+        sprites->DrawAll();
+        display->Flip();
+        EXPECT_EQ(video.comparedRows, 16) << "frame " << frame;
+    }
+    sprites->GetSlot(0).Hide();
+    display->ClearBack();
+    display->Flip();
+    EXPECT_EQ(video.comparedRows, 16);  // cleared
+    display->ClearBack();
+    display->Flip();
+    EXPECT_EQ(video.comparedRows, 0);
+    EXPECT_TRUE(ShownIsPicture());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class FakeVideo : public vplat::Video {
 public:
     bool Open(const char*, int, int, char*, size_t) override { return true; }
     void Close() override {}
-    void Present(const uint32_t*, int, int) override {
+    void Present(const uint32_t*, int, int, const vplat::RowStamps&) override {
         shown.push_back({clock.us, FrameCount});
         clock.us += PresentUs;
     }

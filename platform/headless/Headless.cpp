@@ -34,7 +34,7 @@ public:
     bool Open(const char*, int, int, char*, size_t) override { return true; }
     void Close() override {}
     // The runner reads the back buffer itself after each frame.
-    void Present(const uint32_t*, int, int) override {}
+    void Present(const uint32_t*, int, int, const RowStamps&) override {}
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}
     void HideCursor() override {}

@@ -28,7 +28,7 @@ class SdlVideo final : public Video {
 public:
     bool Open(const char* caption, int width, int height, char* why, size_t whyLen) override;
     void Close() override;
-    void Present(const uint32_t* pixels, int width, int height) override;
+    void Present(const uint32_t* pixels, int width, int height, const RowStamps& rows) override;
     void SetFullScreen(bool on) override;
     void SetClientSize(int width, int height) override;
     void HideCursor() override { SDL_ShowCursor(SDL_DISABLE); }
@@ -55,6 +55,11 @@ private:
     std::vector<uint32_t> last_, paused_;
     bool haveLast_ = false, pausedDrawn_ = false;
     bool textureStale_ = true;  // texture_ does not hold last_ (only changed rows are sent)
+    uint64_t lastNumber_ = 0;   // the number of the picture in last_ (0: not known)
+    // The window does not show last_ as it is: a picture that did not
+    // change is drawn again only then (on a software renderer drawing is
+    // most of a frame's work, and the title changes one frame in three).
+    bool redraw_ = true;
     bool fullScreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // size and place before full screen
     bool startFullScreen_ = false;   // an F5 is handed out first
@@ -162,7 +167,7 @@ bool SdlVideo::MakeTextures(int width, int height) {
     last_.assign(size_t(texW_) * size_t(texH_), 0);
     paused_.assign(last_.size(), 0);
     haveLast_ = pausedDrawn_ = false;
-    textureStale_ = true;
+    textureStale_ = redraw_ = true;
     return ok;
 }
 
@@ -217,7 +222,7 @@ void SdlVideo::Draw(SDL_Texture* picture) {
     SDL_RenderPresent(renderer_);  // waits for the vertical blank
 }
 
-void SdlVideo::Present(const uint32_t* pixels, int width, int height) {
+void SdlVideo::Present(const uint32_t* pixels, int width, int height, const RowStamps& rows) {
     if (!renderer_ || !pixels || width <= 0 || height <= 0) return;
     if ((width != texW_ || height != texH_) && !MakeTextures(width, height)) return;
     const int pitch = width * int(sizeof(uint32_t));
@@ -228,15 +233,20 @@ void SdlVideo::Present(const uint32_t* pixels, int width, int height) {
         std::memcpy(last_.data(), pixels, last_.size() * sizeof(uint32_t));
         haveLast_ = true;
         textureStale_ = false;
+        redraw_ = true;
         SDL_UpdateTexture(texture_, nullptr, pixels, pitch);
     } else {
         RowBand bands[MaxRowBands];
-        const int count = TakeChangedRows(pixels, last_.data(), width, height, bands);
+        const int count = TakeChangedRows(pixels, last_.data(), width, height, rows, lastNumber_, bands);
         for (int i = 0; i < count; ++i) {
-            const SDL_Rect rows{0, bands[i].first, width, bands[i].end - bands[i].first};
-            SDL_UpdateTexture(texture_, &rows, pixels + size_t(bands[i].first) * size_t(width), pitch);
+            const SDL_Rect band{0, bands[i].first, width, bands[i].end - bands[i].first};
+            SDL_UpdateTexture(texture_, &band, pixels + size_t(bands[i].first) * size_t(width), pitch);
         }
+        redraw_ = redraw_ || count > 0;
     }
+    lastNumber_ = rows.stamps ? rows.number : 0;
+    if (!redraw_) return;
+    redraw_ = false;
     Draw(texture_);
 }
 
@@ -248,6 +258,7 @@ void SdlVideo::ShowPaused() {
         pausedDrawn_ = true;
     }
     Draw(pausedTexture_);
+    redraw_ = true;  // the window shows the paused picture
 }
 
 const uint32_t* SdlVideo::LastPicture(int& width, int& height) {
@@ -260,6 +271,7 @@ const uint32_t* SdlVideo::LastPicture(int& width, int& height) {
 // its size and place from before.
 void SdlVideo::SetFullScreen(bool on) {
     if (!window || on == fullScreen_) return;
+    redraw_ = true;
     if (on) {
         SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
@@ -352,6 +364,7 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
             ev.vk = VK_ESCAPE;
             return true;
         case SDL_WINDOWEVENT:
+            redraw_ = true;  // exposed, resized, shown again: its contents may be gone
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED)
                 return false;
             ev.type = Event::FocusLost;
@@ -359,7 +372,7 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
             return true;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            textureStale_ = true;  // the driver lost the textures' contents
+            textureStale_ = redraw_ = true;  // the driver lost the textures' contents
             pausedDrawn_ = false;
             return false;
         case SDL_JOYDEVICEADDED:

@@ -103,7 +103,7 @@ TEST_F(SdlBackendTest, WindowHasTheCaptionSizeAndPlace) {
     EXPECT_EQ(y, 90);
 
     std::vector<uint32_t> picture(640 * 480, 0x00336699);
-    b_.video->Present(picture.data(), 640, 480);  // must not fail on any renderer
+    b_.video->Present(picture.data(), 640, 480, {});  // must not fail on any renderer
 }
 
 // Keeps an environment variable unset for one scope.

@@ -2,8 +2,9 @@
 # The title in a real window, at 1x on a small desktop in the form's own
 # place: the picture the X server shows matches the headless runner's
 # frame, a resized window shows it scaled to its new size, F5 twice goes to
-# full screen and back to the window's size with the pictures intact, and
-# Esc ends the program normally with the ranking saved.  Nearest-neighbour
+# full screen and back to the window's size with the pictures intact, a
+# still screen comes back whole after the window was hidden, and Esc ends
+# the program normally with the ranking saved.  Nearest-neighbour
 # scaling, so that a shot sampled back to 640 x 480 gives the game's own
 # pixels.
 # Usage: window_title.sh BIN_DIR DATA_DIR
@@ -33,7 +34,9 @@ region_black "$WORK/title.png" $PICTURE && fail "the reference title has no pict
 start_x 1024x768
 start_wm
 game=$(make_game_dir game)
-GAME_ARGS="--scaling nearest"
+# Never paused by a focus change, so that hiding the window shows the
+# game's picture coming back rather than the paused one.
+GAME_ARGS="--scaling nearest --pause-on-focus-loss no"
 start_game "$game" SDL_AUDIODRIVER=dummy
 wait_window
 wait_size 640x480
@@ -61,6 +64,25 @@ wait_size 960x720
 sleep 0.5
 shot "$WORK/back.png"
 check_title "$WORK/back.png"
+
+# The ranking screen does not move, so the game has nothing new to show; a
+# window hidden and shown again has lost its contents all the same, and
+# must get the picture back.
+key Down
+key z
+sleep 1
+shot "$WORK/still.png"
+xdotool windowunmap --sync "$WID"
+sleep 0.5
+xdotool windowmap --sync "$WID"
+sleep 0.5
+shot "$WORK/still-again.png"
+n=$(compare -metric AE "$WORK/still.png" "$WORK/still-again.png" null: 2>&1 | awk '{ printf "%d\n", $1 }')
+[ "$n" -eq 0 ] || fail "the still screen came back with $n pixels changed"
+region_black "$WORK/still-again.png" 960x720+0+0 && fail "the still screen came back black"
+echo "  a still screen comes back whole after the window was hidden"
+key z
+sleep 0.5
 
 key Escape
 wait_exit 10

@@ -130,9 +130,11 @@ public:
     // While fast only the last picture of four is shown: each one shown
     // waits for the screen's refresh, and four such waits would not fit in
     // the 20 ms the four frames have.
-    void Present(const uint32_t* pixels, int w, int h) override {
+    // The pictures not shown leave their rows' stamps newer than the ones
+    // the window last saw, so it still looks at every row they changed.
+    void Present(const uint32_t* pixels, int w, int h, const vplat::RowStamps& rows) override {
         watch.skipped = watch.fast && FrameCount % FastForward != FastForward - 1;
-        if (!watch.Unseen() && !watch.skipped) watch.machine.video->Present(pixels, w, h);
+        if (!watch.Unseen() && !watch.skipped) watch.machine.video->Present(pixels, w, h, rows);
     }
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}

@@ -54,7 +54,9 @@ public:
         return inner_.Open(caption, w, h, why, len);
     }
     void Close() override { inner_.Close(); }
-    void Present(const uint32_t* pixels, int w, int h) override { inner_.Present(pixels, w, h); }
+    void Present(const uint32_t* pixels, int w, int h, const vplat::RowStamps& rows) override {
+        inner_.Present(pixels, w, h, rows);
+    }
     void SetFullScreen(bool on) override { inner_.SetFullScreen(on); }
     void SetClientSize(int w, int h) override { inner_.SetClientSize(w, h); }
     void HideCursor() override { inner_.HideCursor(); }

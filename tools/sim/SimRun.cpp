@@ -150,7 +150,7 @@ void TakeShots() {
     for (const Shot& s : *run.shots) {
         if (s.frame != FrameCount) continue;
         std::string why;
-        if (!WritePng(s.path, Form1->DDDD1->Back(), 640, 480, why)) {
+        if (!WritePng(s.path, Form1->DDDD1->Picture(), 640, 480, why)) {
             std::fprintf(stderr, "vantorel-sim: --shot %s: %s\n", s.path.c_str(), why.c_str());
             run.failed = true;
         }
@@ -193,7 +193,7 @@ void AfterFrame() {
         video::StartedChannels started = 0;
         for (int i = 0; i < n; ++i)
             if (channels[i] < video::ChannelCount) started |= video::StartedChannels{1} << channels[i];
-        if (!run.video->Frame(FrameCount, Form1->DDDD1->Back(), started)) {
+        if (!run.video->Frame(FrameCount, Form1->DDDD1->Picture(), started)) {
             std::fprintf(stderr, "vantorel-sim: --video: the encoder stopped taking pictures\n");
             run.failed = true;
         }
