@@ -19,7 +19,7 @@ struct Margins {
 };
 
 Margins MarginsFor(const WakeHistory& history) {
-    const uint32_t late = history.SecondLatest();
+    const uint32_t late = history.Covered();
     if (late + FinalMarginUs <= WakeMarginUs) return {WakeMarginUs, FinalMarginUs};
     return {late + FinalMarginUs, 0};  // at most the limit: later wake-ups are left out
 }
@@ -40,7 +40,7 @@ void SleepMostOfTheWait(Clock& clock, uint32_t last, uint32_t interval, WakeHist
         clock.SleepUntil(target);
         if (!clock.Microseconds(us)) return;
         // A wake-up later than the limit could not have been covered: it
-        // is not worth a second of the longest polling.
+        // is not worth five seconds of the longest polling.
         const uint64_t late = us > target ? us - target : 0;
         history.Add(late + FinalMarginUs <= BusyMarginLimitUs ? uint32_t(late) : 0);
     }
@@ -55,17 +55,18 @@ void WakeHistory::Add(uint32_t lateUs) {
     next_ = (next_ + 1) % Frames;
 }
 
-uint32_t WakeHistory::SecondLatest() const {
-    uint32_t latest = 0, second = 0;
+uint32_t WakeHistory::Covered() const {
+    // The Uncovered + 1 latest, kept in descending order.
+    uint32_t latest[Uncovered + 1] = {};
     for (uint32_t late : late_) {
-        if (late > latest) {
-            second = latest;
-            latest = late;
-        } else if (late > second) {
-            second = late;
+        for (int i = 0; i <= Uncovered; ++i) {
+            if (late <= latest[i]) continue;
+            for (int j = Uncovered; j > i; --j) latest[j] = latest[j - 1];
+            latest[i] = late;
+            break;
         }
     }
-    return second;
+    return latest[Uncovered];
 }
 
 uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,

@@ -26,23 +26,27 @@ constexpr uint32_t WakeMarginUs = 400;
 constexpr uint32_t FinalMarginUs = 100;
 
 // A machine whose cores are all busy wakes a sleeper late, often by more
-// than the margins.  When two long sleeps in the last second woke more than
-// WakeMarginUs - FinalMarginUs late, the polling starts as long before the
-// end as the second latest of them needed plus FinalMarginUs, with no short
-// sleep, until the wake-ups are punctual again.  One late wake-up in a
-// second is a hiccup, not a busy machine: an idle one wakes from its deep
-// sleep states that late a few times a minute, and a second of polling
-// for each would cost more than all its other waits together.  A wake-up
-// too late for BusyMarginLimitUs to have covered is left out, so the
-// polling never starts earlier than that.
+// than the margins.  The polling then starts as long before the end as all
+// but the WakeHistory::Uncovered latest long sleeps of the last five
+// seconds needed, plus FinalMarginUs, with no short sleep, as long as that
+// is more than the usual margins.  So the margins cover about 99 % of the
+// wake-ups of the moment, which is what keeps the frame intervals' 99th
+// percentile: a frame whose wake-up came later ends late by the excess.
+// A busy machine wakes that late many times in five seconds; an idle one
+// wakes from its deep idle states that late only a few times a minute,
+// too few to cost it any polling.  A wake-up too late for
+// BusyMarginLimitUs to have covered is left out, so the polling never
+// starts earlier than that.
 constexpr uint32_t BusyMarginLimitUs = 2000;
 
-// How late the long sleeps of the last second of frames woke.
+// How late the long sleeps of the last five seconds of frames woke.
 class WakeHistory {
 public:
-    static constexpr int Frames = 50;
+    static constexpr int Frames = 250;
+    static constexpr int Uncovered = 2;
     void Add(uint32_t lateUs);
-    uint32_t SecondLatest() const;
+    // The lateness that all but the Uncovered latest wake-ups stayed within.
+    uint32_t Covered() const;
 
 private:
     uint32_t late_[Frames] = {};

@@ -149,18 +149,22 @@ TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual
     clock.latencyUs = 700;  // every sleep wakes 0.7 ms late
     uint32_t last = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep, history);
     EXPECT_EQ(last, 1020u);  // late by 0.3 ms, on the same reading
-    // One late wake-up in a second is a hiccup: the usual margins stay.
-    clock.latencyUs = 0;
-    EXPECT_EQ(nextMargins(last, history), usual);
-    // A second one: the polling starts 0.8 ms before the end, with no short
+    // A few late wake-ups among many punctual ones are an idle machine's
+    // hiccups: the usual margins stay.  One more within five seconds is a
+    // busy machine: the polling starts 0.8 ms before the end, with no short
     // sleep, and the frames end on time again.
-    clock.latencyUs = 700;
-    nextMargins(last, history);
+    for (int late = 1; late <= vplat::WakeHistory::Uncovered; ++late) {
+        clock.latencyUs = 0;
+        for (int frame = 0; frame < 40; ++frame) EXPECT_EQ(nextMargins(last, history), usual) << late;
+        clock.latencyUs = 700;
+        // The next late one: it woke past the end, so no short sleep.
+        EXPECT_EQ(nextMargins(last, history), std::vector<uint64_t>{vplat::WakeMarginUs}) << late;
+    }
     for (int frame = 0; frame < 3; ++frame) {
         EXPECT_EQ(nextMargins(last, history), std::vector<uint64_t>{700 + vplat::FinalMarginUs});
         EXPECT_LE(clock.us, uint64_t(last) * 1000 + 2 * clock.readCostUs);  // the read that saw the step, and its cost
     }
-    // A second of punctual wake-ups gives the usual margins back.
+    // Five seconds of punctual wake-ups give the usual margins back.
     clock.latencyUs = 0;
     for (int frame = 0; frame < vplat::WakeHistory::Frames; ++frame)
         last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
@@ -172,7 +176,8 @@ TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual
                                           {5000, vplat::WakeMarginUs}}) {
         vplat::WakeHistory fresh;
         clock.latencyUs = latency;
-        for (int late = 0; late < 2; ++late) last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
+        for (int late = 0; late <= vplat::WakeHistory::Uncovered; ++late)
+            last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
         clock.latencyUs = 0;
         const std::vector<uint64_t> margins = nextMargins(last, fresh);
         ASSERT_FALSE(margins.empty()) << latency;
