@@ -187,28 +187,40 @@ TEST_F(SpriteManager, AnimationLoopsAndPingPongs) {
     }
 }
 
-// A window that keeps its copy of the picture the way the real one does:
-// only the rows stamped since the picture it last showed are compared.
+// Windows that keep their copy of the picture the way the real one does:
+// only the rows stamped since the picture a copy holds are compared.  One
+// copy sees every picture, the other one in three, as the replay's fast
+// forward shows them.
 class CopyingVideo : public vplat::Video {
 public:
+    struct Copy {
+        uint64_t every;
+        std::vector<uint32_t> shown;
+        uint64_t number = 0;
+        int comparedRows = 0;
+    };
     bool Open(const char*, int, int, char*, size_t) override { return true; }
     void Close() override {}
     void Present(const uint32_t* pixels, int w, int h, const vplat::RowStamps& rows) override {
-        if (shown.size() != size_t(w) * size_t(h)) shown.assign(size_t(w) * size_t(h), 0xDEADBEEF);
-        comparedRows = 0;
-        for (int y = 0; y < h; ++y) comparedRows += rows.stamps[y] > shownNumber ? 1 : 0;
-        vplat::RowBand bands[vplat::MaxRowBands];
-        vplat::TakeChangedRows(pixels, shown.data(), w, h, rows, shownNumber, bands);
-        shownNumber = rows.number;
+        latest = rows.number;
+        for (Copy& c : copies) {
+            if (rows.number % c.every != 0) continue;
+            if (c.shown.size() != size_t(w) * size_t(h)) c.shown.assign(size_t(w) * size_t(h), 0xDEADBEEF);
+            c.comparedRows = 0;
+            for (int y = 0; y < h; ++y) c.comparedRows += rows.stamps[y] > c.number ? 1 : 0;
+            vplat::RowBand bands[vplat::MaxRowBands];
+            vplat::TakeChangedRows(pixels, c.shown.data(), w, h, rows, c.number, bands);
+            c.number = rows.number;
+        }
     }
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}
     void HideCursor() override {}
     bool PollEvent(vplat::Event&) override { return false; }
 
-    std::vector<uint32_t> shown;
-    uint64_t shownNumber = 0;
-    int comparedRows = 0;
+    Copy copies[2] = {Copy{1, {}}, Copy{3, {}}};
+    Copy& everyPicture = copies[0];
+    uint64_t latest = 0;  // the number of the last picture given
 };
 
 class PartialRedraw : public SpriteManager {
@@ -227,8 +239,8 @@ protected:
         return std::all_of(display->Picture(), display->Picture() + 640 * 480,
                            [c](uint32_t p) { return p == c; });
     }
-    bool ShownIsPicture() const {
-        return std::equal(video.shown.begin(), video.shown.end(), display->Picture());
+    bool ShownIsPicture(const CopyingVideo::Copy& c) const {
+        return std::equal(c.shown.begin(), c.shown.end(), display->Picture());
     }
 
     CopyingVideo video;
@@ -240,7 +252,8 @@ private:
 // Sprites all over and past the edges, stretched or not, for many frames,
 // with the clear colour changing, a write through the whole buffer and a
 // mode change among them: every clear leaves the clear colour everywhere,
-// and the copy kept from the stamped rows is always the whole picture.
+// and a copy kept from the stamped rows is always the picture it was last
+// given, whether it sees every picture or skips some.
 TEST_F(PartialRedraw, EveryClearIsWholeAndTheCopyFromStampedRowsIsThePicture) {
     std::mt19937 rng(7);
     auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -260,30 +273,34 @@ TEST_F(PartialRedraw, EveryClearIsWholeAndTheCopyFromStampedRowsIsThePicture) {
         sprites->DrawAll();
         if (frame == 200) display->Back()[pick(0, 479) * 640 + pick(0, 639)] ^= 0xFFFFFF;
         display->Flip();
-        ASSERT_TRUE(ShownIsPicture()) << "frame " << frame;
+        for (const CopyingVideo::Copy& c : video.copies) {
+            if (c.number != video.latest) continue;  // skipped this one
+            ASSERT_TRUE(ShownIsPicture(c)) << "frame " << frame << ", every " << c.every;
+        }
     }
 }
 
 // What it saves: a sprite standing still on an otherwise empty screen makes
 // only its own rows worth a look, and a screen that stays empty none.
 TEST_F(PartialRedraw, OnlyTheRowsDrawnOnOrClearedAreLookedAt) {
+    const CopyingVideo::Copy& seen = video.everyPicture;
     display->Flip();  // the first picture: every row is new
-    EXPECT_EQ(video.comparedRows, 480);
+    EXPECT_EQ(seen.comparedRows, 480);
     for (int frame = 0; frame < 3; ++frame) {
         display->ClearBack();
         Put(0, 0, 100, 200);
         sprites->DrawAll();
         display->Flip();
-        EXPECT_EQ(video.comparedRows, 16) << "frame " << frame;
+        EXPECT_EQ(seen.comparedRows, 16) << "frame " << frame;
     }
     sprites->GetSlot(0).Hide();
     display->ClearBack();
     display->Flip();
-    EXPECT_EQ(video.comparedRows, 16);  // cleared
+    EXPECT_EQ(seen.comparedRows, 16);  // cleared
     display->ClearBack();
     display->Flip();
-    EXPECT_EQ(video.comparedRows, 0);
-    EXPECT_TRUE(ShownIsPicture());
+    EXPECT_EQ(seen.comparedRows, 0);
+    EXPECT_TRUE(ShownIsPicture(seen));
 }
 
 }  // namespace
