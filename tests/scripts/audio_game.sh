@@ -32,35 +32,53 @@ key p
 sleep 3
 key Escape
 wait_exit 10
-"$PCM_STATS" --envelope "$WORK/title.raw" >"$WORK/title.env"
-"$PCM_STATS" --envelope "$WORK/paused.raw" >"$WORK/paused.env"
-# The held stretch (silent windows), then the place in the plain run that
-# best matches two seconds of the capture after the hold.
-read -r held resumed best worst < <(awk '
+# Envelopes of 10 ms windows: coarser ones differ between two captures by
+# where the windows fall on the notes, by more than between two bars of the
+# tune's repeating intro.
+"$PCM_STATS" --envelope "$WORK/title.raw" 10 >"$WORK/title.env"
+"$PCM_STATS" --envelope "$WORK/paused.raw" 10 >"$WORK/paused.env"
+# The hold (the first half second of silence after the first second), and
+# how well two seconds of the capture from the resume match the plain run:
+# at its best place, and at the place where the tune was held (the same
+# place in the plain run, or up to 0.3 s before it: the captures start a
+# little apart).  A tune that restarted would bring its quiet opening, one
+# that ran on while held a later bar; the repeating bars may match as well
+# elsewhere, so the held place must match as well as the best, not be it,
+# and far better than most places: within twice its difference lie only the
+# places next to it and a few bars like it.
+read -r held resumed best bestD heldD near < <(awk '
     NR == FNR { plain[NR] = $1; n = NR; next }
     { q[FNR] = $1; m = FNR }
     END {
-        for (i = 10; i <= m && q[i] > 20; i++);
-        held = i
-        for (; i <= m && q[i] <= 200; i++);
-        resumed = i
-        best = -1
-        for (o = 1; o + 19 <= n; o++) {
-            d = 0
-            for (k = 0; k < 20; k++) d += (plain[o + k] > q[resumed + 2 + k] ? plain[o + k] - q[resumed + 2 + k] : q[resumed + 2 + k] - plain[o + k])
-            if (best < 0 || d < bestD) { best = o; bestD = d }
-            if (o == 1 || d > worstD) worstD = d
+        run = 0
+        for (i = 100; i <= m; i++) {
+            if (q[i] > 20) run = 0
+            else if (++run == 50) break
         }
-        print held, resumed, best, (worstD > 0 ? bestD / worstD : 1)
+        held = i - 49
+        for (; i <= m && q[i] <= 20; i++);
+        resumed = i
+        span = 200
+        best = -1; heldD = -1
+        for (o = 1; o + span - 1 <= n; o++) {
+            d = 0
+            for (k = 0; k < span; k++) { x = plain[o + k] - q[resumed + k]; d += x < 0 ? -x : x }
+            D[o] = d
+            if (best < 0 || d < bestD) { best = o; bestD = d }
+            if (o >= held - 30 && o <= held + 10 && (heldD < 0 || d < heldD)) heldD = d
+        }
+        places = o - 1; near = 0
+        for (o = 1; o <= places; o++) if (D[o] <= 2 * heldD) near++
+        print held, resumed, best, bestD, heldD, int(near * 1000 / places)
     }' "$WORK/title.env" "$WORK/paused.env")
-silent=$((resumed - held))
+silent=$(((resumed - held) / 10))
 [ "$silent" -ge 25 ] && [ "$silent" -le 35 ] || fail "the pause held the tune for $silent windows of 100 ms, not 30"
-pcm "$WORK/paused.raw" "$(awk -v w="$held" 'BEGIN { print w / 10 + 0.2 }')" \
-    "$(awk -v w="$resumed" 'BEGIN { print w / 10 - 0.2 }')"
+pcm "$WORK/paused.raw" "$(awk -v w="$held" 'BEGIN { print w / 100 + 0.2 }')" \
+    "$(awk -v w="$resumed" 'BEGIN { print w / 100 - 0.2 }')"
 [ "$peak" -le 10 ] || fail "sound while paused (peak $peak)"
-[ $((best - held)) -ge -1 ] && [ $((best - held)) -le 3 ] ||
-    fail "after the pause the tune plays from $((best - 1)) tenths of a second, not from where it was held ($((held - 1)))"
-echo "  held $silent tenths of a second at $held; goes on from $best (match $worst)"
+[ "$heldD" -ge 0 ] && [ "$heldD" -le $((bestD + bestD / 10)) ] && [ "$near" -le 100 ] ||
+    fail "after the pause the tune does not go on from where it was held at $((held - 1)) hundredths of a second (there it differs by $heldD, at $((best - 1)) by $bestD; $near per mille of places within twice that)"
+echo "  held $silent tenths of a second at $held hundredths; goes on from there (difference $heldD, best $bestD at $best, $near per mille of places near)"
 
 # The effects alone: menu clicks, then a game with the fire button held.
 dir=$(make_game_dir effects nomusic)

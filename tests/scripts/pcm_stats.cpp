@@ -5,9 +5,9 @@
 //   seconds=S rms=R peak=P clipped=C loud=L windows=W
 // where clipped counts samples at full scale and loud counts the 100 ms
 // windows whose RMS exceeds 200 out of W windows.
-//   vantorel-pcm-stats --envelope FILE
-// prints the RMS of each 100 ms window, one a line, for comparing the shape
-// of two captures.
+//   vantorel-pcm-stats --envelope FILE [MILLISECONDS]
+// prints the RMS of each window of MILLISECONDS (default 100), one a line,
+// for comparing the shape of two captures.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -42,17 +42,20 @@ double Rms(const int16_t* s, size_t n) {
 
 }  // namespace
 
-int PrintEnvelope(const char* path) {
+int PrintEnvelope(const char* path, int milliseconds) {
     const std::vector<int16_t> all = ReadAll(path);
-    for (size_t w = 0; w + WindowSamples <= all.size(); w += WindowSamples)
-        std::printf("%d\n", int(Rms(&all[w], WindowSamples)));
+    const size_t window = size_t(SampleRate) * size_t(milliseconds) / 1000 * ChannelCount;
+    for (size_t w = 0; w + window <= all.size(); w += window)
+        std::printf("%d\n", int(Rms(&all[w], window)));
     return 0;
 }
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--envelope") return PrintEnvelope(argv[2]);
-    if (argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]] | --envelope FILE\n");
+    const bool envelope = argc >= 2 && std::string(argv[1]) == "--envelope";
+    const int ms = envelope && argc == 4 ? std::atoi(argv[3]) : 100;
+    if (envelope && (argc == 3 || argc == 4) && ms >= 1 && ms <= 1000) return PrintEnvelope(argv[2], ms);
+    if (envelope || argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]] | --envelope FILE [MILLISECONDS]\n");
         return 2;
     }
     const std::vector<int16_t> all = ReadAll(argv[1]);
