@@ -82,7 +82,6 @@ public:
     uint32_t* BackRows(int first, int end);
     // The whole back buffer to draw on anywhere: every row counts as drawn.
     uint32_t* Back();
-    const uint32_t* Back() const { return back_.data(); }
     // The back buffer to read; nothing counts as drawn.
     const uint32_t* Picture() const { return back_.data(); }
     bool FullScreen() const { return fullScreen_; }

@@ -146,6 +146,9 @@ differing_pixels() {
         awk '{ printf "%d\n", $1 }'
 }
 
+# Number of differing pixels of two pictures of the same size.
+pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'; }
+
 # Whether a region of a picture is all black: region_black PIC GEOMETRY
 region_black() {
     [ "$(convert "$1" -crop "$2" +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]

@@ -12,9 +12,6 @@
 # The title picture, which does not move.
 PICTURE=256x96+192+78
 
-# Number of differing pixels of two pictures of the same size.
-pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n", $1 }'; }
-
 # Two shots a second apart: prints how many pixels differ.
 motion() {  # NAME
     shot "$WORK/$1-a.png"

@@ -95,7 +95,7 @@ key p
 shot "$WORK/paused-1.png"
 sleep 1
 shot "$WORK/paused-2.png"
-n=$(compare -metric AE "$WORK/paused-1.png" "$WORK/paused-2.png" null: 2>&1 | awk '{printf "%d", $1}')
+n=$(pixels_apart "$WORK/paused-1.png" "$WORK/paused-2.png")
 [ "$n" -eq 0 ] || fail "the watching went on while paused ($n pixels changed)"
 key p
 key Escape

@@ -77,7 +77,7 @@ sleep 0.5
 xdotool windowmap --sync "$WID"
 sleep 0.5
 shot "$WORK/still-again.png"
-n=$(compare -metric AE "$WORK/still.png" "$WORK/still-again.png" null: 2>&1 | awk '{ printf "%d\n", $1 }')
+n=$(pixels_apart "$WORK/still.png" "$WORK/still-again.png")
 [ "$n" -eq 0 ] || fail "the still screen came back with $n pixels changed"
 region_black "$WORK/still-again.png" 960x720+0+0 && fail "the still screen came back black"
 echo "  a still screen comes back whole after the window was hidden"
