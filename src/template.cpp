@@ -81,7 +81,7 @@ void TForm1::FormCreate() { LastTick = vplat::GetTickCount(); }
 void TForm1::DDDD1Init() {
     BuildDirTables();
     for (int n = 1; n <= SheetCount; ++n) {
-        char entry[16];
+        char entry[24];  // room for any int, so the name is never cut short
         std::snprintf(entry, sizeof entry, "cg%d.bmp", n);
         Sheets[n - 1] = new vplat::TDDDDSurface(DDDD1, 256, 256, 0);
         Sheets[n - 1]->LoadFromArchive("cg.qda", entry);
