@@ -40,15 +40,16 @@ wait_exit 10
 # The hold (the first half second of silence after the first second), and
 # how well two seconds of the capture from the resume match the plain run:
 # at its best place, and at the place where the tune was held (the same
-# place in the plain run, or up to 0.3 s before it: the captures start a
-# little apart).  A tune that restarted would bring its quiet opening, one
-# that ran on while held a later bar; the repeating bars may match as well
-# elsewhere, so the held place must match as well as the best, not be it,
-# and far better than most places: within twice its difference lie only the
-# places next to it and a few bars like it.
-read -r held resumed best bestD heldD near < <(awk '
-    NR == FNR { plain[NR] = $1; n = NR; next }
-    { q[FNR] = $1; m = FNR }
+# time after the tune's first sound in the plain run, give or take 0.1 s:
+# how long the tune takes to start after the capture does varies with the
+# machine's load, by 0.3 s and more on a busy one).  A tune that restarted
+# would bring its quiet opening, one that ran on while held a later bar; the
+# repeating bars may match as well elsewhere, so the held place must match
+# as well as the best, not be it, and far better than most places: within
+# twice its difference lie only the places next to it and a few bars like it.
+read -r held there resumed best bestD heldD near < <(awk '
+    NR == FNR { plain[NR] = $1; n = NR; if (!startP && $1 > 20) startP = NR; next }
+    { q[FNR] = $1; m = FNR; if (!startQ && $1 > 20) startQ = FNR }
     END {
         run = 0
         for (i = 100; i <= m; i++) {
@@ -56,6 +57,7 @@ read -r held resumed best bestD heldD near < <(awk '
             else if (++run == 50) break
         }
         held = i - 49
+        there = held - startQ + startP
         for (; i <= m && q[i] <= 20; i++);
         resumed = i
         span = 200
@@ -65,11 +67,11 @@ read -r held resumed best bestD heldD near < <(awk '
             for (k = 0; k < span; k++) { x = plain[o + k] - q[resumed + k]; d += x < 0 ? -x : x }
             D[o] = d
             if (best < 0 || d < bestD) { best = o; bestD = d }
-            if (o >= held - 30 && o <= held + 10 && (heldD < 0 || d < heldD)) heldD = d
+            if (o >= there - 10 && o <= there + 10 && (heldD < 0 || d < heldD)) heldD = d
         }
         places = o - 1; near = 0
         for (o = 1; o <= places; o++) if (D[o] <= 2 * heldD) near++
-        print held, resumed, best, bestD, heldD, int(near * 1000 / places)
+        print held, there, resumed, best, bestD, heldD, int(near * 1000 / places)
     }' "$WORK/title.env" "$WORK/paused.env")
 silent=$(((resumed - held) / 10))
 [ "$silent" -ge 25 ] && [ "$silent" -le 35 ] || fail "the pause held the tune for $silent windows of 100 ms, not 30"
@@ -77,7 +79,7 @@ pcm "$WORK/paused.raw" "$(awk -v w="$held" 'BEGIN { print w / 100 + 0.2 }')" \
     "$(awk -v w="$resumed" 'BEGIN { print w / 100 - 0.2 }')"
 [ "$peak" -le 10 ] || fail "sound while paused (peak $peak)"
 [ "$heldD" -ge 0 ] && [ "$heldD" -le $((bestD + bestD / 10)) ] && [ "$near" -le 100 ] ||
-    fail "after the pause the tune does not go on from where it was held at $((held - 1)) hundredths of a second (there it differs by $heldD, at $((best - 1)) by $bestD; $near per mille of places within twice that)"
+    fail "after the pause the tune does not go on from where it was held at $((held - 1)) hundredths of a second, $((there - 1)) in the plain run (there it differs by $heldD, at $((best - 1)) by $bestD; $near per mille of places within twice that)"
 echo "  held $silent tenths of a second at $held hundredths; goes on from there (difference $heldD, best $bestD at $best, $near per mille of places near)"
 
 # The effects alone: menu clicks, then a game with the fire button held.
