@@ -80,6 +80,9 @@ const OptionRow OptionRows[] = {
      "yes or no"},
     {"mute", 0, nullptr, "no sound effects and no music",
      [](std::string_view, Targets& to) { to.host.mute = true; return true; }, nullptr},
+    // The way back from "mute = yes" in the settings file for one run.
+    {"sound", 0, nullptr, "play sound even with mute = yes in the settings",
+     [](std::string_view, Targets& to) { to.host.mute = false; return true; }, nullptr},
     {"effects-volume", 0, "N", "volume of the sound effects, 0 to 100",
      [](std::string_view v, Targets& to) { return Assign(ParseVolume(v), to.host.effectsVolume); },
      "a whole number from 0 to 100"},

@@ -62,6 +62,8 @@ TEST(CommandLine, EveryOptionStoresItsValue) {
         {{"--pause-on-focus-loss=off", "--pause-on-focus-loss=on"},
          [](auto& o, auto&) { return o.pauseOnFocusLoss; }},
         {{"--mute"}, [](auto& o, auto&) { return o.mute; }},
+        {{"--mute", "--sound"}, [](auto& o, auto&) { return !o.mute; }},
+        {{"--sound", "--mute"}, [](auto& o, auto&) { return o.mute; }},
         {{"--effects-volume", "0"}, [](auto& o, auto&) { return o.effectsVolume == 0; }},
         {{"--music-volume=100"}, [](auto& o, auto&) { return o.musicVolume == 100; }},
         {{"--music-volume", "37"}, [](auto& o, auto&) { return o.musicVolume == 37 && o.effectsVolume == 100; }},
@@ -132,8 +134,10 @@ TEST(CommandLine, WinsOverTheSettingsFile) {
     fromFile.windowScale = 3;
     fromFile.musicVolume = 20;
     fromFile.pacing = vplat::Pacing::Spin;
-    vplat::ApplyCommandLine(Parse({"--window", "--scale", "2", "--music-volume", "80"}), fromFile);
+    fromFile.mute = true;
+    vplat::ApplyCommandLine(Parse({"--window", "--scale", "2", "--music-volume", "80", "--sound"}), fromFile);
     EXPECT_FALSE(fromFile.fullScreen);
+    EXPECT_FALSE(fromFile.mute) << "--sound undoes the file's mute = yes";
     EXPECT_EQ(fromFile.windowScale, 2);
     EXPECT_EQ(fromFile.musicVolume, 80);
     EXPECT_EQ(fromFile.pacing, vplat::Pacing::Spin) << "a setting the command line leaves alone keeps the file's value";

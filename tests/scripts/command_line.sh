@@ -19,7 +19,7 @@ run --help
 [ ! -s "$WORK/err" ] || fail "--help writes to standard error: $(head -n1 "$WORK/err")"
 [ "$(head -n1 "$WORK/out")" = "Usage: vantorel [OPTION]..." ] || fail "--help does not begin with the usage"
 cp "$WORK/out" "$WORK/help"
-for option in --fullscreen --window '--scale N' '--scaling MODE' '--pacing MODE' --mute \
+for option in --fullscreen --window '--scale N' '--scaling MODE' '--pacing MODE' --mute --sound \
     '--settings FILE' '--frame-times FILE' --write-settings --version; do
     grep -q -- " $option\b" "$WORK/help" || fail "--help does not list $option"
 done
