@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "options/SettingsFile.h"
+#include "SettingsFile.h"
 
 namespace {
 
