@@ -12,21 +12,27 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/os/FileRead.h"
-#include "../../platform/MCI.h"
 #include "InProcessGame.h"
+#include "MCI.h"
 #include "PngWriter.h"
-#include "os/FileWrite.h"
-#include "replay/Recorder.h"
-#include "replay/ReplayStore.h"
-#include "replay/SimReplay.h"
-#include "replay/SimScript.h"
-#include "replay/StateHash.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
+#include "replay/InputScript.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayRun.h"
+#include "replay/ReplayStore.h"
+#include "replay/StateHash.h"
 #include "template.h"
 
 namespace sim {
+
+using replay::ParseScript;
+using replay::PrepareReplay;
+using replay::RemovePlayFolder;
+using replay::ReplayProblem;
+using replay::ReplayRun;
 
 namespace {
 

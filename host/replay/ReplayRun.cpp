@@ -1,4 +1,4 @@
-#include "SimReplay.h"
+#include "ReplayRun.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
 #include "ReplayStore.h"
-#include "SimScript.h"
+#include "InputScript.h"
 #include "os/UserFolder.h"
 #include "template_ranking.h"
 
@@ -19,7 +19,7 @@
 #define VANTOREL_INSTALLED_DATADIR ""
 #endif
 
-namespace sim {
+namespace replay {
 
 namespace {
 
@@ -120,4 +120,4 @@ void RemovePlayFolder(const std::string& folder) {
     rmdir(folder.c_str());
 }
 
-}  // namespace sim
+}  // namespace replay
