@@ -20,6 +20,7 @@
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
 #include "replay/InputScript.h"
+#include "replay/ReplayFile.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayRun.h"
 #include "replay/ReplayStore.h"
@@ -51,6 +52,7 @@ struct Options {
     std::vector<Shot> shots;
     std::string video;
     int64_t videoScale = 2;
+    bool help = false, version = false;
 };
 
 // State the per-frame hook needs.
@@ -89,15 +91,60 @@ bool ParseCount(const std::string& s, int64_t& out) {
     return true;
 }
 
+// The sim's options, in the order --help lists them: a value's name, or
+// nullptr for a switch.
+struct OptionRow {
+    const char* name;
+    const char* argument;
+    const char* help;
+};
+const OptionRow OptionRows[] = {
+    {"--data", "DIR", "play in DIR, where the game's data is (default: here)"},
+    {"--input", "SCRIPT", "the input script; - reads standard input"},
+    {"--frames", "N", "run at most N frames"},
+    {"--trace", "FILE", "write the state trace, a line a frame; - is standard output"},
+    {"--shot", "N:FILE.png", "write the picture of frame N as a PNG (may be repeated)"},
+    {"--replay", "FILE", "run a replay's input instead of a script"},
+    {"--verify", "FILE", "run a replay and check it against its stored states"},
+    {"--game", "N", "with --replay: only game N, from its weapon select"},
+    {"--record", "FILE", "record the run as the game records a session"},
+    {"--video", "FILE", "render the run as a video with its sound (through ffmpeg)"},
+    {"--video-scale", "N", "the video's size, N times 640 x 480 (1 to 4; default 2)"},
+    {"--help", nullptr, "show this help and exit"},
+    {"--version", nullptr, "show the version and exit"},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& row : OptionRows)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string UsageText() {
+    std::string text =
+        "Usage: vantorel-sim [OPTION]...\n"
+        "Runs vantorel's own code with no window and no sound, driven by an input\n"
+        "script or a replay, and writes the state of every frame, pictures or a video.\n"
+        "\n"
+        "Options:\n";
+    for (const OptionRow& row : OptionRows) {
+        std::string left = std::string("  ") + row.name + (row.argument ? std::string(" ") + row.argument : "");
+        constexpr std::size_t HelpColumn = 26;
+        left.resize(left.size() < HelpColumn ? HelpColumn : left.size() + 1, ' ');
+        text += left + row.help + "\n";
+    }
+    return text;
+}
+
 // Returns an empty string on success, else the complaint.
 std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
-        const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
-                           opt == "--trace" || opt == "--shot" || opt == "--replay" ||
-                           opt == "--verify" || opt == "--game" || opt == "--record" ||
-                           opt == "--video" || opt == "--video-scale";
-        if (!takes) return "unknown option " + opt;
+        const OptionRow* row = FindOption(opt);
+        if (!row) return "unknown option " + opt;
+        if (opt == "--help") o.help = true;
+        else if (opt == "--version") o.version = true;
+        if (!row->argument) continue;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
         if (opt == "--data") o.data = val;
@@ -273,6 +320,14 @@ int Verdict(const ReplayRun& r) {
 int RunSim(int argc, char** argv) {
     Options o;
     if (const std::string bad = ParseOptions(argc, argv, o); !bad.empty()) return Usage(bad);
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("vantorel-sim %s\n", replay::GameVersion());
+        return 0;
+    }
 
     vplat::Script script;
     ReplayRun replayRun;
