@@ -6,8 +6,9 @@
 #include <cstdlib>
 
 #include "Application.h"
-#include "ReplayStore.h"
 #include "ReplayRun.h"
+#include "ReplayStore.h"
+#include "game/RunGame.h"
 #include "script/ScriptPlayer.h"
 #include "template.h"
 
@@ -212,11 +213,7 @@ int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
     b.audio = &audio;
     vplat::SetBackend(b);
 
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
-    vplat::Application.Run();
-    vplat::Application.DestroyMainForm();
+    host::RunGame();
     vplat::SetBackend(machine);
     RemovePlayFolder(run.playFolder);
     return 0;

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "InProcessGame.h"
 #include "MCI.h"
 #include "PngWriter.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
+#include "game/RunGame.h"
+#include "headless/Headless.h"
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
 #include "replay/InputScript.h"
@@ -71,6 +72,8 @@ struct RunState {
     size_t nextHash = 0;
     int64_t agreedAt = -1, differsAt = -1;
     replay::Recorder* recorder = nullptr;
+    const ReplayRun* replay = nullptr;  // --verify: the replay checked
+    int verdict = 0;
 };
 RunState run;
 
@@ -315,6 +318,23 @@ int Verdict(const ReplayRun& r) {
     return 0;
 }
 
+// Before the first frame: the start-up's state is the trace's first line
+// and the replay's first stored state.
+void AfterStartUp() {
+    CheckHash();
+    if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
+        TraceFailed();
+    run.mci.clear();
+    int ignored[32];
+    run.backend->TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
+}
+
+// After the last frame, before the game's shutdown frees its state.
+void AfterLastFrame() {
+    if (run.replay) run.verdict = Verdict(*run.replay);
+    if (run.recorder) run.recorder->Finish();
+}
+
 }  // namespace
 
 int RunSim(int argc, char** argv) {
@@ -393,18 +413,14 @@ int RunSim(int argc, char** argv) {
     replay::Recorder sessionRecorder;
     if (!o.record.empty()) run.recorder = &sessionRecorder;
 
-    vplat::HeadlessBackend& backend = StartGame(script, run.recorder ? AttachRecorder : nullptr);
+    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
     run.backend = &backend;
-    CheckHash();
-    if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
-        TraceFailed();
-    run.mci.clear();
-    int ignored[32];
-    backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
-    vplat::Application.Run();
-    const int verdict = o.verify ? Verdict(replayRun) : 0;
-    if (run.recorder) run.recorder->Finish();
-    StopGame();
+    if (run.recorder) AttachRecorder();
+    if (o.verify) run.replay = &replayRun;
+    host::GameHooks hooks;
+    hooks.started = AfterStartUp;
+    hooks.ended = AfterLastFrame;
+    host::RunGame(hooks);
     if (run.recorder && !WriteRecording(recordPath, run.recorder->Text())) run.failed = true;
 
     if (run.video) {
@@ -425,7 +441,7 @@ int RunSim(int argc, char** argv) {
         run.failed = true;
     }
     RemovePlayFolder(replayRun.playFolder);  // the video's sound came from it
-    return run.failed || verdict != 0 ? 1 : 0;
+    return run.failed || run.verdict != 0 ? 1 : 0;
 }
 
 }  // namespace sim
