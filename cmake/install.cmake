@@ -30,7 +30,7 @@ target_compile_definitions(vantorel_replay PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
 cmake_path(RELATIVE_PATH VANTOREL_FULL_SHARE_DIR
   BASE_DIRECTORY ${VANTOREL_FULL_PROGRAM_DIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
-target_compile_definitions(vantorel_platform PRIVATE
+target_compile_definitions(vantorel_os PRIVATE
   VANTOREL_DATADIR_FROM_BINDIR="${VANTOREL_DATA_FROM_BIN}")
 
 # The man page names the data folder of this prefix and layout; its option

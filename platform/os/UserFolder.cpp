@@ -150,6 +150,16 @@ bool MakeFolders(const std::string& path) {
     return false;
 }
 
+bool MakeSharedFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string FindGameData(const char* installedDataDir) {
     if (Exists("cg.qda")) return Resolved(".");
     const std::string player = PlayerFolder();

@@ -31,6 +31,11 @@ std::string PlayerFolderPath();
 // with one line on standard error, when it cannot.
 bool MakeFolders(const std::string& path);
 
+// Makes a folder the player shares with other programs (the pictures'
+// folder) and its parents, mode 0755 for those it makes; true when it is a
+// folder afterwards.  Says nothing.
+bool MakeSharedFolders(const std::string& path);
+
 // The folder whose data the game would play with, as a full path: the
 // working directory when it holds cg.qda, else the player's folder when it
 // does, else a build tree's data/ or the installed data beside the program,
