@@ -1,11 +1,10 @@
 // The game's command line parsed and its help printed, from the option table.
 #include "CommandLine.h"
 
-#include <unistd.h>
-
-#include <climits>
 #include <optional>
 #include <string_view>
+
+#include "os/FileRead.h"
 
 #ifndef VANTOREL_VERSION
 #define VANTOREL_VERSION "unknown"
@@ -14,16 +13,6 @@
 namespace vplat {
 
 namespace {
-
-// A file named on the command line means the file as the shell sees it;
-// the game later plays from another folder, so relative names are made
-// absolute now.
-std::string FullFileName(std::string_view value) {
-    std::string name(value);
-    char here[PATH_MAX];
-    if (value.front() != '/' && getcwd(here, sizeof here)) name = std::string(here) + "/" + name;
-    return name;
-}
 
 const OptionRow* FindShort(char letter) {
     for (const OptionRow& row : OptionTable())
@@ -60,8 +49,11 @@ std::string ParseOne(int argc, const char* const* argv, int* at, OptionTargets& 
         value = argv[++*at];
     }
     std::string text(value ? *value : option.switchValue);
+    // A file named on the command line means the file as the shell sees
+    // it; the game later plays from another folder, so a relative name is
+    // made absolute now.
     const bool noFile = option.isFile && text.empty();
-    if (option.isFile && !noFile) text = FullFileName(text);
+    if (option.isFile && !noFile) text = FullPath(text);
     if (noFile || !option.store(text, to))
         return Spelled(option) + ": '" + text + "' is not " + option.expected;
     line.given.push_back({row, text});

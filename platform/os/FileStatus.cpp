@@ -30,6 +30,11 @@ FileStamp StampOf(const char* path) {
     return stamp;
 }
 
+bool IsLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 std::string UnusableFile(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
