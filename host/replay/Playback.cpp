@@ -1,7 +1,5 @@
 #include "Playback.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +7,7 @@
 #include "ReplayRun.h"
 #include "ReplayStore.h"
 #include "game/RunGame.h"
+#include "os/Folders.h"
 #include "script/ScriptPlayer.h"
 #include "template.h"
 
@@ -176,12 +175,10 @@ bool ResolveReplay(const std::string& fileOrNumber, std::string& path) {
         std::fprintf(stderr, "vantorel: %s\n", why.c_str());
         return false;
     }
-    char full[4096];
-    if (!realpath(path.c_str(), full)) {
+    if (std::string ignored; !vplat::RealPath(path, path, ignored)) {
         std::fprintf(stderr, "vantorel: %s: no such replay\n", path.c_str());
         return false;
     }
-    path = full;
     return true;
 }
 
@@ -193,7 +190,7 @@ int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
         std::fprintf(stderr, "vantorel: %s\n", why.c_str());
         return problem == ReplayProblem::Unreadable ? 2 : 1;
     }
-    if (chdir(run.playFolder.c_str()) != 0) {
+    if (std::string ignored; !vplat::EnterFolder(run.playFolder, ignored)) {
         std::fprintf(stderr, "vantorel: cannot enter %s\n", run.playFolder.c_str());
         RemovePlayFolder(run.playFolder);
         return 1;

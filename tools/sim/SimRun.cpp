@@ -2,8 +2,6 @@
 // trace and the screenshots after every frame, and the shutdown.
 #include "SimRun.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +18,7 @@
 #include "headless/Headless.h"
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
+#include "os/Folders.h"
 #include "replay/InputScript.h"
 #include "replay/ReplayFile.h"
 #include "replay/Recorder.h"
@@ -382,8 +381,8 @@ int RunSim(int argc, char** argv) {
     for (Shot& s : o.shots) s.path = vplat::FullPath(s.path);
     const std::string recordPath = o.record.empty() ? "" : vplat::FullPath(o.record);
     const std::string videoPath = o.video.empty() ? "" : vplat::FullPath(o.video);
-    if (!o.data.empty() && chdir(o.data.c_str()) != 0)
-        return Usage("--data " + o.data + ": " + std::strerror(errno));
+    if (std::string why; !o.data.empty() && !vplat::EnterFolder(o.data, why))
+        return Usage("--data " + o.data + ": " + why);
 
     video::VideoRecorder recorder;
     if (!o.video.empty()) {
