@@ -60,11 +60,13 @@ echo "vantorel: measure-play: the game through the real game, $seconds s, twice 
 for kind in full tune; do
     effects=100
     [ $kind = tune ] && effects=0
-    # Each its own home: two games on one player folder would share its lock.
+    # Each its own home (two games on one player folder would share its
+    # lock), and neither pauses for the other's window having the focus.
     home=$WORK/home-$kind
     (cd "$WORK/full" && exec env HOME="$home" XDG_CONFIG_HOME="$home" \
         XDG_DATA_HOME="$home" SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$WORK/game-$kind.raw" "$GAME" --replay "$WORK/game.replay" --sound \
+        --pause-on-focus-loss no \
         --effects-volume $effects --music-volume 100) >"$WORK/game-$kind.out" 2>&1 &
     PIDS="$! $PIDS"
 done
