@@ -105,7 +105,7 @@ constexpr const char* SecondTheme =
 // E major whose last bar rings out, so the restart's opening follows.
 const std::array<Section, 14> Score{{
     {"Am Am F G", "r:8 r:8 r:8 r:5 A4:1 B4:1 C5:1", nullptr, Feel::Intro, 0, 88, 0, 40, Arp::Eighths,
-     true, 100},
+     true, 124},
     {ThemeChords, Theme, nullptr, Feel::Drive, 0, 92, 0, 42, Arp::Sixteenths, true, 108},
     {AnswerChords, Answer, nullptr, Feel::Drive, 0, 94, 0, 46, Arp::Sixteenths, false, 114},
     {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 0, 90, 70, 60, Arp::None, true, 122},
@@ -113,7 +113,7 @@ const std::array<Section, 14> Score{{
     {"F C G Am F C Dm Em", "r:8 r:8 r:8 r:8 r:8 r:8 r:8 r:8",
      "A5:4 G5:2 F5:2  E5:4 G5:4  D5:6 B4:2  C5:6 E5:2  F5:2 A5:2 C6:4  G5:4 E5:2 C5:2 "
      "D5:2 F5:2 A5:4  B5:4 G5:4",
-     Feel::Breakdown, 0, 0, 84, 64, Arp::Eighths, true, 80},
+     Feel::Breakdown, 0, 0, 84, 64, Arp::Eighths, true, 92},
     {"G A Bm Bm G A F# F#",
      "r:8 r:8 B4:2 C#5:2 D5:2 E5:2  F#5:4 D5:2 B4:2  G5:4 F#5:2 E5:2  A5:4 G5:2 F#5:2 "
      "A#5:4 C#6:4  F#5:2 A#5:2 C#6:2 E6:2",
