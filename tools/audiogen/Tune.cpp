@@ -369,7 +369,7 @@ void WriteDynamics(const std::vector<Voice>& voices, std::uint32_t bar, const Se
   if (s.feel == Feel::Build) {
     SetExpression(voices, bar, s.level + (127 - s.level) * barInSection / 7);
   } else if (s.feel == Feel::Coda && lastBar) {
-    constexpr int Steps = 16, Quietest = 36;
+    constexpr int Steps = 16, Quietest = 64;
     for (int i = 0; i < Steps; ++i)
       SetExpression(voices, bar + static_cast<std::uint32_t>(i) * Sixteenth,
                     s.level - (s.level - Quietest) * (i + 1) / Steps);
