@@ -1,8 +1,8 @@
 // The audio measures that judge the effects and the tune: the loudness
 // meter against the broadcast standard's filter table and its reference
 // tones, the band shares, the silence finder and a whole game's effect
-// shares on signals whose answer is known.  A meter that reads a few tenths of a dB off moves every figure
-// in docs/audio.md.
+// shares on signals whose answer is known.  A meter that reads a few
+// tenths of a dB off moves every figure in docs/audio.md.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
