@@ -16,6 +16,7 @@
 #include "../../platform/MCI.h"
 #include "InProcessGame.h"
 #include "PngWriter.h"
+#include "SimData.h"
 #include "FileWrite.h"
 #include "Recorder.h"
 #include "ReplayStore.h"
@@ -262,6 +263,12 @@ int Verdict(const ReplayRun& r) {
     return 0;
 }
 
+// The temporary play folder of a script run, gone however the run ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() { RemovePlayFolder(path); }
+};
+
 }  // namespace
 
 int RunSim(int argc, char** argv) {
@@ -289,6 +296,19 @@ int RunSim(int argc, char** argv) {
         if (!ParseScript(text, script, error)) return Usage("--input " + o.input + ": " + error);
     }
     script.frameLimit = o.frames;
+    // Before any output is made: a run without data writes nothing.
+    ScratchFolder scratch;
+    if (o.replay.empty()) {
+        const std::string named = o.data;
+        std::string why;
+        switch (ChooseScriptData(named, o.data, scratch.path, why)) {
+            case DataChoice::Ready: break;
+            case DataChoice::Missing:
+            case DataChoice::Failed:
+                std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+                return 1;
+        }
+    }
 
     FILE* traceFile = nullptr;
     if (!o.trace.empty()) {
