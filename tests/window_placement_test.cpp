@@ -3,7 +3,7 @@
 // fits, and a desktop too small for 1x kept at its corner.
 #include <gtest/gtest.h>
 
-#include "WindowPlacement.h"
+#include "picture/WindowPlacement.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "Application.h"
-#include "ChangedRows.h"
+#include "picture/ChangedRows.h"
 #include "HostOptions.h"
-#include "PauseSign.h"
-#include "PictureLayout.h"
-#include "PngFile.h"
+#include "picture/PauseSign.h"
+#include "picture/PictureLayout.h"
+#include "picture/PngFile.h"
 #include "SdlLocal.h"
-#include "WindowPlacement.h"
+#include "picture/WindowPlacement.h"
 
 namespace vplat::sdl {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "UserFolder.h"
+#include "os/UserFolder.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR
 #define VANTOREL_INSTALLED_DATADIR ""

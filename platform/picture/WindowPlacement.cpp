@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "PictureLayout.h"
+#include "picture/PictureLayout.h"
 
 namespace vplat {
 
