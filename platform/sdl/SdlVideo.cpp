@@ -57,6 +57,7 @@ private:
     // change is drawn again only then (on a software renderer drawing is
     // most of a frame's work, and the title changes one frame in three).
     bool redraw_ = true;
+    bool showingPaused_ = false;  // the window shows the paused picture
     bool fullScreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // size and place before full screen
     bool wasMaximised_ = false;      // the window was maximised before full screen
@@ -231,6 +232,8 @@ void SdlVideo::Present(const uint32_t* pixels, int width, int height, const RowS
     if ((width != texW_ || height != texH_) && !MakeTextures(width, height)) return;
     const int pitch = width * int(sizeof(uint32_t));
     pausedDrawn_ = false;
+    if (showingPaused_) redraw_ = true;
+    showingPaused_ = false;
     // last_ is kept for the screenshot, the paused picture and the next
     // frame's comparison; only the rows that changed are sent.
     if (!haveLast_ || textureStale_) {
@@ -260,9 +263,14 @@ void SdlVideo::ShowPaused() {
         DrawPausedPicture(last_.data(), paused_.data(), texW_, texH_);
         SDL_UpdateTexture(pausedTexture_, nullptr, paused_.data(), texW_ * int(sizeof(uint32_t)));
         pausedDrawn_ = true;
+        showingPaused_ = false;
     }
+    // Drawn once: while nothing exposes or resizes the window, the paused
+    // game only sleeps in the event wait.
+    if (showingPaused_ && !redraw_) return;
     Draw(pausedTexture_);
-    redraw_ = true;  // the window shows the paused picture
+    showingPaused_ = true;
+    redraw_ = false;
 }
 
 const uint32_t* SdlVideo::LastPicture(int& width, int& height) {
@@ -413,9 +421,19 @@ bool SdlVideo::PollEvent(Event& ev) {
     return false;
 }
 
+// With a gamepad plugged in SDL's own wait looks for events every
+// millisecond; the wait then looks every PadPollMs instead, which is soon
+// enough for the pad's pause button and a tenth of the wake-ups.
+constexpr int PadPollMs = 10;
+
 bool SdlVideo::WaitEvent(Event& ev, int timeoutMs) {
     SDL_Event e;
-    return SDL_WaitEventTimeout(&e, timeoutMs) && Translate(e, ev);
+    if (SDL_NumJoysticks() == 0) return SDL_WaitEventTimeout(&e, timeoutMs) && Translate(e, ev);
+    for (int waited = 0;; waited += PadPollMs) {
+        if (SDL_PollEvent(&e)) return Translate(e, ev);
+        if (waited >= timeoutMs) return false;
+        SDL_Delay(PadPollMs);
+    }
 }
 
 }  // namespace
