@@ -38,6 +38,7 @@ target_compile_definitions(vantorel_platform PRIVATE
 
 # The man page names the data folder of this prefix and layout.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel.6.in ${CMAKE_BINARY_DIR}/vantorel.6 @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel-sim.6.in ${CMAKE_BINARY_DIR}/vantorel-sim.6 @ONLY)
 
 install(TARGETS vantorel vantorel-sim RUNTIME DESTINATION ${VANTOREL_PROGRAM_DIR})
 
@@ -50,7 +51,8 @@ set(VANTOREL_DIST ${CMAKE_CURRENT_LIST_DIR}/../dist)
 install(FILES ${VANTOREL_DIST}/vantorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VANTOREL_DIST}/${VANTOREL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/vantorel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/vantorel.6 ${CMAKE_BINARY_DIR}/vantorel-sim.6
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The installed README says where this installation keeps its data; the one
 # in the sources can only name the default prefix's.
 set(VANTOREL_README ${VANTOREL_DIST}/../README.md)
