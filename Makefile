@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 GAMES_LAYOUT ?= OFF
 FUZZ_SECONDS ?= 12
 
-.PHONY: all deps configure build run test test-fuzz test-sanitize bench install clean
+.PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb clean
 
 all: build
 
@@ -57,6 +57,11 @@ bench: build
 # the data folder), so install goes where the build was configured for.
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package, built with Debian's tools (debian/) in a tree of its
+# own inside $(BUILD): $(BUILD)/vantorel_VERSION_ARCH.deb.
+deb: deps
+	scripts/build-deb.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan

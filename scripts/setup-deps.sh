@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-apps xdotool wmctrl imagemagick openbox libx11-dev
   appstream desktop-file-utils man-db python3
   libfluidsynth-dev ffmpeg
+  debhelper dpkg-dev lintian
 )
 
 missing=()
