@@ -140,6 +140,9 @@ void SdlVideo::PlaceWindow(int width, int height) {
                      "vantorel: scale %d (%d x %d) does not fit the %d x %d desktop; the window opens at %dx\n",
                      Options().windowScale, width * Options().windowScale, height * Options().windowScale,
                      usable.w, usable.h, p.scale);
+    // Without a window manager the window was made at this size and place
+    // (and anyone who moved it since, a test's grid say, keeps their place).
+    if (!(frame.top || frame.left || frame.bottom || frame.right)) return;
     SDL_SetWindowSize(window, width * p.scale, height * p.scale);
     SDL_SetWindowPosition(window, p.x, p.y);
     HintWindowPlace(window, p.frameX, p.frameY);
