@@ -20,6 +20,9 @@ arch="$(dpkg-architecture -qDEB_HOST_ARCH)"
 export DEB_RULES_REQUIRES_ROOT=no
 export VANTOREL_DEB_BUILD="$build/deb-build" VANTOREL_DEB_OUT="$out"
 export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=$(nproc)}"
+# debhelper's marks of an earlier run would skip the build and keep its
+# staged files: only the CMake tree is kept from one run to the next.
+rm -rf debian/debhelper-build-stamp debian/.debhelper debian/vantorel debian/files debian/*.substvars
 debian/rules build >"$build/deb-build.log" 2>&1 && debian/rules binary >>"$build/deb-build.log" 2>&1 ||
   { tail -n 40 "$build/deb-build.log" >&2; echo "build-deb.sh: the package did not build (log: $build/deb-build.log)" >&2; exit 1; }
 echo "$out/vantorel_${version}_${arch}.deb"

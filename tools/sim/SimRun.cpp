@@ -102,7 +102,7 @@ struct OptionRow {
     const char* help;
 };
 const OptionRow OptionRows[] = {
-    {"--data", "DIR", "play in DIR, where the game's data is (default: here, else beside the program)"},
+    {"--data", "DIR", "play with the data in DIR (default: here, else the data found)"},
     {"--input", "SCRIPT", "the input script; - reads standard input"},
     {"--frames", "N", "run at most N frames"},
     {"--trace", "FILE", "write the state trace, a line a frame; - is standard output"},
