@@ -149,9 +149,9 @@ bool SdlMusic::Status(char* mode, size_t len) {
 bool SetUpMusic() {
     soundFontSet = false;
     if (!AudioDeviceOpen()) return false;
-    std::string why;
-    const std::string font = FindSoundFont(Options().soundFont, why);
-    if (!why.empty()) std::fprintf(stderr, "vantorel: %s\n", why.c_str());
+    std::vector<std::string> complaints;
+    const std::string font = FindSoundFont(Options().soundFont, complaints);
+    for (const std::string& line : complaints) std::fprintf(stderr, "vantorel: %s\n", line.c_str());
     if (!font.empty()) {
         // Named explicitly: otherwise FluidSynth takes whatever the system's
         // default is, and the tune sounds different from machine to machine.

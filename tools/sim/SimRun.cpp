@@ -12,6 +12,7 @@
 
 #include "MCI.h"
 #include "PngWriter.h"
+#include "SimData.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
 #include "game/RunGame.h"
@@ -101,7 +102,7 @@ struct OptionRow {
     const char* help;
 };
 const OptionRow OptionRows[] = {
-    {"--data", "DIR", "play in DIR, where the game's data is (default: here)"},
+    {"--data", "DIR", "play with the data in DIR (default: here, else the data found)"},
     {"--input", "SCRIPT", "the input script; - reads standard input"},
     {"--frames", "N", "run at most N frames"},
     {"--trace", "FILE", "write the state trace, a line a frame; - is standard output"},
@@ -317,6 +318,12 @@ int Verdict(const ReplayRun& r) {
     return 0;
 }
 
+// The temporary play folder of a script run, gone however the run ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() { RemovePlayFolder(path); }
+};
+
 // Before the first frame: the start-up's state is the trace's first line
 // and the replay's first stored state.
 void AfterStartUp() {
@@ -369,6 +376,19 @@ int RunSim(int argc, char** argv) {
         if (!ParseScript(text, script, error)) return Usage("--input " + o.input + ": " + error);
     }
     script.frameLimit = o.frames;
+    // Before any output is made: a run without data writes nothing.
+    ScratchFolder scratch;
+    if (o.replay.empty()) {
+        const std::string named = o.data;
+        std::string why;
+        switch (ChooseScriptData(named, o.data, scratch.path, why)) {
+            case DataChoice::Ready: break;
+            case DataChoice::Missing:
+            case DataChoice::Failed:
+                std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+                return 1;
+        }
+    }
 
     FILE* traceFile = nullptr;
     if (!o.trace.empty()) {

@@ -163,8 +163,11 @@ bool VideoRecorder::MixSound(const SoundSources& sources, std::string& why) {
     Tune tune;
     std::string midi;
     if (!sources.tune.empty() && ReadSmallFile(sources.tune, MaxTuneBytes, midi)) {
-        std::string fontWhy, tuneWhy;
-        const std::string font = vplat::FindSoundFont(vplat::Options().soundFont, fontWhy);
+        std::string tuneWhy;
+        std::vector<std::string> complaints;
+        const std::string font = vplat::FindSoundFont(vplat::Options().soundFont, complaints);
+        for (const std::string& line : complaints)
+            std::fprintf(stderr, "vantorel-sim: --video: %s\n", line.c_str());
         if (font.empty())
             std::fprintf(stderr, "vantorel-sim: --video: no MIDI soundfont found; the video has no music\n");
         else if (!tune.Open(midi, font, tuneWhy))
