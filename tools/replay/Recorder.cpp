@@ -70,13 +70,12 @@ private:
     vplat::Video& inner_;
 };
 
-Recorder::Recorder(RecordLimits limits) : limits_(limits) {}
+Recorder::Recorder(RecordLimits limits) : limits_(limits), games_(limits.games) {}
 Recorder::~Recorder() = default;
 
 void Recorder::Attach(vplat::Backend& backend, const std::string& started) {
     runs_.reset(new Run[limits_.runs]);
     hashes_.reset(new Checkpoint[limits_.frames / HashInterval + 1]);
-    games_.reset(new GameEntry[limits_.games]);
     started_ = started;
     innerInput_ = backend.input;
     innerVideo_ = backend.video;
@@ -199,37 +198,10 @@ void Recorder::AfterFrame() {
     if (stopped_) return;
     const int64_t frame = FrameCount;
     if (frame % HashInterval == 0) hashes_[hashCount_++] = Checkpoint{frame, HashState()};
-    const bool ended = inGame_;
-    TrackGames(frame);
+    games_.AfterFrame(frame);
     // The last game the index has room for is recorded to its end.
-    if (frame >= limits_.frames || runCount_ >= limits_.runs - 1 ||
-        (gameCount_ >= limits_.games && !inGame_))
-        Stop(frame);
-    if (ended && !inGame_ && onGameOver) onGameOver();
-}
-
-void Recorder::TrackGames(int64_t frame) {
-    if (GameState == StateWeaponSelect && previousState_ != StateWeaponSelect)
-        selectEntered_ = frame;
-    if (GameState == StatePlay && !inGame_) {
-        GameEntry& g = games_[gameCount_++];
-        g = GameEntry{};
-        g.first = selectEntered_;
-        g.stage = StartStage + 1;
-        g.weapon = Weapon;
-        inGame_ = true;
-    }
-    if (inGame_) {
-        GameEntry& g = games_[gameCount_ - 1];
-        g.last = frame;
-        g.score = Score;
-        g.place = RankInPlace;
-        if (GameState != StatePlay) {
-            g.over = true;
-            inGame_ = false;
-        }
-    }
-    previousState_ = GameState;
+    if (frame >= limits_.frames || runCount_ >= limits_.runs - 1 || games_.Full()) Stop(frame);
+    if ((games_.GameEnded() || games_.EntryMade()) && onSaveDue) onSaveDue();
 }
 
 // The recording is full: it ends here, and the game plays on unrecorded.
@@ -280,7 +252,7 @@ std::string Recorder::Text() const {
     h.final = stopped_ ? final_ : Checkpoint{FrameCount, HashState()};
     h.frames = h.final.frame;
     std::memcpy(h.ranking, ranking_, sizeof ranking_);
-    h.games.assign(games_.get(), games_.get() + gameCount_);
+    h.games.assign(games_.begin(), games_.end());
     for (int64_t i = 0; i < hashCount_; ++i)
         if (hashes_[i].frame <= h.final.frame) h.hashes.push_back(hashes_[i]);
     std::string out;

@@ -22,15 +22,10 @@
 #include <string>
 
 #include "Backend.h"
+#include "GameIndex.h"
 #include "ReplayFile.h"
 
 namespace replay {
-
-// How long a session can be recorded: whichever comes first.
-inline constexpr int64_t MaxFrames = 30000000;   // 6 days 22 h 40 min at 50 frames a second
-inline constexpr int64_t MaxRuns = 1 << 20;      // changes of the input
-inline constexpr int64_t MaxGames = 10000;      // the last one recorded to its game over
-inline constexpr int64_t MaxRunLength = 1000000000;  // the longest line a script may hold
 
 // The limits a recorder is made with: the game's are the ones above; tests
 // make smaller ones to reach them.
@@ -53,15 +48,16 @@ public:
     // Once the game's loop has ended, before the main form is destroyed.
     void Finish();
 
-    // Called (when set) in the frame a game ended, to save the replay.
-    void (*onGameOver)() = nullptr;
+    // Called (when set) in the frame a game's ranking entry was made (once
+    // the ranking is saved) and in the frame a game ended, to save the replay.
+    void (*onSaveDue)() = nullptr;
 
     // The replay as it stands: after a game over, up to this frame; after
     // Finish, the whole session.  Allocates: for saving only.
     std::string Text() const;
 
     int64_t Polls() const { return polls_; }
-    int64_t GameCount() const { return gameCount_; }
+    int64_t GameCount() const { return games_.Count(); }
     const GameEntry& Game(int64_t i) const { return games_[i]; }
     bool Cut() const { return cut_; }
 
@@ -84,7 +80,6 @@ private:
     void Commit();
     void Append(uint32_t bits);
     void StartUpDone();
-    void TrackGames(int64_t frame);
     void Stop(int64_t frame);
     void WriteScript(std::string& out) const;
 
@@ -99,8 +94,7 @@ private:
     int64_t polls_ = 0;
     std::unique_ptr<Checkpoint[]> hashes_;
     int64_t hashCount_ = 0;
-    std::unique_ptr<GameEntry[]> games_;
-    int64_t gameCount_ = 0;
+    GameIndex games_;
     std::string started_;
     int32_t ranking_[90] = {};
 
@@ -116,11 +110,6 @@ private:
     vplat::Event queue_[vplat::KeyCount + 1];
     int queueHead_ = 0, queueTail_ = 0;
     bool closed_ = false;
-
-    // The index of games.
-    int32_t previousState_ = 0;
-    int64_t selectEntered_ = 0;
-    bool inGame_ = false;
 
     bool stopped_ = false, cut_ = false, finished_ = false;
     Checkpoint final_;

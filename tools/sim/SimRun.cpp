@@ -17,6 +17,9 @@
 #include "InProcessGame.h"
 #include "PngWriter.h"
 #include "FileWrite.h"
+#include "Claims.h"
+#include "GameIndex.h"
+#include "Printable.h"
 #include "Recorder.h"
 #include "ReplayStore.h"
 #include "SimReplay.h"
@@ -57,11 +60,15 @@ struct RunState {
     std::string traceName;
     bool failed = false;
     // A replay: the frames before firstShown are run but not written, and
-    // --verify checks the stored hashes as their frames pass.
+    // --verify keeps the facts its header claims: the state at every
+    // stored hash's frame as it passes (the run ends at the first that
+    // differs), and the games played.
     int64_t firstShown = 0;
-    const std::vector<replay::Checkpoint>* hashes = nullptr;
+    const replay::ReplayHeader* claimed = nullptr;
+    std::vector<size_t> hashOrder;
     size_t nextHash = 0;
-    int64_t agreedAt = -1, differsAt = -1;
+    replay::RunFacts facts;
+    replay::GameIndex* games = nullptr;
     replay::Recorder* recorder = nullptr;
 };
 RunState run;
@@ -167,23 +174,26 @@ void TraceFailed() {
     run.failed = true;
 }
 
-// Compares the state with the replay's hash of this frame, if it has one;
-// the run ends at the first difference.
+// Keeps the state at the frame of every stored hash that names this one;
+// the run ends at the first that differs.
 void CheckHash() {
-    if (!run.hashes || run.differsAt >= 0) return;
-    const std::vector<replay::Checkpoint>& hashes = *run.hashes;
-    while (run.nextHash < hashes.size() && hashes[run.nextHash].frame < FrameCount) ++run.nextHash;
-    if (run.nextHash >= hashes.size() || hashes[run.nextHash].frame != FrameCount) return;
-    if (replay::HashState() == hashes[run.nextHash++].hash) {
-        run.agreedAt = FrameCount;
-        return;
+    if (!run.claimed) return;
+    const std::vector<replay::Checkpoint>& hashes = run.claimed->hashes;
+    bool taken = false;
+    uint64_t now = 0;
+    while (run.nextHash < run.hashOrder.size() && hashes[run.hashOrder[run.nextHash]].frame <= FrameCount) {
+        const size_t i = run.hashOrder[run.nextHash++];
+        if (hashes[i].frame < FrameCount) continue;
+        if (!taken) now = replay::HashState();
+        taken = true;
+        run.facts.hashAt[i] = now;
+        if (now != hashes[i].hash) vplat::Application.Terminate();
     }
-    run.differsAt = FrameCount;
-    vplat::Application.Terminate();
 }
 
 void AfterFrame() {
     if (run.recorder) run.recorder->AfterFrame();
+    if (run.games) run.games->AfterFrame(FrameCount);
     CheckHash();
     int channels[32];
     const int n = run.backend->TakeStartedChannels(channels);
@@ -231,35 +241,27 @@ bool WriteRecording(const std::string& path, const std::string& text) {
     return false;
 }
 
-// --verify's verdict after the run: one line, and the exit status.
+// --verify's verdict after the run: what the run did on standard output,
+// and the first claim of the header it does not bear out on standard error.
 int Verdict(const ReplayRun& r) {
-    const replay::ReplayHeader& h = r.header;
-    const bool endDiffers =
-        run.differsAt < 0 && (FrameCount != h.final.frame || replay::HashState() != h.final.hash);
-    if (endDiffers) run.differsAt = FrameCount;
-    if (run.differsAt >= 0) {
-        std::string agreed = run.agreedAt >= 0 ? "; it agreed at frame " + std::to_string(run.agreedAt)
-                                               : "; no stored state agreed";
-        if (endDiffers && FrameCount != h.final.frame)
-            std::fprintf(stderr,
-                         "vantorel-sim: %s: differs from the recording: the run ended at frame %lld, "
-                         "the recording at frame %lld%s\n",
-                         r.file.c_str(), static_cast<long long>(FrameCount),
-                         static_cast<long long>(h.final.frame), agreed.c_str());
-        else
-            std::fprintf(stderr, "vantorel-sim: %s: differs from the recording at frame %lld%s\n",
-                         r.file.c_str(), static_cast<long long>(run.differsAt), agreed.c_str());
-        return 1;
-    }
+    replay::RunFacts& facts = run.facts;
+    facts.final = replay::Checkpoint{FrameCount, replay::HashState()};
+    facts.games.assign(run.games->begin(), run.games->end());
+    const std::string file = replay::Printable(r.file, 4096);
+    const std::string falseClaim = replay::FirstFalseClaim(r.header, facts);
     std::string scores;
-    for (const replay::GameEntry& g : h.games) {
+    for (const replay::GameEntry& g : facts.games) {
         scores += scores.empty() ? ", scores " : " ";
         scores += std::to_string(g.score);
     }
-    std::printf("%s: verified, %lld frames, %zu game%s%s\n", r.file.c_str(),
-                static_cast<long long>(h.final.frame), h.games.size(), h.games.size() == 1 ? "" : "s",
-                scores.c_str());
-    return 0;
+    const size_t n = facts.games.size();
+    std::printf("%s: %s %lld frames, %zu game%s%s\n%s", file.c_str(),
+                falseClaim.empty() ? "verified," : "not verified; the run made",
+                static_cast<long long>(facts.final.frame), n, n == 1 ? "" : "s", scores.c_str(),
+                replay::DescribeRun(facts).c_str());
+    if (falseClaim.empty()) return 0;
+    std::fprintf(stderr, "vantorel-sim: %s: %s\n", file.c_str(), falseClaim.c_str());
+    return 1;
 }
 
 }  // namespace
@@ -270,6 +272,7 @@ int RunSim(int argc, char** argv) {
 
     vplat::Script script;
     ReplayRun replayRun;
+    replay::GameIndex verifiedGames(o.verify ? replay::MaxGames : 0);
     if (!o.replay.empty()) {
         std::string why;
         const ReplayProblem problem = PrepareReplay(o.replay, o.game, o.data, replayRun, why);
@@ -277,12 +280,18 @@ int RunSim(int argc, char** argv) {
             std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
             return problem == ReplayProblem::Unreadable ? 2 : 1;
         }
-        script = replayRun.script;
+        script = std::move(replayRun.script);
+        replayRun.script = vplat::Script{};
         o.data = replayRun.playFolder;
         run.firstShown = replayRun.firstShown;
         if (replayRun.lastFrame >= 0 && (o.frames < 0 || o.frames > replayRun.lastFrame))
             o.frames = replayRun.lastFrame;
-        if (o.verify) run.hashes = &replayRun.header.hashes;
+        if (o.verify) {
+            run.claimed = &replayRun.header;
+            run.hashOrder = replay::HashOrder(replayRun.header);
+            run.facts.hashAt.assign(replayRun.header.hashes.size(), std::nullopt);
+            run.games = &verifiedGames;
+        }
     } else if (!o.input.empty()) {
         std::string text, error;
         if (!ReadScript(o.input, text, error)) return Usage("--input " + error);
@@ -334,6 +343,7 @@ int RunSim(int argc, char** argv) {
 
     vplat::HeadlessBackend& backend = StartGame(script, run.recorder ? AttachRecorder : nullptr);
     run.backend = &backend;
+    script = vplat::Script{};  // the back end plays its own copy
     CheckHash();
     if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
         TraceFailed();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "KeyNames.h"
+#include "Printable.h"
 
 namespace sim {
 
@@ -129,6 +130,11 @@ bool ParseLine(const std::string& line, vplat::Script& out, std::string& why) {
 }  // namespace
 
 bool ParseScript(const std::string& text, vplat::Script& out, std::string& error) {
+    return ParseScript(text, out, error, ScriptLimits{INT64_MAX, INT64_MAX});
+}
+
+bool ParseScript(const std::string& text, vplat::Script& out, std::string& error,
+                 const ScriptLimits& limits) {
     out = vplat::Script{};
     size_t pos = 0;
     int lineNo = 0;
@@ -141,7 +147,17 @@ bool ParseScript(const std::string& text, vplat::Script& out, std::string& error
         if (line.empty()) continue;
         std::string why;
         if (!ParseLine(line, out, why)) {
-            error = "line " + std::to_string(lineNo) + ": " + why + ": " + Trim(raw);
+            error = "line " + std::to_string(lineNo) + ": " + why + ": " + replay::Printable(Trim(raw));
+            return false;
+        }
+        if (static_cast<int64_t>(out.runs.size()) > limits.runs) {
+            error = "more than " + std::to_string(limits.runs) +
+                    " changes of the input, more than a recording holds";
+            return false;
+        }
+        if (out.totalPolls > limits.polls) {
+            error = "more than " + std::to_string(limits.polls) +
+                    " polls, more than a recording holds";
             return false;
         }
     }
