@@ -225,7 +225,7 @@ TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
                                                    "# hash 9223372036854775807 ffffffffffffffff"),
          "hash 9223372036854775807: the run never reaches that frame (it ended at frame " + frames + ")"},
         {"the final hash", Replace(replay, finalLine, "# final " + frames + " 0123456789abcdef"),
-         "differs from the recording at frame " + frames + " (its final state)"},
+         "differs from the recording at frame " + frames + "; it agreed at frame "},
         {"the frames", Replace(replay, "# frames " + frames + "\n", "# frames " + std::to_string(h.frames + 1) + "\n"),
          "frames: the replay says " + std::to_string(h.frames + 1) + ", the run made " + frames},
     };

@@ -33,8 +33,8 @@ std::string FirstFalseState(const ReplayHeader& claimed, const RunFacts& run, in
         return "differs from the recording: the run ended at frame " + Of(run.final.frame) +
                ", the recording at frame " + Of(claimed.final.frame) + Agreed(agreedAt);
     if (run.final.hash != claimed.final.hash)
-        return "differs from the recording at frame " + Of(run.final.frame) + " (its final state)" +
-               Agreed(agreedAt);
+        return "differs from the recording at frame " + Of(run.final.frame) + Agreed(agreedAt) +
+               " (the final state)";
     for (size_t i : HashOrder(claimed))
         if (!run.hashAt[i])
             return "hash " + Of(claimed.hashes[i].frame) + ": the run never reaches that frame (it ended at frame " +

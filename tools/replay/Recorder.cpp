@@ -130,10 +130,9 @@ void Recorder::Commit() {
     queueHead_ = queueTail_ = 0;
     for (const KeyName& k : KeyNames) {
         const bool newlyDown = (keys >> k.key & 1) && !(previousKeys_ >> k.key & 1);
-        const bool given = k.key == EventKeys[1] && handedOn_[1];
-        if (newlyDown && !given) queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
+        if (newlyDown) queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
     }
-    handedOn_[0] = handedOn_[1] = false;
+    pausedF5Shown_ = false;
     previousKeys_ = keys;
     if (!stopped_) Append(keys | padBits_);
     if (polls_ == 1) StartUpDone();
@@ -179,12 +178,49 @@ bool Recorder::PassOn(const vplat::Event& ev) {
     }
     const int key = ev.type == vplat::Event::KeyDown ? EventKeyOf(ev.vk) : -1;
     if (key < 0) return true;  // the game ignores every other key
-    if (vplat::Application.Paused()) {
-        if (key == 1) pressed_[key] = handedOn_[key] = true;
-        return true;
-    }
+    if (vplat::Application.Paused()) return key == 0 || TakePausedF5();
     pressed_[key] = true;
     return false;
+}
+
+// An F5 while paused changes the window at once, and the game with it,
+// between the frame that was polled last and the next one: just where a
+// key-down of the last poll reaches the game.  So the last poll shows F5
+// down after an odd number of them and up after an even one, and the
+// replay makes the same changes at the same place, however many there
+// were.  When that poll had F5 down of its own (held, or pressed before
+// the pause) no key-down could be written there, and the F5 is not
+// handed on: the window stays as it is, as the replay will.
+bool Recorder::TakePausedF5() {
+    if (pollOpen_) Commit();
+    if (stopped_) return true;  // nothing more is recorded
+    const uint32_t f5 = 1u << vplat::KeyF5;
+    const bool shown = previousKeys_ & f5;
+    if ((shown && !pausedF5Shown_) || runCount_ == 0 || runCount_ >= limits_.runs - 1) return false;
+    pausedF5Shown_ = !shown;
+    RewriteLastPoll(previousKeys_ ^ f5);
+    return true;
+}
+
+// The last poll recorded, with other keys.
+void Recorder::RewriteLastPoll(uint32_t keys) {
+    Run& last = runs_[runCount_ - 1];
+    const uint32_t bits = (last.bits & ~KeyMask) | keys;
+    if (last.count > 1) {
+        --last.count;
+        runs_[runCount_++] = Run{1, bits};
+    } else {
+        last.bits = bits;
+    }
+    if (runCount_ >= 2) {
+        Run& before = runs_[runCount_ - 2];
+        if (before.bits == runs_[runCount_ - 1].bits && before.count < MaxRunLength) {
+            ++before.count;
+            --runCount_;
+        }
+    }
+    previousKeys_ = keys;
+    down_[1] = (keys >> EventKeys[1]) & 1;
 }
 
 // ---- frames ----

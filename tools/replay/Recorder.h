@@ -14,7 +14,8 @@
 // been pressed in the window (held while a pause ended, say) counts as up.  A key-down of Esc or F5
 // thus reaches the game at most one frame later than the window reported it.
 // While the host is paused no frame runs: Esc goes on to end the pause and
-// F5 changes the window at once, written at the next poll.
+// F5 changes the window at once, written into the last poll (so that any
+// number of them, in any order with the pause, plays back the same).
 #pragma once
 
 #include <cstdint>
@@ -77,6 +78,8 @@ private:
     class WrappedVideo;
 
     bool PassOn(const vplat::Event& ev);
+    bool TakePausedF5();
+    void RewriteLastPoll(uint32_t keys);
     void Commit();
     void Append(uint32_t bits);
     void StartUpDone();
@@ -106,7 +109,7 @@ private:
     // Esc and F5: pressed in the window since the last poll; down at it.
     bool pressed_[2] = {}, down_[2] = {};
     bool rawNow_[2] = {}, rawBefore_[2] = {};  // as the back end reported them
-    bool handedOn_[2] = {};  // handed on while paused: not again at the poll
+    bool pausedF5Shown_ = false;  // the last poll shows F5 for the pause's F5s
     vplat::Event queue_[vplat::KeyCount + 1];
     int queueHead_ = 0, queueTail_ = 0;
     bool closed_ = false;

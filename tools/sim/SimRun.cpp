@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -264,6 +266,16 @@ int Verdict(const ReplayRun& r) {
     return 1;
 }
 
+// A stored replay that verified is marked so, for vantorel --replays.
+void VouchIfStored(const ReplayRun& r) {
+    char file[PATH_MAX], folder[PATH_MAX];
+    const std::string stored = replay::ReplayFolder();
+    if (stored.empty() || !realpath(r.file.c_str(), file) || !realpath(stored.c_str(), folder)) return;
+    const std::string path = file;
+    if (path.rfind(std::string(folder) + "/", 0) == 0 && path.find('/', std::strlen(folder) + 1) == std::string::npos)
+        replay::MarkVerified(path, r.fingerprint);
+}
+
 }  // namespace
 
 int RunSim(int argc, char** argv) {
@@ -275,6 +287,11 @@ int RunSim(int argc, char** argv) {
     replay::GameIndex verifiedGames(o.verify ? replay::MaxGames : 0);
     if (!o.replay.empty()) {
         std::string why;
+        // A number is one of the stored replays, as vantorel --replays lists them.
+        if (!replay::FindReplay(o.replay, replay::ReplayFolder(), o.replay, why)) {
+            std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+            return 2;
+        }
         const ReplayProblem problem = PrepareReplay(o.replay, o.game, o.data, replayRun, why);
         if (problem != ReplayProblem::None) {
             std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
@@ -352,6 +369,7 @@ int RunSim(int argc, char** argv) {
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
     const int verdict = o.verify ? Verdict(replayRun) : 0;
+    if (o.verify && verdict == 0) VouchIfStored(replayRun);
     if (run.recorder) run.recorder->Finish();
     StopGame();
     if (run.recorder && !WriteRecording(recordPath, run.recorder->Text())) run.failed = true;
