@@ -24,7 +24,7 @@ hold() {
 verify_all() {
     local r out
     for r in "$folder"/*.replay; do
-        out=$("$SIM" --verify "$r" 2>&1) || { cp "$r" "$WORK/../failed-$(basename "$r")" 2>/dev/null; fail "$1: $(basename "$r") does not verify: $out"; }
+        out=$("$SIM" --data "$DATA_DIR" --verify "$r" 2>&1) || { cp "$r" "$WORK/../failed-$(basename "$r")" 2>/dev/null; fail "$1: $(basename "$r") does not verify: $out"; }
         echo "  $1: $(echo "$out" | head -n 1 | sed 's|.*/||')"
     done
 }

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "FileRead.h"
-#include "FileWrite.h"
-#include "NoWriteSession.h"
 #include "Printable.h"
-#include "UserFolder.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
+#include "os/NoWriteSession.h"
+#include "os/UserFolder.h"
 
 namespace replay {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "FileRead.h"
-#include "NoWriteSession.h"
 #include "Recorder.h"
 #include "ReplayStore.h"
 #include "sprsystem.h"
 #include "template.h"
+#include "os/FileRead.h"
+#include "os/NoWriteSession.h"
 #include "template_ranking.h"
 
 namespace replay {
