@@ -6,6 +6,7 @@
 // the store's names and pruning.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,6 +242,97 @@ TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
     Write(dir + "/f.replay", replay);
     EXPECT_EQ(Sim("--verify f.replay"), 0) << Err();
     EXPECT_NE(Out().find("  game 2: frames " + std::to_string(h.games[1].first) + " to "), std::string::npos) << Out();
+}
+
+// The most memory a sim run took, in kB: measured in a child of its own,
+// so that no earlier run of this process counts.
+long PeakKilobytesOf(const std::function<int()>& run, int& status) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int rc = run();
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const long report[2] = {rc, usage.ru_maxrss};
+        if (write(pipeEnds[1], report, sizeof report) != sizeof report) _exit(1);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    long report[2] = {-1, -1};
+    const bool got = read(pipeEnds[0], report, sizeof report) == sizeof report;
+    close(pipeEnds[0]);
+    waitpid(pid, nullptr, 0);
+    status = got ? static_cast<int>(report[0]) : -1;
+    return got ? report[1] : -1;
+}
+
+// A hostile replay is refused as it is read, in one line, before it can
+// run for days, take gigabytes or make anything: no more polls, changes of
+// the input, games or frames than a recording holds, plain numbers, the
+// format line exactly, and what it says shown escaped.
+TEST_F(Replays, HostileReplaysAreRefusedAsTheyAreRead) {
+    const std::string replay = Record(std::string(ToPlay) + "100 Z\n");
+    const std::string header = replay.substr(0, replay.find("\n30 -\n") + 1);
+    std::string tenBillion = header;
+    for (int i = 0; i < 10; ++i) tenBillion += "1000000000 " + std::string(i % 2 ? "Z" : "-") + "\n";
+    std::string games;
+    for (int i = 1; i <= 10001; ++i)
+        games += "# game " + std::to_string(i) + " first 1 last 2 stage 1 weapon 0 score 0 place 0 over 1\n";
+    const std::string manyGames = Replace(replay, HeaderLine(replay, "# game 1 ") + "\n", games);
+    const std::string lastLine = HeaderLine(replay, "# final ");
+    struct Case {
+        const char* what;
+        std::string text, said;
+    };
+    const Case cases[] = {
+        {"ten billion polls", tenBillion, "more than 30000002 polls, more than a recording holds"},
+        {"more games than a recording holds", manyGames, "(more games than a recording holds (10000))"},
+        {"frames beyond the longest recording",
+         Replace(replay, HeaderLine(replay, "# frames "), "# frames 999999999999999999"), "is damaged: # frames 9999"},
+        {"a game's last frame of 4e18", ForgeGame(replay, 1, "last", "4000000000000000000"), "is damaged: # game 1 "},
+        {"a number with a sign", ForgeGame(replay, 1, "score", "+5"), "is damaged: # game 1 "},
+        {"format 1x", Replace(replay, "# vantorel replay 1\n", "# vantorel replay 1x\n"),
+         "its first line \"# vantorel replay 1x\" names no format"},
+        {"control codes in the start", Replace(replay, HeaderLine(replay, "# started "), "# started \x1b[2J\x1b[H"),
+         "is damaged: # started \\x1b[2J\\x1b[H"},
+        {"control codes in the version", Replace(replay, HeaderLine(replay, "# game-version "), "# game-version 1\x1b[2J"),
+         "is damaged: # game-version 1\\x1b[2J"},
+        {"a final line without its hash", Replace(replay, lastLine, lastLine.substr(0, lastLine.rfind(' '))),
+         "is damaged: # final "},
+    };
+    setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+    std::filesystem::create_directory(dir + "/tmp");
+    for (const Case& c : cases) {
+        Write(dir + "/h.replay", c.text);
+        for (const char* run : {"--verify h.replay", "--replay h.replay --game 1 --video h.mp4"}) {
+            EXPECT_EQ(Sim(run), 2) << c.what << ": " << run << ": " << Err();
+            const std::string err = Err();
+            EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+            EXPECT_EQ(err.find('\x1b'), std::string::npos) << c.what << ": a control code went out raw";
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp")) << c.what << ": a play folder was left";
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("h.mp4"), std::string::npos)
+                << c.what << ": " << e.path() << " was left";
+    }
+    unsetenv("TMPDIR");
+
+    // 66 MB of alternating lines: refused with the memory its reading takes.
+    std::string big = header;
+    while (big.size() < 66000000) big += "1 Z\n1 -\n";
+    Write(dir + "/big.replay", big);
+    big.clear();
+    big.shrink_to_fit();
+    int status = 0;
+    const long peak = PeakKilobytesOf([&] { return Sim("--verify big.replay"); }, status);
+    EXPECT_EQ(status, 2) << Err();
+    EXPECT_NE(Err().find("changes of the input, more than a recording holds"), std::string::npos) << Err();
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(peak, 200 * 1024) << "kB at the most";
+#endif
+    std::printf("  a 66 MB replay refused with %ld kB at the most\n", peak);
 }
 
 // The sim's replay options play with the replay's tables and never read or

@@ -122,7 +122,8 @@ bool IsStartTime(std::string_view s) {
 bool IsVersionName(std::string_view s) {
     if (s.empty() || s.size() > 64) return false;
     for (char c : s)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr(".+-_~", c)) return false;
+        if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view(".+-_~").find(c) == std::string_view::npos)
+            return false;
     return true;
 }
 

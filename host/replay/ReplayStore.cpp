@@ -147,6 +147,16 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
     return true;
 }
 
+bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    vplat::FileContents file = vplat::ReadWholeFile(path, vplat::FileKind::Replay);
+    if (file.status != vplat::ReadStatus::Read) {
+        why = file.reason;
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
 uint64_t Fingerprint(std::string_view text) {
     uint64_t h = 14695981039346656037ULL;
     for (char c : text) {
@@ -175,8 +185,11 @@ std::vector<StoredReplay> ListReplays(const std::string& folder) {
     for (const std::string& name : names) {
         StoredReplay r;
         r.path = folder + "/" + name;
-        std::string text, why;
-        if (!ReadWholeFile(r.path, text, why) || !ReadHeader(text, r.header, why)) continue;
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!ReadReplayBytes(r.path, bytes, why)) continue;
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!ReadHeader(text, r.header, why)) continue;
         r.verified = IsVerified(r.path, Fingerprint(text));
         out.push_back(std::move(r));
     }

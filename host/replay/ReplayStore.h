@@ -90,5 +90,7 @@ bool FindReplay(const std::string& fileOrNumber, const std::string& folder, std:
 
 // The whole file; false with the reason.
 bool ReadWholeFile(const std::string& path, std::string& text, std::string& why);
+// The same without a copy of it, for a replay about to be run.
+bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why);
 
 }  // namespace replay

@@ -71,11 +71,12 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
     {
         // The text is let go as soon as it is read: a replay takes no more
         // memory than its script's runs need.
-        std::string text;
-        if (!replay::ReadWholeFile(file, text, reason)) {
+        std::vector<uint8_t> bytes;
+        if (!replay::ReadReplayBytes(file, bytes, reason)) {
             why = replay::Printable(vplat::FullPath(file), 4096) + ": " + reason;
             return ReplayProblem::Unreadable;
         }
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!replay::ReadHeader(text, out.header, reason)) {
             why = name + ": " + reason;
             return ReplayProblem::Unreadable;

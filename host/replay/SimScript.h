@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "headless/Headless.h"
 
@@ -19,7 +20,7 @@ struct ScriptLimits {
     int64_t runs;   // lines of polls
     int64_t polls;  // polls in all
 };
-bool ParseScript(const std::string& text, vplat::Script& out, std::string& error,
+bool ParseScript(std::string_view text, vplat::Script& out, std::string& error,
                  const ScriptLimits& limits);
 
 }  // namespace sim
