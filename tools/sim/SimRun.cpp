@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -50,6 +51,7 @@ struct Options {
     std::vector<Shot> shots;
     std::string video;
     int64_t videoScale = 2;
+    bool overwrite = false;  // --overwrite: the video may replace a file
 };
 
 // State the per-frame hook needs.
@@ -75,6 +77,28 @@ struct RunState {
 };
 RunState run;
 
+// SIGINT, SIGTERM and SIGHUP end the run at the next frame, so that what it
+// made (the play folder, the video's partial files) is removed as at any
+// failure; the sim then exits as killed by that signal.
+volatile sig_atomic_t stopSignal = 0;
+
+void NoteStop(int signal) { stopSignal = signal; }
+
+void StopOnSignals() {
+    struct sigaction action = {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+}
+
+// After the cleanup: the exit a shell expects of a program the signal ended.
+[[noreturn]] void EndAsSignalled(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
 int Usage(const std::string& why) {
     // One line, as scripts and tests expect.
     std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
@@ -96,6 +120,10 @@ bool ParseCount(const std::string& s, int64_t& out) {
 std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
+        if (opt == "--overwrite") {
+            o.overwrite = true;
+            continue;
+        }
         const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
                            opt == "--trace" || opt == "--shot" || opt == "--replay" ||
                            opt == "--verify" || opt == "--game" || opt == "--record" ||
@@ -133,6 +161,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.replay.empty() && !o.input.empty()) return "--input and --" + std::string(o.verify ? "verify" : "replay") + " exclude each other";
     if (o.game != 0 && (o.replay.empty() || o.verify)) return "--game goes with --replay";
+    if (o.overwrite && o.video.empty()) return "--overwrite goes with --video";
     return "";
 }
 
@@ -194,6 +223,10 @@ void CheckHash() {
 }
 
 void AfterFrame() {
+    if (stopSignal != 0) {
+        vplat::Application.Terminate();
+        run.failed = true;
+    }
     if (run.recorder) run.recorder->AfterFrame();
     if (run.games) run.games->AfterFrame(FrameCount);
     CheckHash();
@@ -281,6 +314,7 @@ void VouchIfStored(const ReplayRun& r) {
 int RunSim(int argc, char** argv) {
     Options o;
     if (const std::string bad = ParseOptions(argc, argv, o); !bad.empty()) return Usage(bad);
+    StopOnSignals();
 
     vplat::Script script;
     ReplayRun replayRun;
@@ -341,6 +375,7 @@ int RunSim(int argc, char** argv) {
         vo.totalFrames = o.frames >= 0 ? o.frames
                          : o.replay.empty() ? script.totalPolls
                                             : replayRun.header.frames;
+        vo.overwrite = o.overwrite;
         std::string why;
         if (!recorder.Begin(vo, why)) {
             std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
@@ -368,7 +403,7 @@ int RunSim(int argc, char** argv) {
     int ignored[32];
     backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
     vplat::Application.Run();
-    const int verdict = o.verify ? Verdict(replayRun) : 0;
+    const int verdict = o.verify && stopSignal == 0 ? Verdict(replayRun) : 0;
     if (o.verify && verdict == 0) VouchIfStored(replayRun);
     if (run.recorder) run.recorder->Finish();
     StopGame();
@@ -392,6 +427,7 @@ int RunSim(int argc, char** argv) {
         run.failed = true;
     }
     RemovePlayFolder(replayRun.playFolder);  // the video's sound came from it
+    if (stopSignal != 0) EndAsSignalled(stopSignal);
     return run.failed || verdict != 0 ? 1 : 0;
 }
 
