@@ -7,7 +7,9 @@ seeded with stored replays and checks what its exit left:
   place 1 of the player's tables stays, although 50 newer replays without
   an entry are there (the tables in memory are only the default ones);
 - a clock set back: 55 stored replays started after this session; its own
-  replay stays all the same;
+  replay stays all the same; a replay temporary a killed session left an
+  hour ago is removed at start-up, one of a minute ago (another session's
+  save, perhaps) is not;
 - SIGKILL on the GAME OVER screen after a rank-in: the replay saved with the
   ranking holds the ranked game and verifies.
 
@@ -98,13 +100,21 @@ def clock_set_back(context):
     for n in range(55):
         name = "2099-01-01_00-00-%02d" % n
         write(os.path.join(replays, name + ".replay"), stored(name, 12345))
+    stale = os.path.join(replays, "2099-01-01_00-00-00.replay.tmp-AbC123")
+    fresh = os.path.join(replays, "2099-01-01_00-00-01.replay.tmp-XyZ789")
+    for path in (stale, fresh):
+        write(path, b"# vantorel replay 1\n")
+    an_hour_ago = time.time() - 3600
+    os.utime(stale, (an_hour_ago, an_hour_ago))
     status, err = session(context, folder, env)
     check(status == 0, "clock set back: exit status %d: %s" % (status, err))
+    check(not os.path.exists(stale), "the stale replay temporary was not removed")
+    check(os.path.exists(fresh), "a replay temporary of a minute ago was removed")
     own = [p for p in glob.glob(os.path.join(replays, "*.replay")) if "2099-" not in p]
     check(len(own) == 1, "clock set back: the session's own replay is gone")
     left = len(glob.glob(os.path.join(replays, "*.replay")))
     check(left == 51, "clock set back: %d replays left, not 50 and its own" % left)
-    return "its own replay kept, the 50 newest others"
+    return "its own replay kept, the 50 newest others; the stale temporary removed"
 
 
 def killed_on_game_over(context):
