@@ -242,6 +242,33 @@ TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
     Write(dir + "/f.replay", replay);
     EXPECT_EQ(Sim("--verify f.replay"), 0) << Err();
     EXPECT_NE(Out().find("  game 2: frames " + std::to_string(h.games[1].first) + " to "), std::string::npos) << Out();
+
+    // A stored replay by the number vantorel --replays gives it; once it
+    // verifies the listing vouches for it, and no longer once it is edited.
+    const std::string stored = dir + "/home/vantorel/replays";
+    std::filesystem::create_directories(stored);
+    Write(stored + "/2026-12-18_19-40-12.replay",
+          Replace(ForgeGame(replay, 1, "score", "99999"), HeaderLine(replay, "# started "),
+                  "# started 2026-12-18 19:40:12 UTC"));
+    Write(stored + "/2026-12-19_08-00-00.replay", Replace(replay, HeaderLine(replay, "# started "),
+                                                          "# started 2026-12-19 08:00:00 UTC"));
+    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    auto verified = [&] {
+        std::vector<bool> marks;
+        for (const replay::StoredReplay& r : replay::ListReplays(stored)) marks.push_back(r.verified);
+        return marks;
+    };
+    EXPECT_EQ(verified(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Sim("--verify 2"), 1) << "number 2 is the older, forged one: " << Err();
+    EXPECT_NE(Err().find("2026-12-18_19-40-12.replay: game 1 score"), std::string::npos) << Err();
+    EXPECT_EQ(Sim("--verify 1"), 0) << Err();
+    EXPECT_EQ(Sim("--replay 1 --game 2"), 0) << Err();
+    EXPECT_EQ(Sim("--verify 3"), 2);
+    EXPECT_NE(Err().find("no replay number 3 in "), std::string::npos) << Err();
+    EXPECT_EQ(verified(), (std::vector<bool>{true, false}));
+    Write(stored + "/2026-12-19_08-00-00.replay", ForgeGame(replay, 2, "score", "5"));
+    EXPECT_EQ(verified(), (std::vector<bool>{false, false})) << "edited after it verified";
+    unsetenv("XDG_DATA_HOME");
 }
 
 // The most memory a sim run took, in kB: measured in a child of its own,

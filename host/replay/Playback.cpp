@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Application.h"
+#include "Printable.h"
 #include "ReplayStore.h"
 #include "SimReplay.h"
 #include "headless/Headless.h"
@@ -177,7 +178,7 @@ bool ResolveReplay(const std::string& fileOrNumber, std::string& path) {
     }
     char full[4096];
     if (!realpath(path.c_str(), full)) {
-        std::fprintf(stderr, "vantorel: %s: no such replay\n", path.c_str());
+        std::fprintf(stderr, "vantorel: %s: no such replay\n", Printable(path, 4096).c_str());
         return false;
     }
     path = full;

@@ -66,7 +66,8 @@ bool IsVerified(const std::string& path, uint64_t fingerprint) {
 }
 
 void Delete(const std::string& path) {
-    if (unlink(path.c_str()) != 0)
+    // Another session pruning at the same moment may have been first.
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
         std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", Printable(path, 4096).c_str(),
                      std::strerror(errno));
     unlink(VerifiedPath(path).c_str());
