@@ -1,9 +1,10 @@
 // Replays: what the recorder writes for the input it is given, that every
 // recording verifies and plays back to the frame, the refusals of a changed,
-// foreign or damaged replay, --game's frames, the sim playing the
-// replay's own tables and never the player's, a recording cut at each of its
-// limits, the header's round trip, and
-// the store's names and pruning.
+// foreign or damaged replay, --verify holding every claim of a forged
+// header against the run, hostile files refused as they are read, --game's
+// frames, the sim playing the replay's own tables and never the player's,
+// a recording cut at each of its limits, the header's round trip, and the
+// store's names, marks, order and pruning.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>

@@ -65,8 +65,10 @@ struct ReplayHeader {
 void WriteHeader(const ReplayHeader& header, std::string& out);
 
 // Reads the header's comment lines (the script lines are left to the script
-// parser).  False with a one-line reason for a file that is not a replay,
-// one of another format, or a damaged header line.
+// parser).  False with a one-line reason, its quoted text escaped, for a
+// file that is not a replay, one of another format, or a damaged header
+// line: one not exactly as the recorder writes it, or claiming more games,
+// hash lines or frames than a recording holds.
 bool ReadHeader(std::string_view text, ReplayHeader& header, std::string& why);
 
 const char* WeaponName(int32_t weapon);

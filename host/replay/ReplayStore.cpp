@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "Printable.h"
+#include "VerifiedMark.h"
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
 #include "os/NoWriteSession.h"
@@ -53,16 +54,6 @@ bool StartedLater(const StoredReplay& a, const StoredReplay& b) {
     const std::string an = a.path.substr(a.path.rfind('/') + 1), bn = b.path.substr(b.path.rfind('/') + 1);
     const NameOrder x = OrderOf(an), y = OrderOf(bn);
     return x.stem != y.stem ? x.stem > y.stem : x.number > y.number;
-}
-
-std::string VerifiedPath(const std::string& replayPath) { return replayPath + VerifiedSuffix; }
-
-bool IsVerified(const std::string& path, uint64_t fingerprint) {
-    const vplat::FileContents mark = vplat::ReadWholeFile(VerifiedPath(path), vplat::FileKind::Replay);
-    if (mark.status != vplat::ReadStatus::Read) return false;
-    char expected[48];
-    std::snprintf(expected, sizeof expected, "%016" PRIx64 "\n", fingerprint);
-    return std::string(mark.bytes.begin(), mark.bytes.end()) == expected;
 }
 
 void Delete(const std::string& path) {
@@ -156,21 +147,6 @@ bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& bytes, std::
     }
     bytes = std::move(file.bytes);
     return true;
-}
-
-uint64_t Fingerprint(std::string_view text) {
-    uint64_t h = 14695981039346656037ULL;
-    for (char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-void MarkVerified(const std::string& path, uint64_t fingerprint) {
-    char text[48], why[512];
-    const int n = std::snprintf(text, sizeof text, "%016" PRIx64 "\n", fingerprint);
-    vplat::ReplaceFileAtomically(VerifiedPath(path).c_str(), text, static_cast<size_t>(n), why, sizeof why);
 }
 
 std::vector<StoredReplay> ListReplays(const std::string& folder) {

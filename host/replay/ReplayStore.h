@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "ReplayFile.h"
+#include "VerifiedMark.h"
 
 namespace replay {
 
 inline constexpr int KeptOthers = 50;
 inline constexpr int KeptWithoutGames = 5;
 inline constexpr const char* ReplaySuffix = ".replay";
-inline constexpr const char* VerifiedSuffix = ".verified";
 
 // replays/ in the player's folder; empty when no home folder is known.
 std::string ReplayFolder();
@@ -54,13 +54,6 @@ struct StoredReplay {
     ReplayHeader header;
     bool verified = false;
 };
-
-// FNV-1a (64 bit) over a replay's whole text.
-uint64_t Fingerprint(std::string_view text);
-
-// Vouches for `path` holding the text of this fingerprint: this game
-// recorded it, or --verify accepted it.  Quiet when it cannot.
-void MarkVerified(const std::string& path, uint64_t fingerprint);
 
 // The readable replays of a folder, newest first by the start written in
 // them (number 1 is the newest).
