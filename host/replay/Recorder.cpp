@@ -167,10 +167,9 @@ bool Recorder::WaitEvent(vplat::Event& ev, int timeoutMs) {
 
 // Whether an event of the window goes on to the application now.  The
 // key-downs of Esc and F5 are taken at the next poll instead.  While the
-// host is paused no frame runs, so nothing the game sees depends on when
-// before the next poll a key-down comes: Esc goes on to end the pause, and
-// F5 goes on at once (to change the window now) and is written at the next
-// poll without being handed on again there.
+// host is paused no frame runs: Esc goes on to end the pause (and reaches
+// nothing else), and F5 goes on at once, written into the last poll
+// (TakePausedF5).
 bool Recorder::PassOn(const vplat::Event& ev) {
     if (ev.type == vplat::Event::Quit) {
         closed_ = true;  // right after the poll just taken
