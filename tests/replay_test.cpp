@@ -197,9 +197,9 @@ std::string Plus(const std::string& text, int game, const std::string& field, in
 // --verify takes no claim on the header's word: each forgery below is
 // found and named, and the run's own facts are shown.
 TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
-    std::string script = ToPlay;
-    for (int i = 0; i < 40; ++i) script += "40 Z+Left\n40 Z+Right\n";
-    script += "1 -\n1 Z\n30 -\n1 Z\n20 -\n1 Z\n100 Z\n1 Esc\n20 -\n1 Esc\n";
+    // Two short games, each left with Esc, then Esc on the title.
+    const std::string game = std::string(ToPlay) + "150 Z+Left\n1 Esc\n";
+    const std::string script = game + game + "20 -\n1 Esc\n";
     const std::string replay = Record(script);
     replay::ReplayHeader h;
     std::string why;
