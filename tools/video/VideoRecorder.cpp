@@ -89,6 +89,34 @@ int UsableCores() {
     return n < 1 ? 1 : n;
 }
 
+// Before anything is rendered: the output is not there yet (or may be
+// replaced), and its folder takes a file.  A video never replaces a file
+// unasked, as replays, screenshots and frame-time files never do.
+bool OutputWritable(const std::string& path, bool overwrite, std::string& why) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            why = "is there and is not a file";
+            return false;
+        }
+        if (!overwrite) {
+            why = "is there already; --overwrite replaces it";
+            return false;
+        }
+        if (access(path.c_str(), W_OK) != 0) {
+            why = std::string("cannot be replaced: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = "its folder " + folder + " takes no file: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
@@ -97,6 +125,7 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
         why = "--video-scale takes 1, 2, 3 or 4";
         return false;
     }
+    if (!OutputWritable(o_.path, o_.overwrite, why)) return false;
     const std::string ext = Extension(o_.path);
     if (!MakeTemp(o_.path, "pictures", ext, picturesPath_, why)) return false;
     // The pictures go to ffmpeg already scaled and in the encoder's own
@@ -119,7 +148,6 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
         return false;
     }
     scaler_.SetScale(o_.scale);
-    started_.reserve(static_cast<size_t>(std::max<int64_t>(o_.totalFrames, 0)));
     showProgress_ = isatty(2);
     return true;
 }

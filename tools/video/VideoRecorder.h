@@ -21,6 +21,7 @@ struct VideoOptions {
     int scale = 2;            // 1..4
     int64_t firstFrame = 1;   // the first frame shown in the video
     int64_t totalFrames = 0;  // frames the run is expected to have (progress only)
+    bool overwrite = false;   // an existing file may be replaced
 };
 
 // Where the sound comes from: the clip file each channel plays ("" for
