@@ -114,6 +114,27 @@ TEST_F(Sim, SameScriptSameTraceAndReferenceTracesMatch) {
     }
 }
 
+// Only the frames a --shot saves are drawn.  A picture drawn after frames
+// that were not must equal the one of a run that drew every frame: from the
+// title through the weapon select into play, where the rows drawn on change.
+TEST_F(Sim, PicturesAfterUndrawnFramesEqualThoseOfARunDrawingEveryFrame) {
+    Write(dir + "/s.txt", "3 -\n1 Z\n12 -\n1 Z\n20 Z+Left\n8 Z+Up\n");
+    const int last = 45;
+    std::string everyFrame;
+    for (int f = 1; f <= last; ++f) everyFrame += " --shot " + std::to_string(f) + ":all" + std::to_string(f) + ".png";
+    ASSERT_EQ(Run("--input s.txt" + everyFrame), 0) << Err();
+    const int picked[] = {4, 16, 17, 30, last};
+    std::string some;
+    for (int f : picked) some += " --shot " + std::to_string(f) + ":some" + std::to_string(f) + ".png";
+    std::remove((dir + "/ranking.txt").c_str());
+    ASSERT_EQ(Run("--input s.txt" + some), 0) << Err();
+    for (int f : picked) {
+        const std::string drawn = Slurp(dir + "/all" + std::to_string(f) + ".png");
+        EXPECT_FALSE(drawn.empty()) << f;
+        EXPECT_EQ(Slurp(dir + "/some" + std::to_string(f) + ".png"), drawn) << "frame " << f;
+    }
+}
+
 TEST_F(Sim, BadCommandLinesAndScriptsStopBeforeStartUp) {
     struct Case {
         const char* script;  // null: no script file

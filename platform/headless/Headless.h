@@ -57,6 +57,10 @@ public:
     // The file of the sound last played on `channel` ("" for none yet).
     const char* WaveOnChannel(int channel) const;
     uint32_t ClockRead() { return clock_++; }
+    // Whether the next frame's picture is drawn (yes until told otherwise):
+    // the runner wants only those it saves or records.
+    bool PictureWanted() const { return pictureWanted_; }
+    void SetPictureWanted(bool wanted) { pictureWanted_ = wanted; }
 
 private:
     void Queue(const Event& ev);
@@ -68,6 +72,7 @@ private:
     int64_t posInRun_ = 0;       // 1-based position of the current poll in it
     const ScriptPoll* current_ = nullptr;
     uint32_t clock_ = 0;
+    bool pictureWanted_ = true;
     bool prevDown_[KeyCount] = {};
     Event queue_[KeyCount + 2];
     int queueHead_ = 0, queueTail_ = 0;
