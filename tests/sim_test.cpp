@@ -4,12 +4,16 @@
 
 #include <png.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Trace.h"
 #include "game_fixture.h"
 
 namespace {
@@ -132,6 +136,20 @@ TEST_F(Sim, PicturesAfterUndrawnFramesEqualThoseOfARunDrawingEveryFrame) {
         const std::string drawn = Slurp(dir + "/all" + std::to_string(f) + ".png");
         EXPECT_FALSE(drawn.empty()) << f;
         EXPECT_EQ(Slurp(dir + "/some" + std::to_string(f) + ".png"), drawn) << "frame " << f;
+    }
+}
+
+// The trace's own integer writer gives the characters of std::to_chars,
+// at the borders of its short forms and at the ends of the range.
+TEST(TraceInt, SameCharactersAsToChars) {
+    const int64_t values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 240000, -1, -9, -10, -99, -100,
+                              -123456789, std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()};
+    for (int64_t v : values) {
+        char ours[24], theirs[24];
+        const std::string a(ours, sim::WriteInt(ours, v));
+        const std::string b(theirs, std::to_chars(theirs, theirs + sizeof theirs, v).ptr);
+        EXPECT_EQ(a, b) << v;
     }
 }
 
