@@ -347,6 +347,8 @@ int RunSim(int argc, char** argv) {
 
     vplat::HeadlessBackend& backend = StartGame(script, run.recorder ? AttachRecorder : nullptr);
     run.backend = &backend;
+    // The tune needs nothing of the run: it is rendered while the run plays.
+    if (run.video && MusicPresent) recorder.StartTune("music.mid");
     backend.SetPictureWanted(PictureWanted(FrameCount + 1));
     CheckHash();
     if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
