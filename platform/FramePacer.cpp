@@ -44,7 +44,7 @@ WaitEnd PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing) 
     if (slept) now = clock.Milliseconds();
     while (now - last < interval) now = clock.Milliseconds();
     const uint32_t end = last + interval;
-    if (slept && now - end <= AbsorbedLatenessMs) return {now, end};
+    if (slept && now - end < interval) return {now, end};
     return {now, now};
 }
 

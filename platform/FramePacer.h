@@ -29,10 +29,9 @@ constexpr uint32_t FinalMarginUs = 100;
 // frame's: the wait then ends at once, but the next one is measured from
 // the reading this one should have ended on, so the frame after it is that
 // much shorter and the frames keep their 20 ms on average, as the spin's
-// do.  A wake-up later than this many milliseconds past the end is a stall
-// (the machine suspended, the process stopped): the next wait is measured
-// from the reading it ended on, with nothing made up.
-constexpr uint32_t AbsorbedLatenessMs = 5;
+// do.  A wake-up a whole interval or more past the end is a stall (a frame
+// missed, the machine suspended, the process stopped): the next wait is
+// measured from the reading it ended on, and nothing is made up.
 
 // What a wait gives back: the reading that ended it, and the one the next
 // wait is measured from (the same, except after a late wake-up).

@@ -164,16 +164,23 @@ TEST(FramePacer, LateWakeUpsAreTakenOutOfTheNextFrameSoTheMeanStays) {
     EXPECT_NEAR(double(lastEndUs - firstEndUs) / (frames - 1), 20'000.0, 0.1);
 }
 
-// A wake-up later than the limit is a stall: the next wait is measured from
-// the reading that ended it, and nothing is made up.  The same for a frame
-// whose own work overran, with or without sleeping.
+// A wake-up a whole interval late is a stall: the next wait is measured
+// from the reading that ended it, and nothing is made up; one a little
+// less late is still taken out of the next frame.  A frame whose own work
+// overran is never made up, with or without sleeping.
 TEST(FramePacer, AStallIsNotMadeUp) {
-    FineClock clock;
-    clock.us = 1'000'437;
-    clock.latencyUs = (vplat::AbsorbedLatenessMs + 1) * 1000 + vplat::WakeMarginUs;
-    const vplat::WaitEnd stalled = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep);
-    EXPECT_EQ(stalled.reading, 1026u);
-    EXPECT_EQ(stalled.next, 1026u);
+    const struct {
+        uint64_t lateUs;
+        uint32_t reading, next;
+    } cases[] = {{20'000, 1040, 1040}, {19'500, 1039, 1020}, {45'000, 1065, 1065}};
+    for (const auto& c : cases) {
+        FineClock clock;
+        clock.us = 1'000'437;
+        clock.latencyUs = c.lateUs + vplat::WakeMarginUs;
+        const vplat::WaitEnd end = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep);
+        EXPECT_EQ(end.reading, c.reading) << c.lateUs;
+        EXPECT_EQ(end.next, c.next) << c.lateUs;
+    }
     for (Pacing pacing : {Pacing::Sleep, Pacing::Spin}) {
         FineClock late;
         late.us = 1'035'200;
