@@ -52,6 +52,7 @@ bench: build
 	bench/video_render.sh $(BUILD)
 	bench/pacing.sh $(BUILD)
 	bench/idle_cpu.sh $(BUILD)
+	bench/sim_speed.sh $(BUILD)
 
 # The prefix and layout are configured in (the game and its man page name
 # the data folder), so install goes where the build was configured for.

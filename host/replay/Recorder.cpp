@@ -67,6 +67,7 @@ public:
     bool WaitEvent(vplat::Event& ev, int timeoutMs) override { return r_.WaitEvent(ev, timeoutMs); }
     void ShowPaused() override { inner_.ShowPaused(); }
     const uint32_t* LastPicture(int& w, int& h) override { return inner_.LastPicture(w, h); }
+    bool PictureWanted() override { return inner_.PictureWanted(); }
 
 private:
     Recorder& r_;

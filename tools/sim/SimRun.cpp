@@ -70,6 +70,7 @@ struct RunState {
     std::vector<std::string> mci;
     const std::vector<Shot>* shots = nullptr;
     video::VideoRecorder* video = nullptr;
+    int64_t videoFirstFrame = 0;
     std::string traceName;
     bool failed = false;
     // A replay: the frames before firstShown are run but not written, and
@@ -259,6 +260,15 @@ void TraceFailed() {
     run.failed = true;
 }
 
+// Whether anything looks at the picture of frame `frame`: a --shot of it,
+// or the video from its first frame on.  The others are not drawn.
+bool PictureWanted(int64_t frame) {
+    if (run.video && frame >= run.videoFirstFrame) return true;
+    for (const Shot& s : *run.shots)
+        if (s.frame == frame) return true;
+    return false;
+}
+
 // Keeps the state at the frame of every stored hash that names this one;
 // the run ends at the first that differs.
 void CheckHash() {
@@ -299,12 +309,14 @@ void AfterFrame() {
     }
     if (FrameCount < run.firstShown) {  // run at full speed, not shown
         run.mci.clear();
+        run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
         return;
     }
     if (run.trace && !run.trace->WriteLine(channels, n, run.mci, FrameCount == run.firstShown && FrameCount > 0))
         TraceFailed();
     run.mci.clear();
     TakeShots();
+    run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
 }
 
 // The files the run's sound came from, as the game found them.
@@ -371,6 +383,9 @@ struct ScratchFolder {
 // Before the first frame: the start-up's state is the trace's first line
 // and the replay's first stored state.
 void AfterStartUp() {
+    // The tune needs nothing of the run: it is rendered while the run plays.
+    if (run.video && MusicPresent) run.video->StartTune("music.mid");
+    run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
     CheckHash();
     if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
         TraceFailed();
@@ -479,6 +494,7 @@ int RunSim(int argc, char** argv) {
             return 1;
         }
         run.video = &recorder;
+        run.videoFirstFrame = vo.firstFrame;
     }
 
     TraceWriter trace(traceFile ? traceFile : stdout);
