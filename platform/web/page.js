@@ -1,0 +1,161 @@
+// The page's side of the web back end (joined to vantorel.js by the build):
+// the canvases, the effects through WebAudio, the tune through an audio
+// element, full screen and the page's notices.  The C++ back end calls
+// these through Module.vantorelPage; nothing here decides anything about
+// the game.
+Module.vantorelPage = (function () {
+  'use strict';
+  const stage = document.getElementById('stage');
+  const view = document.getElementById('picture');
+  const viewContext = view.getContext('2d', { alpha: false });
+  // The game's own 640 x 480 picture, and the whole-factor step of "sharp".
+  const picture = document.createElement('canvas');
+  picture.width = 640;
+  picture.height = 480;
+  const pictureContext = picture.getContext('2d', { alpha: false });
+  const prescaled = document.createElement('canvas');
+  const prescaledContext = prescaled.getContext('2d', { alpha: false });
+  let imageData = null;
+
+  function outputSize() {
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.max(1, Math.round(stage.clientWidth * ratio)),
+            Math.max(1, Math.round(stage.clientHeight * ratio))];
+  }
+
+  // The audio is held by the browser until the player's first gesture.
+  let audio = null, effectsGain = null;
+  let tune = null, tuneWanted = false;
+  const waves = [];
+  const sources = [];
+  function wakeAudio() {
+    if (audio && audio.state === 'suspended' && !audioPaused) audio.resume();
+    if (tune && tuneWanted && tune.paused && !tunePaused) tune.play().catch(() => {});
+  }
+  window.addEventListener('keydown', wakeAudio, true);
+  window.addEventListener('pointerdown', wakeAudio, true);
+  let audioPaused = false, tunePaused = false;
+
+  document.addEventListener('fullscreenchange', () => {
+    if (Module._vantorel_full_screen_changed)
+      Module._vantorel_full_screen_changed(document.fullscreenElement ? 1 : 0);
+  });
+
+  return {
+    putRows(bytes, width, top, rows) {
+      if (!imageData) imageData = pictureContext.createImageData(640, 480);
+      imageData.data.set(bytes, top * width * 4);
+      pictureContext.putImageData(imageData, 0, 0, 0, top, width, rows);
+      Module.vantorelPictures = (Module.vantorelPictures || 0) + 1;
+      if (!Module.vantorelFirstPicture) Module.vantorelFirstPicture = performance.now();
+    },
+    outputWidth() { return outputSize()[0]; },
+    outputHeight() { return outputSize()[1]; },
+    draw(x, y, w, h, linear, prescale) {
+      const [outW, outH] = outputSize();
+      if (view.width !== outW || view.height !== outH) {
+        view.width = outW;
+        view.height = outH;
+      }
+      viewContext.fillStyle = '#000';
+      viewContext.fillRect(0, 0, outW, outH);
+      let source = picture;
+      if (prescale > 1) {
+        if (prescaled.width !== 640 * prescale) {
+          prescaled.width = 640 * prescale;
+          prescaled.height = 480 * prescale;
+        }
+        prescaledContext.imageSmoothingEnabled = false;
+        prescaledContext.drawImage(picture, 0, 0, prescaled.width, prescaled.height);
+        source = prescaled;
+      }
+      viewContext.imageSmoothingEnabled = !!linear;
+      viewContext.imageSmoothingQuality = 'high';
+      viewContext.drawImage(source, x, y, w, h);
+    },
+    setFullScreen(on) {
+      if (on && !document.fullscreenElement && stage.requestFullscreen)
+        stage.requestFullscreen().catch(() => {
+          // Refused (no key press shortly before): the form's flag goes back.
+          if (Module._vantorel_full_screen_changed) Module._vantorel_full_screen_changed(0);
+        });
+      else if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    },
+
+    audioOpen(gain) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return 0;
+      audio = new Context();
+      effectsGain = audio.createGain();
+      effectsGain.gain.value = gain;
+      effectsGain.connect(audio.destination);
+      return 1;
+    },
+    waveLoad(handle, buffer) {
+      audio.decodeAudioData(buffer).then((decoded) => { waves[handle] = decoded; },
+        () => console.error('vantorel: the browser cannot decode sound ' + handle + '; it stays silent'));
+    },
+    waveFree(handle) { waves[handle] = null; },
+    channelStop(channel) {
+      const s = sources[channel];
+      if (s) {
+        s.onended = null;
+        try { s.stop(); } catch (e) { /* never started */ }
+        sources[channel] = null;
+      }
+    },
+    channelPlay(channel, handle) {
+      this.channelStop(channel);
+      const buffer = waves[handle];
+      if (!buffer) return;  // still decoding: this start stays silent
+      const s = audio.createBufferSource();
+      s.buffer = buffer;
+      s.connect(effectsGain);
+      s.onended = () => { if (sources[channel] === s) sources[channel] = null; };
+      s.start();
+      sources[channel] = s;
+      Module.vantorelSoundsStarted = (Module.vantorelSoundsStarted || 0) + 1;
+    },
+    audioPause(paused) {
+      audioPaused = !!paused;
+      if (!audio) return;
+      if (paused) audio.suspend();
+      else audio.resume();
+    },
+
+    tuneOpen(volume) {
+      tune = new Audio(Module.locateFile ? Module.locateFile('vantorel-tune.ogg', '') : 'vantorel-tune.ogg');
+      tune.preload = 'auto';
+      tune.volume = volume;
+      return 1;
+    },
+    tunePlay() {
+      tuneWanted = true;
+      tune.currentTime = 0;
+      // Refused until the player's first key press; it starts then.
+      tune.play().catch(() => {});
+      return 1;
+    },
+    // Playing until the MIDI file's length has been heard; while the
+    // browser holds it back it reads as playing, so it is not restarted.
+    tunePlaying(seconds) {
+      if (!tuneWanted) return 0;
+      if (tune.ended) return 0;
+      if (seconds > 0 && tune.currentTime >= seconds) return 0;
+      return 1;
+    },
+    tunePause(paused) {
+      tunePaused = !!paused;
+      if (!tune || !tuneWanted) return;
+      if (paused) tune.pause();
+      else tune.play().catch(() => {});
+    },
+
+    notice(text) {
+      const box = document.getElementById('notice');
+      if (!box) return;
+      box.textContent = text.replace(/^vantorel: /, '');
+      box.hidden = false;
+    },
+  };
+})();
