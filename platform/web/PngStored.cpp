@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "PngFile.h"
+#include "picture/PngFile.h"
 
 namespace vplat {
 

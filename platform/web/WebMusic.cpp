@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "HostOptions.h"
 #include "MidiLength.h"
 #include "WebLocal.h"

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "HostOptions.h"
 #include "WebLocal.h"
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "Application.h"
-#include "ChangedRows.h"
+#include "picture/ChangedRows.h"
 #include "HostOptions.h"
-#include "PauseSign.h"
-#include "PictureLayout.h"
+#include "picture/PauseSign.h"
+#include "picture/PictureLayout.h"
 #include "WebLocal.h"
 
 // The canvas side, in the page's script (web/vantorel-page.js): a picture

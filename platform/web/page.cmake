@@ -12,8 +12,8 @@ target_compile_options(vantorel PRIVATE ${WARNINGS})
 # the game reads from its folder, in /game.
 target_link_options(vantorel PRIVATE -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[] --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/page.js
-  --preload-file ${DATA}/cg.qda@/game/cg.qda --preload-file ${DATA}/wave@/game/wave
-  --preload-file ${DATA}/music.mid@/game/music.mid)
+  "SHELL:--preload-file ${DATA}/cg.qda@/game/cg.qda" "SHELL:--preload-file ${DATA}/wave@/game/wave"
+  "SHELL:--preload-file ${DATA}/music.mid@/game/music.mid")
 set_target_properties(vantorel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VANTOREL_WEB_OUT}
   LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/page.js;${DATA}/cg.qda;${DATA}/music.mid")
 
