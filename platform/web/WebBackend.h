@@ -4,6 +4,8 @@
 // page's animation frames, one Step of the application at a time.
 #pragma once
 
+#include <string>
+
 #include "Backend.h"
 
 namespace vplat::web {
@@ -14,6 +16,21 @@ Backend MakeWebBackend();
 // scheduled moment of its frame.  The game's frame wait reads it, so a
 // frame the page decided to run is never waited for again.
 void BeginStep(uint32_t scheduledMs);
+
+// The player's files: restores the stored ones under `root` and then calls
+// the exported vantorel_start_game; saves the ranking through the storage
+// from then on; stores the files that changed (replays, set-aside files).
+void LoadStoredFiles(const char* root);
+void UseStorageForRanking(const std::string& playerFolder);
+void StoreChangedFiles();
+// The same after start-up, with the ranking the start-up made (the defaults
+// in place of a missing or damaged one).
+void StoreStartUpFiles();
+
+// Whether the page knows a key by this name ("Z", "Keypad 8") or a pad
+// button by this name ("a", "start"): the settings reader's checks.
+bool IsWebKeyName(const std::string& name);
+bool IsWebPadButtonName(const std::string& name);
 
 // One line on the page for the player (storage refused, a file set aside),
 // beside the same line on the console.

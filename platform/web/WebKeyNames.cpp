@@ -3,6 +3,7 @@
 // for the form; and the pad's buttons by name, in the standard mapping.
 #include <cstring>
 
+#include "WebBackend.h"
 #include "WebLocal.h"
 
 namespace vplat::web {
@@ -82,5 +83,8 @@ int PadButtonOfName(const char* name) {
         if (SameIgnoringCase(p.name, name)) return p.button;
     return -1;
 }
+
+bool IsWebKeyName(const std::string& name) { return CodeOfKeyName(name.c_str()) != nullptr; }
+bool IsWebPadButtonName(const std::string& name) { return PadButtonOfName(name.c_str()) >= 0; }
 
 }  // namespace vplat::web

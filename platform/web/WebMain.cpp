@@ -1,38 +1,65 @@
-// The page's entry: the game's data from the page's package, the page's
-// back end under the application object, and the frames driven by the
-// page's animation frames at 50 a second of the page's clock.  A frame that
-// came late is not made up: after a hidden tab or a busy moment the game
-// goes on from where it was, as the desktop's pacing does.
+// The page's entry: the player's stored files restored, the settings, the
+// player's folder over the page's data package, the session recorded as on
+// the desktop, and the page's back end under the application object, its
+// frames driven by the page's animation frames at 50 a second of the page's
+// clock.  Frames missed in a busy moment are made up over the next few
+// animation frames; after a hidden tab or a longer stall the game goes on
+// from where it was, never hurrying to catch up.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstdlib>
 
 #include "Application.h"
+#include "HostOptions.h"
 #include "WebBackend.h"
+#include "options/Settings.h"
+#include "os/UserFolder.h"
+#include "replay/Session.h"
+#include "sprprocess.h"
+#include "sprsystem.h"
+#include "sprsystem_slots.h"
 #include "template.h"
+#include "template_ranking.h"
+#include "template_shared.h"
 
 namespace {
 
-// Where the page's data package puts the game's files.
+// Where the page's data package puts the game's files, and the folder the
+// player's own files live in (kept in the browser's storage).
 constexpr const char* GameFolder = "/game";
+constexpr const char* PlayerRoot = "/player";
 constexpr double FrameMs = 20.0;
-// More than this many frames behind, the schedule starts again from now.
-constexpr double FramesBehindLimit = 2.0;
+// A page that missed up to this many frames (a busy machine: animation
+// frames then come up to 120 ms apart) runs them in the next animation
+// frames, a few at a time; one further behind (a hidden tab, whose
+// animation frames stop, or a machine that was asleep) starts its schedule
+// again from now.
+constexpr double FramesBehindLimit = 12.0;
 // Steps one animation frame may run: two keep 50 a second on a display
-// that refreshes at 30 Hz.
-constexpr int StepsPerAnimationFrame = 2;
+// that refreshes at 30 Hz, the others make up missed frames.
+constexpr int StepsPerAnimationFrame = 4;
 
 double due = -1.0;  // the page's time at which the next frame is due
 bool ended = false;
+int32_t stateBefore = StateTitle;
 
 void EndGame() {
     ended = true;
+    replay::EndRecording();
     vplat::Application.DestroyMainForm();
+    replay::SaveRecording();
+    vplat::web::StoreChangedFiles();
     vplat::web::ShowNotice("vantorel: the game has ended; reload the page to play again");
+}
+
+// A game that ends leaves its replay in the player's folder, as on the
+// desktop: it is stored once the play is over.
+void AfterStep() {
+    if (stateBefore == StatePlay && GameState != StatePlay) vplat::web::StoreChangedFiles();
+    stateBefore = GameState;
 }
 
 EM_BOOL OnAnimationFrame(double now, void*) {
@@ -44,6 +71,7 @@ EM_BOOL OnAnimationFrame(double now, void*) {
             EndGame();
             return false;
         }
+        AfterStep();
         due += FrameMs;
     }
     return true;
@@ -51,17 +79,45 @@ EM_BOOL OnAnimationFrame(double now, void*) {
 
 }  // namespace
 
-int main() {
-    // New files would otherwise get mode 0 in the page's file system.
-    umask(022);
-    if (chdir(GameFolder) != 0) {
-        vplat::web::ShowNotice("vantorel: the game's data did not arrive; reload the page");
-        return 1;
-    }
-    vplat::SetBackend(vplat::web::MakeWebBackend());
+// Called by the storage once the player's files are in place.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
+    vplat::HostOptions& options = vplat::Options();
+    vplat::LoadSettings(vplat::StandardSettingsPath(), false,
+                        {vplat::web::IsWebKeyName, vplat::web::IsWebPadButtonName}, options);
+    vplat::EnterPlayerFolder(GameFolder);
+    vplat::Backend backend = vplat::web::MakeWebBackend();
+    replay::StartRecording(backend);
+    vplat::SetBackend(backend);
+    vplat::web::UseStorageForRanking(vplat::PlayerFolderPath());
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);
+    // A damaged stored file the start-up set aside is kept in storage too.
+    vplat::web::StoreStartUpFiles();
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+}
+
+// The page's readings for its tests: the frame count, the game state, the
+// ship's place (its sprite), the pause, and the ranking table's values (100 + index).
+extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
+    switch (what) {
+        case 0: return FrameCount;
+        case 1: return GameState;
+        case 2: return Reg(ShipSlot).X;
+        case 3: return Reg(ShipSlot).Y;
+        case 4: return vplat::Application.Paused() ? 1 : 0;
+        default:
+            if (what >= 100 && what < 190) return RankingTable[what - 100];
+            return 0;
+    }
+}
+
+int main() {
+    // New files would otherwise get mode 0 in the page's file system.
+    umask(022);
+    // The player's folder and settings, as the desktop finds them.
+    setenv("XDG_DATA_HOME", "/player/data", 1);
+    setenv("XDG_CONFIG_HOME", "/player/config", 1);
+    vplat::web::LoadStoredFiles(PlayerRoot);
     return 0;
 }

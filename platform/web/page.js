@@ -36,6 +36,79 @@ Module.vantorelPage = (function () {
   window.addEventListener('pointerdown', wakeAudio, true);
   let audioPaused = false, tunePaused = false;
 
+
+  // The player's files in IndexedDB, one entry per file by its path in the
+  // page's file system.  `known` holds what this tab last read or wrote of
+  // each, so that only changed files are written and only files this tab
+  // knew (and then removed, as the replay store prunes) are deleted: another
+  // tab's new replays stay.
+  const Database = 'vantorel', Files = 'files', RankingName = '/ranking.txt';
+  const storage = { db: null, root: '/player', known: new Map(), told: false };
+  function storageRefused(why) {
+    storage.db = null;
+    if (storage.told) return;
+    storage.told = true;
+    notice('vantorel: this browser does not keep the game\'s files (' + (why || 'storage refused') +
+           '); the game plays on, and its scores and replays are not saved');
+  }
+  function reason(e) { return e && (e.message || e.name) ? (e.message || e.name) : String(e); }
+  function folderFiles(dir, out) {
+    let names = [];
+    try { names = FS.readdir(dir); } catch (e) { return out; }
+    for (const name of names) {
+      if (name === '.' || name === '..' || name.endsWith('.lock')) continue;
+      const path = dir + '/' + name;
+      const st = FS.lstat(path);
+      if (FS.isLink(st.mode)) continue;  // the game's data, linked from the package
+      if (FS.isDir(st.mode)) folderFiles(path, out);
+      else if (FS.isFile(st.mode)) out.set(path, FS.readFile(path, { encoding: 'utf8' }));
+    }
+    return out;
+  }
+  // Writes what changed under the root into `store`; the ranking only when asked.
+  function putChanged(store, withRanking) {
+    const files = folderFiles(storage.root, new Map());
+    // (No destructuring in for-of: emscripten's JavaScript optimizer loses it.)
+    files.forEach((text, path) => {
+      if (!withRanking && path.endsWith(RankingName)) return;
+      if (storage.known.get(path) === text) return;
+      store.put(text, path);
+      storage.known.set(path, text);
+    });
+    for (const path of Array.from(storage.known.keys()))
+      if (!files.has(path) && !path.endsWith(RankingName)) {
+        store.delete(path);
+        storage.known.delete(path);
+      }
+  }
+  function writeTransaction() {
+    if (!storage.db) return null;
+    try {
+      const tx = storage.db.transaction(Files, 'readwrite');
+      tx.onerror = () => storageRefused(reason(tx.error));
+      tx.onabort = () => storageRefused(reason(tx.error));
+      return tx;
+    } catch (e) {
+      storageRefused(reason(e));
+      return null;
+    }
+  }
+  function restore(path, text) {
+    if (typeof text !== 'string' || !path.startsWith(storage.root + '/')) return;
+    FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+    FS.writeFile(path, text);
+    storage.known.set(path, text);
+  }
+  window.addEventListener('pagehide', () => { if (Module.vantorelPage) Module.vantorelPage.storageSync(); });
+
+  // One line at a time on the page's bar, the newest; all on the console.
+  function notice(text) {
+    const box = document.getElementById('notice');
+    if (!box) return;
+    box.textContent = text.replace(/^vantorel: /, '');
+    box.hidden = false;
+  }
+
   document.addEventListener('fullscreenchange', () => {
     if (Module._vantorel_full_screen_changed)
       Module._vantorel_full_screen_changed(document.fullscreenElement ? 1 : 0);
@@ -151,11 +224,68 @@ Module.vantorelPage = (function () {
       else tune.play().catch(() => {});
     },
 
-    notice(text) {
-      const box = document.getElementById('notice');
-      if (!box) return;
-      box.textContent = text.replace(/^vantorel: /, '');
-      box.hidden = false;
+    storageLoad(root) {
+      storage.root = root;
+      FS.mkdirTree(root);
+      const start = () => Module._vantorel_start_game();
+      let open;
+      try {
+        open = indexedDB.open(Database, 1);
+      } catch (e) {
+        storageRefused(reason(e));
+        start();
+        return;
+      }
+      open.onupgradeneeded = () => open.result.createObjectStore(Files);
+      open.onerror = () => { storageRefused(reason(open.error)); start(); };
+      open.onsuccess = () => {
+        storage.db = open.result;
+        let tx;
+        try { tx = storage.db.transaction(Files, 'readonly'); } catch (e) {
+          storageRefused(reason(e));
+          start();
+          return;
+        }
+        const store = tx.objectStore(Files);
+        const keys = store.getAllKeys(), values = store.getAll();
+        tx.oncomplete = () => {
+          keys.result.forEach((path, i) => restore(String(path), values.result[i]));
+          start();
+        };
+        tx.onerror = () => { storageRefused(reason(tx.error)); start(); };
+      };
     },
+    // The desktop's lock-and-merge: inside one read-write transaction (one
+    // tab at a time) the stored ranking is put in place, the game merges
+    // its entries into it and writes it, and that is stored.
+    storageSaveRanking(path) {
+      const tx = writeTransaction();
+      if (!tx) { Module._vantorel_save_ranking_now(); return; }
+      const store = tx.objectStore(Files);
+      const get = store.get(path);
+      get.onsuccess = () => {
+        if (typeof get.result === 'string') FS.writeFile(path, get.result);
+        Module._vantorel_save_ranking_now();
+        putChanged(store, true);
+      };
+    },
+    // The ranking only at start-up (in place of a damaged one the game set
+    // aside): later, only the merge above writes it.
+    storageSync(withRanking) {
+      const tx = writeTransaction();
+      if (tx) putChanged(tx.objectStore(Files), !!withRanking);
+    },
+    // The newest replay in the player's folder, as the desktop wrote it.
+    latestReplay() {
+      let best = null;
+      folderFiles(storage.root, new Map()).forEach((text, path) => {
+        if (!path.endsWith('.replay')) return;
+        const time = FS.stat(path).mtime.getTime();
+        if (!best || time >= best.time) best = { name: path.substring(path.lastIndexOf('/') + 1), text, time };
+      });
+      return best;
+    },
+
+    notice,
   };
 })();
