@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "Application.h"
+#include "SyokikaUnit.h"
 #include "HostOptions.h"
 #include "WebBackend.h"
 #include "options/Settings.h"
@@ -98,7 +99,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
 }
 
 // The page's readings for its tests: the frame count, the game state, the
-// ship's place (its sprite), the pause, and the ranking table's values (100 + index).
+// ship's place (its sprite), the pause, the game over's place in the ranking, and the ranking table's values (100 + index).
 extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
     switch (what) {
         case 0: return FrameCount;
@@ -106,6 +107,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
         case 2: return Reg(ShipSlot).X;
         case 3: return Reg(ShipSlot).Y;
         case 4: return vplat::Application.Paused() ? 1 : 0;
+        case 5: return RankInPlace;
         default:
             if (what >= 100 && what < 190) return RankingTable[what - 100];
             return 0;

@@ -15,7 +15,7 @@ const [url, outDir] = process.argv.slice(2);
 const RankingKey = '/player/data/vantorel/ranking.txt';
 const SettingsKey = '/player/config/vantorel/vantorel.ini';
 // Probe readings (vantorel_probe in the page's entry).
-const Frame = 0, State = 1, ShipX = 2, Paused = 4, Ranking = 100;
+const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, Ranking = 100;
 const Title = 0, WeaponSelect = 9, Play = 10;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -36,8 +36,8 @@ async function waitProbe(page, what, test, timeoutMs) {
   }
 }
 
-async function open(context, before) {
-  const page = await context.newPage();
+async function open(context, before, type) {
+  const page = await context.newPage(type ? { type } : undefined);
   await page.setViewport({ width: 800, height: 640 });
   page.on('pageerror', (e) => console.log('page error: ' + e.message));
   page.on('console', (m) => { if (m.type() === 'error') console.log('page console: ' + m.text()); });
@@ -140,10 +140,8 @@ async function twoTabsRankIn(browser) {
   const context = await browser.createBrowserContext();
   const seed = await open(context);
   const lowRanking = await seed.evaluate(async (rankingKey, settingsKey) => {
+    // The first stage's scores (the table's first 10 values).
     const lines = [10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, -1, -2];
-    for (let t = 0; t < 3; ++t) {
-      // (each table: 10 scores, 10 weapons, 10 ranks)
-    }
     const text = await new Promise((resolve) => {
       const open = indexedDB.open('vantorel', 1);
       open.onsuccess = () => {
@@ -169,22 +167,41 @@ async function twoTabsRankIn(browser) {
   check(lowRanking.split('\n').length >= 90, 'the stored ranking was replaced by a low one');
   await seed.close();
 
-  const tabs = [await open(context), await open(context)];
+  // Two windows of the page: headless Chromium stops a tab behind another.
+  const tabs = [await open(context, null, 'window'), await open(context, null, 'window')];
   for (const tab of tabs) {
     check(await probe(tab, Ranking + 9) === -2, 'a tab starts with the stored ranking');
   }
   for (const tab of tabs) {
-    await tab.bringToFront();
     await tab.keyboard.press('KeyZ');
     await sleep(200);
     await tab.keyboard.press('KeyZ');
     await waitProbe(tab, State, (s) => s === Play, 3000);
-    // Straight at the enemies: the ship is lost within a minute.
-    await tab.keyboard.down('ArrowUp');
-    await tab.keyboard.down('ArrowLeft');
   }
-  const over = await Promise.all(tabs.map((tab) => waitProbe(tab, State, (s) => s === Title, 150000)));
+  // Straight at the enemies, in both at once: the ships are lost within a
+  // minute.  The keys are pressed again now and then, as a held key repeats.
+  const rankedIn = await Promise.all(tabs.map(async (tab) => {
+    const until = Date.now() + 150000;
+    let place = 0;
+    while (place === 0 && Date.now() < until) {
+      await tab.keyboard.down('ArrowUp');
+      await tab.keyboard.down('ArrowLeft');
+      await sleep(400);
+      place = await probe(tab, RankedAt);
+    }
+    await tab.keyboard.up('ArrowLeft');
+    await tab.keyboard.up('ArrowUp');
+    return place;
+  }));
+  check(rankedIn.every((p) => p > 0), `both games ranked in (places ${rankedIn.join(', ')})`);
+  // A new press of Z leaves the game over; the replay is kept then.
+  const over = await Promise.all(tabs.map(async (tab) => {
+    await sleep(1500);
+    await tab.keyboard.press('KeyZ');
+    return waitProbe(tab, State, (s) => s === Title, 5000);
+  }));
   check(over.every((s) => s === Title), 'both games ended and went back to the title');
+  await sleep(500);
   const stored = (await storedRanking(tabs[0])).trim().split('\n').slice(0, 10).map(Number);
   check(stored.filter((v) => v === 0).length === 2,
         `two tabs ranking in at once keep both entries (stored scores ${stored.join(' ')})`);
