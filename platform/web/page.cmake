@@ -34,6 +34,13 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/index.html ${VANTOREL_WEB_OUT}/index.html
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/index.html
   VERBATIM)
+# The desktop entry's icon, as the page's.
+set(ICON ${VANTOREL_DATA_DIR}/../icons/64x64/vantorel.png)
+add_custom_command(
+  OUTPUT ${VANTOREL_WEB_OUT}/vantorel.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${ICON} ${VANTOREL_WEB_OUT}/vantorel.png
+  DEPENDS ${ICON}
+  VERBATIM)
 add_custom_target(vantorel_page ALL
-  DEPENDS ${VANTOREL_WEB_OUT}/vantorel-tune.ogg ${VANTOREL_WEB_OUT}/index.html)
+  DEPENDS ${VANTOREL_WEB_OUT}/vantorel-tune.ogg ${VANTOREL_WEB_OUT}/index.html ${VANTOREL_WEB_OUT}/vantorel.png)
 add_dependencies(vantorel_page vantorel)

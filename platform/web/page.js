@@ -198,7 +198,9 @@ Module.vantorelPage = (function () {
 
     tuneOpen(volume) {
       tune = new Audio(Module.locateFile ? Module.locateFile('vantorel-tune.ogg', '') : 'vantorel-tune.ogg');
-      tune.preload = 'auto';
+      // Fetched once it may be heard (after the first key press), so that
+      // it does not hold up the game's own files.
+      tune.preload = 'none';
       tune.volume = volume;
       return 1;
     },
@@ -206,7 +208,7 @@ Module.vantorelPage = (function () {
       tuneWanted = true;
       tune.currentTime = 0;
       // Refused until the player's first key press; it starts then.
-      tune.play().catch(() => {});
+      if (!navigator.userActivation || navigator.userActivation.hasBeenActive) tune.play().catch(() => {});
       return 1;
     },
     // Playing until the MIDI file's length has been heard; while the

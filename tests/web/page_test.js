@@ -2,7 +2,8 @@
 // the title appears, keys start a game and move the ship, a tap of Z is
 // seen, leaving the page pauses and coming back resumes, 50 frames a second
 // over 10 s, storage refused and the game plays on, and two tabs that rank
-// in at once both keep their entry, which survives a reload; the newest
+// in at once both keep their entry, which survives a reload; a damaged
+// stored ranking is set aside and told; the newest
 // replay, as the page's button downloads it, is written out for the native
 // sim to verify.  Screenshots of the title and of play are kept.
 // Usage: node page_test.js URL OUT_DIR
@@ -220,6 +221,38 @@ async function twoTabsRankIn(browser) {
   await context.close();
 }
 
+// A damaged stored ranking is set aside (kept in storage under the name the
+// game gave it) and told on the page; the game plays with the defaults.
+async function damagedRanking(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  await page.evaluate((key) => new Promise((resolve) => {
+    const open = indexedDB.open('vantorel', 1);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      tx.objectStore('files').put('10000\nnot a score\n', key);
+      tx.oncomplete = resolve;
+    };
+  }), RankingKey);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => Module.vantorelFirstPicture && Module._vantorel_probe, { timeout: 20000 });
+  await waitProbe(page, Frame, (f) => f > 10, 5000);
+  const notice = await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
+  check(/ranking/.test(notice), `a damaged stored ranking is told on the page ("${notice}")`);
+  check(await probe(page, Ranking) === 10000 && await probe(page, Ranking + 9) === 1000,
+        'the game goes on with the default ranking');
+  await sleep(500);
+  const keys = await page.evaluate(() => new Promise((resolve) => {
+    const open = indexedDB.open('vantorel', 1);
+    open.onsuccess = () => {
+      const all = open.result.transaction('files').objectStore('files').getAllKeys();
+      all.onsuccess = () => resolve(all.result.map(String));
+    };
+  }));
+  check(keys.some((k) => /ranking\.txt\.broken/.test(k)), `the damaged ranking is kept aside (${keys.join(', ')})`);
+  await context.close();
+}
+
 (async () => {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -232,7 +265,8 @@ async function twoTabsRankIn(browser) {
   try {
     const only = process.env.VANTOREL_WEB_CASES;
     const cases = { titleAndPlay: () => titleAndPlay(browser.defaultBrowserContext()),
-                    storageRefused: () => storageRefused(browser), twoTabsRankIn: () => twoTabsRankIn(browser) };
+                    storageRefused: () => storageRefused(browser), damagedRanking: () => damagedRanking(browser),
+                    twoTabsRankIn: () => twoTabsRankIn(browser) };
     for (const [name, run] of Object.entries(cases)) {
       if (only && !only.split(',').includes(name)) continue;
       try { await run(); } catch (e) { check(false, name + ': ' + e.message); }

@@ -31,6 +31,7 @@ done
 
 SHOTS=$BIN_DIR/web-shots
 mkdir -p "$SHOTS"
+rm -f "$SHOTS/downloaded.replay"
 CHROMIUM=$CHROMIUM node "$HERE/page_test.js" "http://127.0.0.1:$port/" "$SHOTS" || fail "the page's tests failed"
 
 if [ -z "${VANTOREL_WEB_CASES:-}" ] || [ -f "$SHOTS/downloaded.replay" ]; then
