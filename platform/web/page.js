@@ -126,12 +126,11 @@ Module.vantorelPage = (function () {
     outputHeight() { return outputSize()[1]; },
     draw(x, y, w, h, linear, prescale) {
       const [outW, outH] = outputSize();
+      // A canvas given a new size starts black: the bars stay as they are.
       if (view.width !== outW || view.height !== outH) {
         view.width = outW;
         view.height = outH;
       }
-      viewContext.fillStyle = '#000';
-      viewContext.fillRect(0, 0, outW, outH);
       let source = picture;
       if (prescale > 1) {
         if (prescaled.width !== 640 * prescale) {
@@ -142,8 +141,10 @@ Module.vantorelPage = (function () {
         prescaledContext.drawImage(picture, 0, 0, prescaled.width, prescaled.height);
         source = prescaled;
       }
+      // Linear as the desktop's window filters; Chromium's 'high' quality
+      // cost the page's main thread twice as much.
       viewContext.imageSmoothingEnabled = !!linear;
-      viewContext.imageSmoothingQuality = 'high';
+      viewContext.imageSmoothingQuality = 'low';
       viewContext.drawImage(source, x, y, w, h);
     },
     setFullScreen(on) {
