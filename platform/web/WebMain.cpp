@@ -99,7 +99,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
 }
 
 // The page's readings for its tests: the frame count, the game state, the
-// ship's place (its sprite), the pause, the game over's place in the ranking, and the ranking table's values (100 + index).
+// ship's place (its sprite), the pause, the game over's place in the ranking, the game's full-screen flag, and the ranking table's values (100 + index).
 extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
     switch (what) {
         case 0: return FrameCount;
@@ -108,6 +108,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
         case 3: return Reg(ShipSlot).Y;
         case 4: return vplat::Application.Paused() ? 1 : 0;
         case 5: return RankInPlace;
+        case 6: return IsFullScreen ? 1 : 0;
         default:
             if (what >= 100 && what < 190) return RankingTable[what - 100];
             return 0;

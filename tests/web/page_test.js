@@ -16,7 +16,7 @@ const [url, outDir] = process.argv.slice(2);
 const RankingKey = '/player/data/vantorel/ranking.txt';
 const SettingsKey = '/player/config/vantorel/vantorel.ini';
 // Probe readings (vantorel_probe in the page's entry).
-const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, Ranking = 100;
+const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, FullScreen = 6, Ranking = 100;
 const Title = 0, WeaponSelect = 9, Play = 10;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -110,6 +110,20 @@ async function titleAndPlay(context) {
   check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0, 'the focus back resumes');
   await sleep(300);
   check(await probe(page, Frame) > held, 'frames run again after the resume');
+
+  // F5, F11 and Alt+Enter: the page's full screen, and the game's flag follows.
+  for (const keys of [['F5'], ['F11'], ['AltLeft', 'Enter']]) {
+    for (const on of [true, false]) {
+      for (const k of keys) await page.keyboard.down(k);
+      for (const k of keys.slice().reverse()) await page.keyboard.up(k);
+      await page.waitForFunction((want) => !!document.fullscreenElement === want, { timeout: 3000 }, on)
+        .catch(() => {});
+      const shown = await page.evaluate(() => !!document.fullscreenElement);
+      const flag = await waitProbe(page, FullScreen, (f) => f === (on ? 1 : 0), 2000);
+      check(shown === on && flag === (on ? 1 : 0),
+            `${keys.join('+')} ${on ? 'enters' : 'leaves'} full screen (page ${shown}, game ${flag})`);
+    }
+  }
 
   // 50 frames a second of the page's clock.
   const rate = await page.evaluate(() => new Promise((resolve) => {
@@ -221,6 +235,40 @@ async function twoTabsRankIn(browser) {
   await context.close();
 }
 
+// A pad in the Gamepad API's standard mapping: A (the shoot button) picks
+// GAMESTART and the weapon, the left stick moves the ship.  The pad is the
+// page's stand-in for navigator.getGamepads.
+async function gamepad(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context, () => {
+    const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  await waitProbe(page, Frame, (f) => f > 20, 5000);
+  const press = async (button) => {
+    await page.evaluate((b) => { testPad.buttons[b] = { pressed: true, value: 1 }; testPad.timestamp++; }, button);
+    await sleep(100);
+    await page.evaluate((b) => { testPad.buttons[b] = { pressed: false, value: 0 }; testPad.timestamp++; }, button);
+    await sleep(300);
+  };
+  await press(0);
+  check(await waitProbe(page, State, (s) => s === WeaponSelect, 3000) === WeaponSelect, 'the pad\'s A picks GAMESTART');
+  await press(0);
+  check(await waitProbe(page, State, (s) => s === Play, 3000) === Play, 'the pad\'s A starts the game');
+  await sleep(300);
+  const x0 = await probe(page, ShipX);
+  await page.evaluate(() => { testPad.axes[0] = -1; testPad.timestamp++; });
+  await sleep(500);
+  await page.evaluate(() => { testPad.axes[0] = 0; testPad.timestamp++; });
+  const x1 = await probe(page, ShipX);
+  check(x1 < x0, `the pad's stick moves the ship (x ${x0} -> ${x1})`);
+  await press(9);
+  check(await waitProbe(page, Paused, (p) => p === 1, 2000) === 1, 'the pad\'s Start pauses');
+  await context.close();
+}
+
 // A damaged stored ranking is set aside (kept in storage under the name the
 // game gave it) and told on the page; the game plays with the defaults.
 async function damagedRanking(browser) {
@@ -265,6 +313,7 @@ async function damagedRanking(browser) {
   try {
     const only = process.env.VANTOREL_WEB_CASES;
     const cases = { titleAndPlay: () => titleAndPlay(browser.defaultBrowserContext()),
+                    gamepad: () => gamepad(browser),
                     storageRefused: () => storageRefused(browser), damagedRanking: () => damagedRanking(browser),
                     twoTabsRankIn: () => twoTabsRankIn(browser) };
     for (const [name, run] of Object.entries(cases)) {
