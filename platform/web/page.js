@@ -24,7 +24,7 @@ Module.vantorelPage = (function () {
   }
 
   // The audio is held by the browser until the player's first gesture.
-  let audio = null, effectsGain = null;
+  let audio = null, effectsGain = null, effectsLevel = null;
   let tune = null, tuneWanted = false;
   const waves = [];
   const sources = [];
@@ -163,6 +163,10 @@ Module.vantorelPage = (function () {
       effectsGain = audio.createGain();
       effectsGain.gain.value = gain;
       effectsGain.connect(audio.destination);
+      // What the effects sound like, for the page's tests.
+      effectsLevel = audio.createAnalyser();
+      effectsLevel.fftSize = 2048;
+      effectsGain.connect(effectsLevel);
       return 1;
     },
     waveLoad(handle, buffer) {
@@ -290,5 +294,17 @@ Module.vantorelPage = (function () {
     },
 
     notice,
+    // The sound as it is now: the effects' context and loudest sample of
+    // the last 2048, the effects started, and where the tune is.
+    soundState() {
+      let peak = 0;
+      if (effectsLevel) {
+        const samples = new Float32Array(effectsLevel.fftSize);
+        effectsLevel.getFloatTimeDomainData(samples);
+        for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      }
+      return { context: audio ? audio.state : 'none', peak, started: Module.vantorelSoundsStarted || 0,
+               tuneTime: tune ? tune.currentTime : -1, tunePlaying: !!tune && !tune.paused };
+    },
   };
 })();

@@ -99,6 +99,19 @@ async function titleAndPlay(context) {
   check(x1 < x0 && x2 > x1, `the arrows move the ship (x ${x0} -> ${x1} -> ${x2})`);
   await page.screenshot({ path: path.join(outDir, 'play.png') });
 
+  // The effects sound (shots, hits) and the tune plays once a key was pressed.
+  let loudest = 0, sound = null;
+  await page.keyboard.down('KeyZ');
+  for (let i = 0; i < 40 && loudest < 0.01; ++i) {
+    await sleep(50);
+    sound = await page.evaluate(() => Module.vantorelPage.soundState());
+    loudest = Math.max(loudest, sound.peak);
+  }
+  await page.keyboard.up('KeyZ');
+  check(sound.context === 'running' && sound.started > 0 && loudest >= 0.01,
+        `the effects are heard (${sound.context}, ${sound.started} started, peak ${loudest.toFixed(3)})`);
+  check(sound.tunePlaying && sound.tuneTime > 0.5, `the tune plays (at ${sound.tuneTime.toFixed(1)} s)`);
+
   // Leaving the page pauses the game; coming back resumes it.
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   check(await waitProbe(page, Paused, (p) => p === 1, 2000) === 1, 'losing the focus pauses');
