@@ -32,6 +32,12 @@ void StoreStartUpFiles();
 bool IsWebKeyName(const std::string& name);
 bool IsWebPadButtonName(const std::string& name);
 
+// Watching a replay file in place of the game (whose session has ended):
+// false, with a notice, when it cannot be watched.  StopWatching after the
+// application's last step.
+bool StartWatching(const char* path, const Backend& machine);
+void StopWatching();
+
 // One line on the page for the player (storage refused, a file set aside),
 // beside the same line on the console.
 void ShowNotice(const char* text);

@@ -32,6 +32,8 @@ namespace {
 // player's own files live in (kept in the browser's storage).
 constexpr const char* GameFolder = "/game";
 constexpr const char* PlayerRoot = "/player";
+// Where the page puts a replay file the player opened (never stored).
+constexpr const char* WatchedReplay = "/tmp/watched.replay";
 constexpr double FrameMs = 20.0;
 // A page that missed up to this many frames (a busy machine: animation
 // frames then come up to 120 ms apart) runs them in the next animation
@@ -45,20 +47,36 @@ constexpr int StepsPerAnimationFrame = 4;
 
 double due = -1.0;  // the page's time at which the next frame is due
 bool ended = false;
+bool watching = false;
+vplat::Backend machine;  // the page's own back end
 int32_t stateBefore = StateTitle;
 
-void EndGame() {
-    ended = true;
+EM_JS(void, vantorel_watching_over, (), { Module.vantorelPage.watchingOver(); });
+
+// The session's end, as the desktop's: the recording finished, the form
+// destroyed (the ranking saved), the replay written, and all stored.
+void EndSession() {
     replay::EndRecording();
     vplat::Application.DestroyMainForm();
     replay::SaveRecording();
     vplat::web::StoreChangedFiles();
+}
+
+void EndGame() {
+    ended = true;
+    if (watching) {
+        vplat::web::StopWatching();
+        vantorel_watching_over();
+        return;
+    }
+    EndSession();
     vplat::web::ShowNotice("vantorel: the game has ended; reload the page to play again");
 }
 
 // A game that ends leaves its replay in the player's folder, as on the
 // desktop: it is stored once the play is over.
 void AfterStep() {
+    if (watching) return;
     if (stateBefore == StatePlay && GameState != StatePlay) vplat::web::StoreChangedFiles();
     stateBefore = GameState;
 }
@@ -86,7 +104,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
     vplat::LoadSettings(vplat::StandardSettingsPath(), false,
                         {vplat::web::IsWebKeyName, vplat::web::IsWebPadButtonName}, options);
     vplat::EnterPlayerFolder(GameFolder);
-    vplat::Backend backend = vplat::web::MakeWebBackend();
+    machine = vplat::web::MakeWebBackend();
+    vplat::Backend backend = machine;
     replay::StartRecording(backend);
     vplat::SetBackend(backend);
     vplat::web::UseStorageForRanking(vplat::PlayerFolderPath());
@@ -96,6 +115,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
     // A damaged stored file the start-up set aside is kept in storage too.
     vplat::web::StoreStartUpFiles();
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
+}
+
+// A replay file the player opened in the page: this session ends as the
+// desktop's does, and the replay is shown; the page starts afresh after it.
+extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_watch_replay() {
+    if (ended || watching) return 0;
+    EndSession();
+    watching = vplat::web::StartWatching(WatchedReplay, machine);
+    if (!watching) {
+        ended = true;
+        return 0;
+    }
+    return 1;
 }
 
 // The page's readings for its tests: the frame count, the game state, the

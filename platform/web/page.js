@@ -294,6 +294,17 @@ Module.vantorelPage = (function () {
     },
 
     notice,
+    // A replay file from the player's machine, watched in place of the game.
+    // It goes where the game's entry looks for it, outside the stored folder.
+    watch(text) {
+      FS.writeFile('/tmp/watched.replay', text);
+      return Module._vantorel_watch_replay() === 1;
+    },
+    // The watching ended: the page starts again with the player's own game.
+    watchingOver() {
+      notice('vantorel: the replay is over; the game starts again');
+      setTimeout(() => location.reload(), 1500);
+    },
     // The sound as it is now: the effects' context and loudest sample of
     // the last 2048, the effects started, and where the tune is.
     soundState() {

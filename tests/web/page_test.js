@@ -6,13 +6,14 @@
 // stored ranking is set aside and told; the newest
 // replay, as the page's button downloads it, is written out for the native
 // sim to verify.  Screenshots of the title and of play are kept.
-// Usage: node page_test.js URL OUT_DIR
+// A replay the desktop recorded is watched in the page.
+// Usage: node page_test.js URL OUT_DIR DESKTOP_REPLAY
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 
-const [url, outDir] = process.argv.slice(2);
+const [url, outDir, desktopReplay] = process.argv.slice(2);
 const RankingKey = '/player/data/vantorel/ranking.txt';
 const SettingsKey = '/player/config/vantorel/vantorel.ini';
 // Probe readings (vantorel_probe in the page's entry).
@@ -282,6 +283,29 @@ async function gamepad(browser) {
   await context.close();
 }
 
+// A desktop replay opened in the page plays its own game: the title, its
+// GAMESTART, its play with the ship held left, and its Esc; then the page
+// starts again with the player's own game.
+async function watchReplay(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  await waitProbe(page, Frame, (f) => f > 10, 5000);
+  const text = fs.readFileSync(desktopReplay, 'utf8');
+  check(await page.evaluate((t) => Module.vantorelPage.watch(t), text), 'the page takes the desktop replay');
+  check(await waitProbe(page, State, (s) => s === Play, 5000) === Play, 'the replay starts its game by itself');
+  await sleep(2000);
+  check(await probe(page, ShipX) < 100, 'the replay\'s ship went left');
+  await page.screenshot({ path: path.join(outDir, 'watching.png') });
+  await page.waitForFunction(() => /replay is over/.test(document.getElementById('notice').textContent),
+                             { timeout: 30000 }).catch(() => {});
+  const notice = await page.$eval('#notice', (e) => e.textContent);
+  check(/replay is over/.test(notice), `the watching ends with the replay ("${notice}")`);
+  await page.waitForNavigation({ timeout: 10000 }).catch(() => {});
+  await page.waitForFunction(() => Module.vantorelFirstPicture && Module._vantorel_probe, { timeout: 20000 });
+  check(await waitProbe(page, State, (s) => s === Title, 5000) === Title, 'the page starts again on the title');
+  await context.close();
+}
+
 // A damaged stored ranking is set aside (kept in storage under the name the
 // game gave it) and told on the page; the game plays with the defaults.
 async function damagedRanking(browser) {
@@ -326,7 +350,7 @@ async function damagedRanking(browser) {
   try {
     const only = process.env.VANTOREL_WEB_CASES;
     const cases = { titleAndPlay: () => titleAndPlay(browser.defaultBrowserContext()),
-                    gamepad: () => gamepad(browser),
+                    gamepad: () => gamepad(browser), watchReplay: () => watchReplay(browser),
                     storageRefused: () => storageRefused(browser), damagedRanking: () => damagedRanking(browser),
                     twoTabsRankIn: () => twoTabsRankIn(browser) };
     for (const [name, run] of Object.entries(cases)) {

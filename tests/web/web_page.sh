@@ -1,7 +1,8 @@
 #!/bin/bash
 # The page in the system's Chromium (page_test.js), served over http on
-# 127.0.0.1 only; then the replay the page offers for download verified by
-# the native sim.  Screenshots are kept in BIN_DIR/web-shots.
+# 127.0.0.1 only, with a replay the native sim recorded for the page to
+# watch; then the replay the page offers for download verified by the
+# native sim.  Screenshots are kept in BIN_DIR/web-shots.
 # Usage: web_page.sh BIN_DIR DATA_DIR
 set -u
 BIN_DIR=$1 DATA_DIR=$2
@@ -29,10 +30,18 @@ for _ in $(seq 100); do
 done
 [ -n "$port" ] || fail "the web server did not start: $(cat "$WORK/server.log")"
 
+# A session as the desktop records it, for the page to watch.
+rec=$WORK/record
+mkdir -p "$rec"
+cp -r "$DATA_DIR/cg.qda" "$DATA_DIR/wave" "$DATA_DIR/music.mid" "$rec/"
+printf '30 -\n1 Z\n20 -\n1 Z\n300 Z+Left\n40 Z\n1 Esc\n20 -\n' >"$WORK/session.txt"
+"$BIN_DIR/vantorel-sim" --data "$rec" --input "$WORK/session.txt" --record "$WORK/desktop.replay" ||
+    fail "the native sim could not record a session"
+
 SHOTS=$BIN_DIR/web-shots
 mkdir -p "$SHOTS"
 rm -f "$SHOTS/downloaded.replay"
-CHROMIUM=$CHROMIUM node "$HERE/page_test.js" "http://127.0.0.1:$port/" "$SHOTS" || fail "the page's tests failed"
+CHROMIUM=$CHROMIUM node "$HERE/page_test.js" "http://127.0.0.1:$port/" "$SHOTS" "$WORK/desktop.replay" || fail "the page's tests failed"
 
 if [ -z "${VANTOREL_WEB_CASES:-}" ] || [ -f "$SHOTS/downloaded.replay" ]; then
     [ -f "$SHOTS/downloaded.replay" ] || fail "the page gave no replay"
