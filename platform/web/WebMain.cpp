@@ -16,6 +16,7 @@
 #include "SyokikaUnit.h"
 #include "HostOptions.h"
 #include "WebBackend.h"
+#include "game/RunGame.h"
 #include "options/Settings.h"
 #include "os/UserFolder.h"
 #include "replay/Session.h"
@@ -57,7 +58,7 @@ EM_JS(void, vantorel_watching_over, (), { Module.vantorelPage.watchingOver(); })
 // destroyed (the ranking saved), the replay written, and all stored.
 void EndSession() {
     replay::EndRecording();
-    vplat::Application.DestroyMainForm();
+    host::StopGame();
     replay::SaveRecording();
     vplat::web::StoreChangedFiles();
 }
@@ -109,9 +110,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
     replay::StartRecording(backend);
     vplat::SetBackend(backend);
     vplat::web::UseStorageForRanking(vplat::PlayerFolderPath());
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
+    host::StartGame();
     // A damaged stored file the start-up set aside is kept in storage too.
     vplat::web::StoreStartUpFiles();
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);

@@ -10,15 +10,16 @@
 
 #include "Application.h"
 #include "WebBackend.h"
-#include "replay/SimReplay.h"
-#include "template.h"
+#include "game/RunGame.h"
+#include "replay/ReplayRun.h"
+#include "script/ScriptPlayer.h"
 
 namespace vplat::web {
 namespace {
 
 struct Watching {
     Backend machine;
-    std::unique_ptr<HeadlessBackend> script;
+    std::unique_ptr<ScriptPlayer> script;
     std::string playFolder, returnTo;
 };
 Watching watch;
@@ -72,9 +73,9 @@ WatchVideo watchVideo;
 }  // namespace
 
 bool StartWatching(const char* path, const Backend& machine) {
-    sim::ReplayRun run;
+    replay::ReplayRun run;
     std::string why;
-    if (sim::PrepareReplay(path, 0, "", run, why) != sim::ReplayProblem::None) {
+    if (replay::PrepareReplay(path, 0, "", run, why) != replay::ReplayProblem::None) {
         ShowNotice(("vantorel: " + why).c_str());
         return false;
     }
@@ -82,27 +83,25 @@ bool StartWatching(const char* path, const Backend& machine) {
     watch.returnTo = getcwd(here, sizeof here) ? here : "";
     if (chdir(run.playFolder.c_str()) != 0) {
         ShowNotice("vantorel: cannot make a folder to watch the replay in");
-        sim::RemovePlayFolder(run.playFolder);
+        replay::RemovePlayFolder(run.playFolder);
         return false;
     }
     watch.machine = machine;
-    watch.script = std::make_unique<HeadlessBackend>(run.script);
+    watch.script = std::make_unique<ScriptPlayer>(run.script);
     watch.playFolder = run.playFolder;
     Backend b = machine;
     b.input = &watchInput;
     b.video = &watchVideo;
     SetBackend(b);
-    Application.Initialize();
-    Application.Title = "vantorel";
-    Application.CreateForm(Form1);
+    host::StartGame();
     return true;
 }
 
 void StopWatching() {
-    Application.DestroyMainForm();
+    host::StopGame();
     SetBackend(watch.machine);
     if (!watch.returnTo.empty() && chdir(watch.returnTo.c_str()) != 0) watch.returnTo.clear();
-    sim::RemovePlayFolder(watch.playFolder);
+    replay::RemovePlayFolder(watch.playFolder);
     watch.script.reset();
 }
 

@@ -14,8 +14,10 @@ target_link_options(vantorel PRIVATE -Os -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH
   -sEXPORTED_RUNTIME_METHODS=[] --pre-js ${CMAKE_CURRENT_SOURCE_DIR}/page.js
   "SHELL:--preload-file ${DATA}/cg.qda@/game/cg.qda" "SHELL:--preload-file ${DATA}/wave@/game/wave"
   "SHELL:--preload-file ${DATA}/music.mid@/game/music.mid")
+# The package is made again when any of its files changes.
+file(GLOB WAVES ${DATA}/wave/*.wav)
 set_target_properties(vantorel PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VANTOREL_WEB_OUT}
-  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/page.js;${DATA}/cg.qda;${DATA}/music.mid")
+  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/page.js;${DATA}/cg.qda;${DATA}/music.mid;${WAVES}")
 
 # The tune as the desktop's synthesiser plays it, encoded for streaming.
 set(SOUNDFONT /usr/share/sounds/sf2/TimGM6mb.sf2 CACHE FILEPATH "the General MIDI soundfont of the tune")
