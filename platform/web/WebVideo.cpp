@@ -177,12 +177,16 @@ bool pausedByBlur = false;
 
 void PageLeft() {
     ForgetKeys();
+    if (pausedByBlur) return;  // blurred and hidden: one pause
     if (!Application.Paused() && Options().pauseOnFocusLoss) pausedByBlur = true;
     QueueEvent(Event{Event::FocusLost, 0});
 }
 
+// The resume goes into the queue behind the focus loss, which a hidden tab
+// (whose frames have stopped) may not have handed over yet: in that order
+// the two pause and resume, whenever they are handled.
 void PageBack() {
-    if (pausedByBlur && Application.Paused()) QueueEvent(Event{Event::Pause, 0});
+    if (pausedByBlur) QueueEvent(Event{Event::Pause, 0});
     pausedByBlur = false;
 }
 
@@ -198,6 +202,7 @@ EM_BOOL OnFocus(int, const EmscriptenFocusEvent*, void*) {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden) PageLeft();
+    else PageBack();
     return false;
 }
 

@@ -125,6 +125,26 @@ async function titleAndPlay(context) {
   await sleep(300);
   check(await probe(page, Frame) > held, 'frames run again after the resume');
 
+  // A tab hidden behind another: the game pauses, and once the tab is back
+  // it goes on from where it was, with no rush of frames to catch up.
+  // (Its frames stop while hidden: the pause is handled once it is back.)
+  const hiddenAt = await probe(page, Frame);
+  const other = await page.browserContext().newPage();
+  check(await page.evaluate(() => document.visibilityState) === 'hidden', 'the tab behind another is hidden');
+  await sleep(2000);
+  check(await probe(page, Frame) - hiddenAt <= 15, 'no frames run in a hidden tab');
+  await other.close();
+  await page.bringToFront();
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0 &&
+        await waitProbe(page, Frame, (f) => f > hiddenAt + 20, 2000) > hiddenAt + 20,
+        'the tab back in front goes on by itself');
+  const back = await page.evaluate(() => new Promise((resolve) => {
+    const f0 = Module._vantorel_probe(0);
+    setTimeout(() => resolve(Module._vantorel_probe(0) - f0), 200);
+  }));
+  check(back <= 15, `back from hiding, no frames are made up (${back} frames in 200 ms)`);
+
   // F5, F11 and Alt+Enter: the page's full screen, and the game's flag follows.
   for (const keys of [['F5'], ['F11'], ['AltLeft', 'Enter']]) {
     for (const on of [true, false]) {
