@@ -117,23 +117,19 @@ void WebVideo::Draw() {
 
 void WebVideo::Present(const uint32_t* pixels, int width, int height, const RowStamps& rows) {
     if (width != width_ || height != height_ || !pixels) return;
-    // Only the rows drawn on since the picture the canvas holds.
-    const bool known = rows.stamps && lastNumber_ != 0 && !pausedShown_;
-    int first = height, end = 0;
-    for (int y = 0; y < height; ++y)
-        if (!known || rows.stamps[y] > lastNumber_) {
-            if (first == height) first = y;
-            end = y + 1;
-        }
-    if (first < end) {
-        std::memcpy(last_.data() + size_t(first) * width, pixels + size_t(first) * width,
-                    size_t(end - first) * width * sizeof(uint32_t));
-        Send(last_.data(), first, end - first);
-    }
+    // Only the rows that changed since the picture the canvas holds, as the
+    // desktop window sends them; after the paused picture, all of them.
+    const uint64_t shownNumber = haveLast_ ? lastNumber_ : 0;
+    RowBand bands[MaxRowBands];
+    const int n = TakeChangedRows(pixels, last_.data(), width, height, rows, shownNumber, bands);
+    if (pausedShown_) Send(last_.data(), 0, height);
+    else
+        for (int i = 0; i < n; ++i) Send(last_.data(), bands[i].first, bands[i].end - bands[i].first);
+    const bool changed = n > 0 || pausedShown_;
     haveLast_ = true;
     pausedShown_ = false;
     lastNumber_ = rows.stamps ? rows.number : 0;
-    if (first < end || vantorel_output_width() != outW_ || vantorel_output_height() != outH_) Draw();
+    if (changed || vantorel_output_width() != outW_ || vantorel_output_height() != outH_) Draw();
 }
 
 void WebVideo::ShowPaused() {
