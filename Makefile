@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 GAMES_LAYOUT ?= OFF
 FUZZ_SECONDS ?= 12
 
-.PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb clean
+.PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb clean web web-run
 
 all: build
 
@@ -22,6 +22,16 @@ build: configure
 
 run: build
 	scripts/run-game.sh $(BUILD)
+
+# The web version: the page in $(BUILD)/web (any static server serves it)
+# and vantorel-sim.js for node, built with emscripten from the native
+# build's data.  web-run serves the page on 127.0.0.1 (WEB_PORT, default 8640).
+WEB_PORT ?= 8640
+web: build
+	JOBS=$(JOBS) scripts/build-web.sh $(BUILD)
+
+web-run: web
+	scripts/serve-web.sh $(BUILD)/web $(WEB_PORT)
 
 # Tests that run in real time (a real window, captured audio, the real
 # game under faults) go one at a time after the rest, so that a busy

@@ -12,13 +12,31 @@ PACKAGES=(
   appstream desktop-file-utils man-db python3
   libfluidsynth-dev ffmpeg
   debhelper dpkg-dev lintian
+  emscripten nodejs chromium fluidsynth
 )
+# npm comes with some builds of nodejs (which then conflict with Debian's
+# npm package); Debian's own nodejs needs it named.
+command -v npm >/dev/null || PACKAGES+=(npm)
+
+# The browser tests' npm packages, exactly as locked (puppeteer-core only:
+# it drives the system's Chromium and downloads no browser).
+web_test_packages() {
+  local dir
+  dir=$(cd "$(dirname "$0")/../tests/web" && pwd)
+  [ -d "$dir/node_modules/puppeteer-core" ] && return 0
+  command -v npm >/dev/null || return 0
+  echo "Installing the browser tests' npm packages (tests/web/package-lock.json)"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+}
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  web_test_packages
+  exit 0
+fi
 
 cmd="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -28,3 +46,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 sh -c "$cmd"
+web_test_packages

@@ -111,10 +111,13 @@ bool WriteTemporary(const std::string& target, mode_t mode, const void* bytes, s
 
 // A rename that never replaces `to`: EEXIST when something has that name.
 bool RenameNoReplace(const char* from, const char* to) {
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without no-replace renames: a hard link cannot
-    // replace either; one without hard links gets a look first.
+#endif
+    // A file system or a C library (emscripten's) without no-replace
+    // renames: a hard link cannot replace either; one without hard links
+    // gets a look first.
     if (link(from, to) == 0) {
         unlink(from);
         return true;
