@@ -36,24 +36,36 @@ launch() {  # NAME DIR
 # Plays the key sequence KEYS_FUNCTION in the game of case NAME, once its
 # window is there.  Runs in the background beside the other cases.
 drive() {  # NAME KEYS_FUNCTION
-    local DISPLAY wid
+    local DISPLAY WID="" deadline=$((SECONDS + StartLimit))
     DISPLAY=$(cat "$WORK/$1.display")
     export DISPLAY
-    for _ in $(seq 150); do
-        wid=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        WID=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && window_drawn && break
+        WID=""
         kill -0 "$(cat "$WORK/$1.pid")" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$wid" ] || { echo "no window on $DISPLAY" >"$WORK/$1.fail"; return; }
-    sleep 0.5
+    [ -n "$WID" ] || { echo "no picture in a window on $DISPLAY after $StartLimit s" >"$WORK/$1.fail"; return; }
     CASE=$1 "$2"
 }
 
 # Seconds of sound captured so far for the current case, noted under TAG:
 # the disk driver may run behind the clock when the machine is busy.
 note_time() {  # TAG
-    awk -v n="$(stat -c %s "$WORK/$CASE.raw")" 'BEGIN { printf "%.3f\n", n / 176400 }' >"$WORK/$CASE.$1"
+    captured "$WORK/$CASE.raw" >"$WORK/$CASE.$1"
+}
+
+# Waits until the current case's capture holds SECONDS more than it does
+# now: sound the game has really made, however slowly a busy machine lets
+# the driver write it.
+let_sound() {  # SECONDS
+    local at
+    at=$(captured "$WORK/$CASE.raw")
+    # The drivers run in the background: a failure is noted for finish.
+    (wait_captured "$WORK/$CASE.raw" "$(awk -v t="$at" -v s="$1" 'BEGIN { print t + s }')" \
+        "$(cat "$WORK/$CASE.pid")") 2>"$WORK/$CASE.why" ||
+        sed 's/^FAIL: //' "$WORK/$CASE.why" >"$WORK/$CASE.fail"
 }
 
 # Waits for the game of case NAME to end by itself, with status 0 and with
@@ -63,7 +75,7 @@ finish() {  # NAME
     local pid rc
     pid=$(cat "$WORK/$1.pid")
     [ -e "$WORK/$1.fail" ] && { cat "$WORK/$1.err" "$WORK/$1.xvfb.log" >&2; fail "$1: $(cat "$WORK/$1.fail")"; }
-    await_exit "$pid" 100 "$1: the game did not end after Esc"
+    await_exit "$pid" $((ExitLimit * 10)) "$1: the game did not end after Esc"
     rc=$EXIT_STATUS
     grep -qE 'Sanitizer|runtime error' "$WORK/$1.err" && { cat "$WORK/$1.err" >&2; fail "$1: sanitizer report"; }
     [ "$rc" -eq 0 ] || { cat "$WORK/$1.err" >&2; fail "$1: the game ended with status $rc"; }
@@ -102,17 +114,17 @@ only_lines_about() {  # NAME LINES FILE...
 
 # The game reads the keys once a frame, so each is held for several frames
 # even when a busy machine slows the game down; and each sound is let finish
-# before Esc ends the game.
+# (a second of it in the capture) before Esc ends the game.
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.3; }
-menu_keys() { press Down; press Up; press Down; press z; sleep 1; press Escape; press Escape; }
-tune_keys() { sleep 3; note_time keys; press Down; press Up; sleep 1; press Escape; }
+menu_keys() { press Down; press Up; press Down; press z; let_sound 1; press Escape; press Escape; }
+tune_keys() { let_sound 3; note_time keys; press Down; press Up; let_sound 1; press Escape; }
 play_keys() {
-    sleep 2  # past the tune's quiet opening bars
+    let_sound 2  # past the tune's quiet opening bars
     note_time keys
     press z
     press z
     xdotool keydown z
-    sleep 3
+    let_sound 3
     xdotool keyup z
     press Escape
     press Escape
@@ -239,7 +251,9 @@ drive_all tune_keys $(printf 'tune-%s ' $TUNE_CASES)
 drive_all play_keys play-0 play-6
 wait_drivers
 
-pcm "$WORK/tune-intact.raw" 0.5 3
+# From half a second after the intact tune's first sound to the first key.
+on=$("$PCM_STATS" --onset "$WORK/tune-intact.raw")
+pcm "$WORK/tune-intact.raw" "$(awk -v t="$on" 'BEGIN { print t + 0.5 }')" "$(cat "$WORK/tune-intact.keys")"
 intact_loud=$loud
 [ "$intact_loud" -ge $((windows * 7 / 10)) ] || fail "the undamaged tune is not heard ($loud of $windows windows)"
 for c in $TUNE_CASES; do

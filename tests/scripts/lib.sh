@@ -198,13 +198,14 @@ captured() {  # FILE
 }
 
 # Waits until capture FILE holds SECONDS of sound, for as long as the
-# game GAME_PID runs; the limit allows a driver at a quarter of its speed.
-wait_captured() {  # FILE SECONDS
-    local deadline
+# game PID (GAME_PID) runs; the limit allows a driver at a quarter of its
+# speed.
+wait_captured() {  # FILE SECONDS [PID]
+    local deadline pid=${3:-$GAME_PID}
     deadline=$((SECONDS + ${2%.*} * 4 + StartLimit))
     while awk -v have="$(captured "$1")" -v want="$2" 'BEGIN { exit !(have < want) }'; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$(basename "$1") holds $(captured "$1") s of sound, not $2"
-        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended before $(basename "$1") held $2 s of sound"
+        kill -0 "$pid" 2>/dev/null || fail "the game ended before $(basename "$1") held $2 s of sound"
         sleep 0.05
     done
 }
