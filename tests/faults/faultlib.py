@@ -13,6 +13,13 @@ import time
 
 SKIPPED = 77
 
+# Limits of the waits for a condition (a window, its title, a program's
+# end), in seconds: generous, for a loaded two-core machine with a batch
+# of games starting at once.  Every wait polls, so it ends as soon as its
+# condition holds and a quiet machine does not pay for the limit.
+START_SECONDS = 120
+END_SECONDS = 90
+
 # Title, GAMESTART, weapon select, the first weapon: play.  Then the ship
 # flies left with the fire button held.
 INTO_PLAY = "1 -\n1 Z\n1 -\n1 Z\n1 -\n"
@@ -111,7 +118,7 @@ class Context:
             command += ["--trace", trace]
         return command
 
-    def run_sim(self, folder, frames, script, trace=None, timeout=60):
+    def run_sim(self, folder, frames, script, trace=None, timeout=END_SECONDS):
         """Runs the sim to its end; returns (exit status, stderr lines)."""
         done = subprocess.run(self.sim_command(folder, frames, script, trace),
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -251,7 +258,7 @@ def start_game(context, folder, display, err, *options, **env):
                             env=environment, stdout=subprocess.DEVNULL, stderr=err)
 
 
-def await_window(game, display, seconds=10):
+def await_window(game, display, seconds=START_SECONDS):
     """The game's window id once it is open; None when it did not open."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline and game.poll() is None:

@@ -22,7 +22,7 @@ import time
 import faultlib
 from faultlib import check
 
-WINDOW_SECONDS = 15
+WINDOW_SECONDS = faultlib.START_SECONDS
 
 
 def tree(path):
@@ -112,7 +112,7 @@ def body(context):
         for r in runs:
             r["process"].terminate()
         for r in runs:
-            r["status"] = r["process"].wait(timeout=10)
+            r["status"] = r["process"].wait(timeout=faultlib.END_SECONDS)
             r["err"].close()
     finally:
         for r in runs:
