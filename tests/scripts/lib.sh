@@ -166,6 +166,42 @@ wait_size() {
 
 shot() { import -window "$WID" "$1" || fail "no screenshot"; }
 
+# Takes shots of the game's window into SHOT until COMMAND (given SHOT as
+# its last word) holds: the picture the test waits for, however long a
+# busy machine takes to draw it.  Returns 1 after StartLimit seconds; the
+# caller's own check then says what the last shot shows.
+wait_shot() {  # SHOT COMMAND...
+    local file=$1 deadline=$((SECONDS + StartLimit))
+    shift
+    until import -window "$WID" "$file" 2>/dev/null && "$@" "$file"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# Takes shots into SHOT until two in a row are alike: the picture has
+# settled (a still screen is up).
+wait_still() {  # SHOT
+    local deadline=$((SECONDS + StartLimit)) next=${1%.png}-next.png
+    shot "$1"
+    while :; do
+        sleep 0.2
+        shot "$next"
+        [ "$(pixels_apart "$1" "$next")" = 0 ] && return 0
+        mv "$next" "$1"
+        [ "$SECONDS" -lt "$deadline" ] || fail "the picture did not settle in $StartLimit s"
+    done
+}
+
+# Whether two pictures are alike, pixel for pixel: same_as REF SHOT.
+same_as() { [ "$(pixels_apart "$1" "$2")" = 0 ]; }
+
+# Whether region GEOMETRY of SHOT differs from the reference REF in at
+# most MAX pixels (see differing_pixels).
+looks_like() {  # REF GEOMETRY MAX SHOT
+    [ "$(differing_pixels "$1" "$4" "$2")" -le "$3" ]
+}
+
 # Number of pixels of a region that differ between a 640 x 480 reference
 # and a shot of the game's picture, the shot first sampled back (nearest
 # neighbour) from the size it was shown at:

@@ -33,7 +33,7 @@ shot "$WORK/after-z.png"
 n=$(differing_pixels "$WORK/title.png" "$WORK/after-z.png" 640x480+0+0)
 [ "$n" -le $((640 * 480 / 100)) ] || fail "Z still chooses on the title ($n pixels differ from it)"
 key k
-shot "$WORK/after-k.png"
+wait_shot "$WORK/after-k.png" looks_like "$WORK/select.png" 160x480+480+0 $((160 * 480 / 50))
 n=$(differing_pixels "$WORK/select.png" "$WORK/after-k.png" 160x480+480+0)
 [ "$n" -le $((160 * 480 / 50)) ] || fail "K does not choose on the title ($n pixels differ from the weapon select)"
 key k

@@ -22,7 +22,8 @@ start_game "$dir" SDL_AUDIODRIVER=dummy
 wait_window
 for game in 1 2; do
     key z             # GAMESTART
-    sleep 1
+    wait_shot "$WORK/select-$game.png" looks_like "$WORK/select.png" $PANEL $((160 * 480 / 50)) ||
+        fail "game $game: no weapon select after GAMESTART"
     key z             # the first weapon
     xdotool keydown z
     sleep 1
@@ -82,14 +83,8 @@ cp "$dir/ranking.txt" "$WORK/ranking-before"
 GAME_PID=$!
 started $GAME_PID
 wait_window
-seen=""
-for i in $(seq 15); do
-    shot "$WORK/watch-$i.png"
-    n=$(differing_pixels "$WORK/select.png" "$WORK/watch-$i.png" $PANEL)
-    [ "$n" -le $((160 * 480 / 50)) ] && { seen=$i; break; }
-    sleep 0.2
-done
-[ -n "$seen" ] || fail "--replay 1 --game 2 never showed the weapon select"
+wait_shot "$WORK/watch.png" looks_like "$WORK/select.png" $PANEL $((160 * 480 / 50)) ||
+    fail "--replay 1 --game 2 never showed the weapon select"
 # The host's pause holds the watching: the picture stays as it is.
 key p
 shot "$WORK/paused-1.png"
