@@ -147,7 +147,7 @@ CLICK_CASES="empty riff-only mid-fmt header-only tenth half fmt-flipped magic-fl
 for c in $CLICK_CASES; do
     dir=$(copy_game_dir "click-$c" nomusic)
     $DAMAGE "$c" "$DATA_DIR/wave/click05.wav" "$dir/wave/click05.wav"
-    launch "click-$c" "$dir"
+    echo "$dir" >"$WORK/click-$c.dir"
 done
 DRIVERS=""
 CASES=""
@@ -187,8 +187,23 @@ wait_drivers() {
     for pid in $DRIVERS; do wait "$pid"; done
     DRIVERS=""
 }
-drive_all menu_keys $(printf 'click-%s ' $CLICK_CASES)
-wait_drivers
+# Games run a few at a time: a dozen side by side on two busy cores draw
+# so few frames that a key held for a fraction of a second can fall
+# between two of them, and a lost Up makes the z on the menu quit.
+BATCH=4
+play_in_batches() {  # KEYS_FUNCTION NAME...
+    local keys=$1 batch=()
+    shift
+    for name in "$@"; do
+        batch+=("$name")
+        [ ${#batch[@]} -lt $BATCH ] && [ "$name" != "${!#}" ] && continue
+        for b in "${batch[@]}"; do launch "$b" "$(cat "$WORK/$b.dir")"; done
+        drive_all "$keys" "${batch[@]}"
+        wait_drivers
+        batch=()
+    done
+}
+play_in_batches menu_keys $(printf 'click-%s ' $CLICK_CASES)
 
 full05=$(frames_left "$DATA_DIR/wave/click05.wav")
 full06=$(frames_left "$DATA_DIR/wave/click06.wav")
@@ -233,7 +248,7 @@ for c in $TUNE_CASES; do
     else
         $DAMAGE "$c" "$DATA_DIR/music.mid" "$dir/music.mid"
     fi
-    launch "tune-$c" "$dir"
+    echo "$dir" >"$WORK/tune-$c.dir"
 done
 # ---- 3. Every effect damaged at once, in two arrangements, and played. ----
 KINDS=(empty riff-only mid-fmt header-only tenth half fmt-flipped magic-flipped data-size-huge
@@ -245,11 +260,10 @@ for shift in 0 6; do
         $DAMAGE "${KINDS[$((i % 12))]}" "$DATA_DIR/wave/$w.wav" "$dir/wave/$w.wav"
         i=$((i + 1))
     done
-    launch "play-$shift" "$dir"
+    echo "$dir" >"$WORK/play-$shift.dir"
 done
-drive_all tune_keys $(printf 'tune-%s ' $TUNE_CASES)
-drive_all play_keys play-0 play-6
-wait_drivers
+play_in_batches tune_keys $(printf 'tune-%s ' $TUNE_CASES)
+play_in_batches play_keys play-0 play-6
 
 # From half a second after the intact tune's first sound to the first key.
 on=$("$PCM_STATS" --onset "$WORK/tune-intact.raw")
