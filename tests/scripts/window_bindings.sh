@@ -44,9 +44,12 @@ sleep 1
 shot "$WORK/play-z.png"
 xdotool keyup z
 with_z=$(bright_in_column "$WORK/play-z.png")
+# K held: shots fly up the screen, however long a busy machine takes to
+# draw a second of them.
+shoots() { [ "$(bright_in_column "$1")" -ge 1000 ]; }
 xdotool keydown k
 sleep 1
-shot "$WORK/play-k.png"
+wait_shot "$WORK/play-k.png" shoots
 xdotool keyup k
 with_k=$(bright_in_column "$WORK/play-k.png")
 echo "  bright pixels above the ship: $with_z with Z held, $with_k with K held"
