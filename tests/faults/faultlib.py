@@ -229,8 +229,26 @@ def place(window, display, number, columns):
     x_tool(["xdotool", "windowmove", window, str(x), str(y)], display)
 
 
+def window_exists(window, display):
+    done = x_tool(["xwininfo", "-id", window], display, stdout=subprocess.DEVNULL)
+    return bool(done) and done.returncode == 0
+
+
+def current_window(window, pid, display):
+    """`window` while it exists, else the game's window now (None while it
+    has none): SDL may replace the first window it opens."""
+    if window and window_exists(window, display):
+        return window
+    return window_of(pid, display)
+
+
 def title_lit(window, display, shot):
-    """Whether the title picture's region of the window is drawn."""
+    """Whether the title picture's region of the window is drawn.  The
+    window is looked at first: import given a window that is gone waits
+    for a click to choose another (SDL may replace the first window it
+    opens)."""
+    if not window or not window_exists(window, display):
+        return False
     done = x_tool(["import", "-window", window, shot], display)
     if not done or done.returncode != 0:
         return False

@@ -248,11 +248,12 @@ def await_titles(games, display):
             if g.process.poll() is not None:
                 waiting.remove(g)
                 continue
-            if g.window is None:
-                g.window = faultlib.window_of(g.process.pid, display)
+            window = faultlib.current_window(g.window, g.process.pid, display)
+            if window != g.window:
+                g.window = window
                 if g.window:
                     faultlib.place(g.window, display, games.index(g), BATCH)
-                    continue
+                continue
             intact_art = g.case.kind.label != "cg.qda"
             shot = g.case.folder + ".png"
             if g.window and (not intact_art or faultlib.title_lit(g.window, display, shot)):

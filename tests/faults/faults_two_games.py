@@ -90,6 +90,7 @@ def body(context):
             while not faultlib.title_lit(window, display, shot):
                 check(time.monotonic() < deadline, "game %d drew no title" % (n + 1))
                 time.sleep(0.2)
+                window = faultlib.current_window(window, game.pid, display)
         for (_, display), stage, course in zip(servers, STAGES, COURSES):
             fly_into_enemies(display, stage, course)
         began = time.monotonic()

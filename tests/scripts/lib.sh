@@ -100,11 +100,19 @@ start_game() {
     started $GAME_PID
 }
 
+# A picture of window WID into FILE (png:- for standard output).  import
+# given a window that is gone waits for a click to choose another: SDL may
+# replace the first window it opens, so the window is looked at first and
+# import is given a limit all the same.
+grab() {  # FILE
+    xwininfo -id "$WID" >/dev/null 2>&1 && timeout 10 import -window "$WID" "$1"
+}
+
 # Whether the game's window WID shows a picture (anything but black): the
 # game has drawn its first frame, and so reads its keys.
 window_drawn() {
     local lit
-    lit=$(import -window "$WID" png:- 2>/dev/null |
+    lit=$(grab png:- 2>/dev/null |
         convert png:- -format '%[fx:maxima.r+maxima.g+maxima.b]' info: 2>/dev/null)
     [ -n "$lit" ] && [ "$lit" != 0 ]
 }
@@ -164,7 +172,7 @@ wait_size() {
     fail "the window is $(client_size), not $1, after $StartLimit s"
 }
 
-shot() { import -window "$WID" "$1" || fail "no screenshot"; }
+shot() { grab "$1" || fail "no screenshot"; }
 
 # Takes shots of the game's window into SHOT until COMMAND (given SHOT as
 # its last word) holds: the picture the test waits for, however long a
@@ -173,7 +181,7 @@ shot() { import -window "$WID" "$1" || fail "no screenshot"; }
 wait_shot() {  # SHOT COMMAND...
     local file=$1 deadline=$((SECONDS + StartLimit))
     shift
-    until import -window "$WID" "$file" 2>/dev/null && "$@" "$file"; do
+    until grab "$file" 2>/dev/null && "$@" "$file"; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.2
     done
