@@ -16,6 +16,14 @@ printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
 "$SIM" --data "$ref" --input "$WORK/select.keys" --shot "8:$WORK/select.png" >/dev/null ||
     fail "vantorel-sim failed"
 
+# Whether a shot shows play: the weapon select's panel with the HUD
+# written over it (as window_play checks it).
+in_play() {
+    local n
+    n=$(differing_pixels "$WORK/select.png" "$1" $PANEL)
+    [ "$n" -ge $((160 * 480 / 40)) ] && [ "$n" -le $((160 * 480 / 4)) ]
+}
+
 start_x 1024x768
 dir=$(make_game_dir session)
 start_game "$dir" SDL_AUDIODRIVER=dummy
@@ -24,7 +32,10 @@ for game in 1 2; do
     key z             # GAMESTART
     wait_shot "$WORK/select-$game.png" looks_like "$WORK/select.png" $PANEL $((160 * 480 / 50)) ||
         fail "game $game: no weapon select after GAMESTART"
+    sleep 1           # shown for a while: the watching of game 2 looks for it
     key z             # the first weapon
+    # Fire held once play is under way: a change of course there shows.
+    wait_shot "$WORK/play-$game.png" in_play || fail "game $game: no play after the first weapon"
     xdotool keydown z
     sleep 1
     xdotool keyup z
