@@ -1,17 +1,17 @@
-// The program's entry: the command line over the settings file, then the
-// SDL back end under the application object.
+// The game's entry: the command line over the settings file, then the game
+// (or a replay watched) on the SDL back end, with the session recorded.
 #include <cstdio>
 #include <string>
 
+#include "HostOptions.h"
+#include "game/RunGame.h"
 #include "options/CommandLine.h"
-#include "../platform/HostOptions.h"
 #include "options/Settings.h"
-#include "../platform/os/UserFolder.h"
-#include "../platform/sdl/SdlBackend.h"
+#include "os/UserFolder.h"
 #include "replay/Playback.h"
 #include "replay/ReplayStore.h"
 #include "replay/Session.h"
-#include "template.h"
+#include "sdl/SdlBackend.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR
 #define VANTOREL_INSTALLED_DATADIR ""
@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
     std::string replayPath;
     if (!launch.replay.empty() && !replay::ResolveReplay(launch.replay, replayPath)) return 1;
 
+    // Without data there is nothing to show: say where it was looked for
+    // before anything is opened or written (no window, scores or replay).
+    if (!vplat::MarksGameFolder(".") && vplat::FindGameData(VANTOREL_INSTALLED_DATADIR).empty()) {
+        std::fprintf(stderr, "vantorel: %s; start it in its data folder, or install it\n",
+                     vplat::NoGameDataLine(VANTOREL_INSTALLED_DATADIR).c_str());
+        return 1;
+    }
     // An installed game plays in the player's own folder; a developer's tree
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);
@@ -49,12 +56,9 @@ int main(int argc, char** argv) {
     }
     replay::StartRecording(backend);
     vplat::SetBackend(backend);
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
-    vplat::Application.Run();
-    replay::EndRecording();
-    vplat::Application.DestroyMainForm();
+    host::GameHooks hooks;
+    hooks.ended = replay::EndRecording;
+    host::RunGame(hooks);
     replay::SaveRecording();
     vplat::ShutdownSdlBackend();
     return 0;

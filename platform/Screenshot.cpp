@@ -2,16 +2,16 @@
 // and time that never replaces an older picture, a file written whole.
 #include "Screenshot.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
+#include "os/UserDirs.h"
+#include "os/UserFolder.h"
 #include "picture/PngFile.h"
 
 namespace vplat {
@@ -23,52 +23,38 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// A folder from the environment: only absolute ones count, as the
+// desktop's base-directory rules ask.
+std::string FolderFromEnv(const char* name) {
+    std::string v = Env(name);
+    return !v.empty() && v.front() == '/' ? v : std::string();
+}
+
 // XDG_PICTURES_DIR as user-dirs.dirs sets it: XDG_PICTURES_DIR="$HOME/Pictures".
 std::string PicturesDirFromUserDirs(const std::string& home) {
-    std::string config = Env("XDG_CONFIG_HOME");
+    std::string config = FolderFromEnv("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) config = home + "/.config";
     if (config.empty()) return {};
     // Through the checked reader, like every file the game reads: a pipe
     // or a device here would otherwise stop the screenshot for good.
     const FileContents file = ReadWholeFile(config + "/user-dirs.dirs", FileKind::Settings);
     if (file.status != ReadStatus::Read) return {};
-    std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
-    std::string line;
-    const std::string key = "XDG_PICTURES_DIR=";
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) != 0) continue;
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
-        return value;
-    }
-    return {};
-}
-
-// Makes a folder and its parents; true when it is there afterwards.
-bool MakeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    return UserDirFromText(text, "XDG_PICTURES_DIR", home);
 }
 
 }  // namespace
 
 std::vector<std::string> ScreenshotFolders() {
     const std::string home = Env("HOME");
-    std::string pictures = Env("XDG_PICTURES_DIR");
+    std::string pictures = FolderFromEnv("XDG_PICTURES_DIR");
     if (pictures.empty()) pictures = PicturesDirFromUserDirs(home);
     // The desktop marks a folder it does not use by setting it to the home.
     if (pictures == home || pictures == home + "/") pictures.clear();
     std::vector<std::string> folders;
     if (!pictures.empty()) folders.push_back(pictures + "/vantorel");
     if (!home.empty()) folders.push_back(home + "/Pictures/vantorel");
-    std::string data = Env("XDG_DATA_HOME");
+    std::string data = FolderFromEnv("XDG_DATA_HOME");
     if (data.empty() && !home.empty()) data = home + "/.local/share";
     if (!data.empty()) folders.push_back(data + "/vantorel");
     return folders;
@@ -94,7 +80,7 @@ std::string SaveScreenshot(const uint32_t* pixels, int width, int height) {
     const std::time_t now = std::time(nullptr);
     char why[512] = "no folder for pictures (HOME is not set)";
     for (const std::string& folder : ScreenshotFolders()) {
-        if (!MakeFolders(folder)) {
+        if (!MakeSharedFolders(folder)) {
             std::snprintf(why, sizeof why, "cannot make %s (%s)", folder.c_str(), std::strerror(errno));
             continue;
         }

@@ -15,6 +15,7 @@
 
 #include "Bindings.h"
 #include "options/CommandLine.h"
+#include "options/OptionTable.h"
 #include "options/Settings.h"
 #include "options/SettingsFile.h"
 
@@ -111,6 +112,20 @@ TEST(SettingsFile, EverySettingsGoodValues) {
         EXPECT_EQ(r.complaints, Strings{}) << c.text;
         EXPECT_TRUE(c.holds(r.options)) << c.text;
     }
+    // Every setting of the option table has a case here, and the table's
+    // command-line-only options are no settings.
+    for (const vplat::OptionRow& row : vplat::OptionTable()) {
+        const std::string name = row.name;
+        bool covered = false;
+        for (const auto& c : cases) covered = covered || std::string(c.text).rfind(name + " ", 0) == 0 ||
+                                                       std::string(c.text).rfind(name + "=", 0) == 0;
+        if (row.comment) {
+            EXPECT_TRUE(covered) << name << " has no good-value case";
+        } else {
+            EXPECT_EQ(ReadText(name + " = 1").complaints,
+                      Strings{"/cfg/vantorel.ini:1: unknown setting '" + name + "'; the line is ignored"});
+        }
+    }
 }
 
 TEST(SettingsFile, EachBadLineIsOneComplaintAndChangesNothing) {
@@ -182,6 +197,11 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     o.keys[vplat::ActShoot] = {"K", "Left Shift"};
     o.padButtons[vplat::PadPause] = {"back"};
     const std::string text = vplat::SettingsText(o);
+    for (const vplat::OptionRow& row : vplat::OptionTable())
+        if (row.comment) {
+            const std::string written = std::string("# ") + row.comment + "\n" + row.name + " = " + row.show(o) + "\n";
+            EXPECT_NE(text.find(written), std::string::npos) << row.name;
+        }
     const Read r = ReadText(text);
     EXPECT_EQ(r.complaints, Strings{});
     EXPECT_EQ(vplat::SettingsText(r.options), text);

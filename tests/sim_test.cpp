@@ -4,12 +4,16 @@
 
 #include <png.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Trace.h"
 #include "game_fixture.h"
 
 namespace {
@@ -114,6 +118,41 @@ TEST_F(Sim, SameScriptSameTraceAndReferenceTracesMatch) {
     }
 }
 
+// Only the frames a --shot saves are drawn.  A picture drawn after frames
+// that were not must equal the one of a run that drew every frame: from the
+// title through the weapon select into play, where the rows drawn on change.
+TEST_F(Sim, PicturesAfterUndrawnFramesEqualThoseOfARunDrawingEveryFrame) {
+    Write(dir + "/s.txt", "3 -\n1 Z\n12 -\n1 Z\n20 Z+Left\n8 Z+Up\n");
+    const int last = 45;
+    std::string everyFrame;
+    for (int f = 1; f <= last; ++f) everyFrame += " --shot " + std::to_string(f) + ":all" + std::to_string(f) + ".png";
+    ASSERT_EQ(Run("--input s.txt" + everyFrame), 0) << Err();
+    const int picked[] = {4, 16, 17, 30, last};
+    std::string some;
+    for (int f : picked) some += " --shot " + std::to_string(f) + ":some" + std::to_string(f) + ".png";
+    std::remove((dir + "/ranking.txt").c_str());
+    ASSERT_EQ(Run("--input s.txt" + some), 0) << Err();
+    for (int f : picked) {
+        const std::string drawn = Slurp(dir + "/all" + std::to_string(f) + ".png");
+        EXPECT_FALSE(drawn.empty()) << f;
+        EXPECT_EQ(Slurp(dir + "/some" + std::to_string(f) + ".png"), drawn) << "frame " << f;
+    }
+}
+
+// The trace's own integer writer gives the characters of std::to_chars,
+// at the borders of its short forms and at the ends of the range.
+TEST(TraceInt, SameCharactersAsToChars) {
+    const int64_t values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 240000, -1, -9, -10, -99, -100,
+                              -123456789, std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()};
+    for (int64_t v : values) {
+        char ours[24], theirs[24];
+        const std::string a(ours, sim::WriteInt(ours, v));
+        const std::string b(theirs, std::to_chars(theirs, theirs + sizeof theirs, v).ptr);
+        EXPECT_EQ(a, b) << v;
+    }
+}
+
 TEST_F(Sim, BadCommandLinesAndScriptsStopBeforeStartUp) {
     struct Case {
         const char* script;  // null: no script file
@@ -143,6 +182,31 @@ TEST_F(Sim, BadCommandLinesAndScriptsStopBeforeStartUp) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(std::ifstream(dir + "/ranking.txt").good()) << "no start-up ran";
     }
+}
+
+// --help and --version answer on standard output with status 0 and run no
+// game; every option the help lists is one the parser knows.
+TEST_F(Sim, HelpListsEveryOptionAndVersionNamesTheGamesVersion) {
+    ASSERT_EQ(Run("--help"), 0) << Err();
+    const std::string help = Slurp(dir + "/out");
+    EXPECT_EQ(help.rfind("Usage: vantorel-sim [OPTION]...\n", 0), 0u) << help;
+    for (const char* option : {"--data DIR", "--input SCRIPT", "--frames N", "--trace FILE", "--shot N:FILE.png",
+                               "--replay FILE", "--verify FILE", "--record FILE", "--video FILE", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    std::istringstream lines(help);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::string option = line.substr(2, line.find(' ', 2) - 2);
+        ++listed;
+        Run(option);
+        EXPECT_EQ(Err().find("unknown option"), std::string::npos) << option << ": " << Err();
+    }
+    EXPECT_GE(listed, 13);
+    EXPECT_FALSE(std::ifstream(dir + "/ranking.txt").good()) << "no start-up ran";
+
+    ASSERT_EQ(Run("--version"), 0) << Err();
+    EXPECT_EQ(Slurp(dir + "/out"), "vantorel-sim " + std::string(VANTOREL_VERSION) + "\n");
 }
 
 // Output paths are taken from the folder the sim was started in, and an

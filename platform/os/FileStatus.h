@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vplat {
 
 struct FileStamp {
     bool exists = false;
+    bool regular = false;  // a plain file (not a folder, device, pipe or socket)
     int error = 0;  // errno of the look when it failed for a reason other than absence
     uint64_t device = 0, inode = 0, size = 0;
     int64_t modifiedNs = 0, changedNs = 0;
@@ -19,5 +21,12 @@ struct FileStamp {
 
 // Follows links.  A missing file gives exists = false and error = 0.
 FileStamp StampOf(const char* path);
+
+// Whether `path` itself is a symbolic link (to anything, or to nothing yet).
+bool IsLink(const std::string& path);
+
+// Empty when `path` is a regular file that can be opened, else why not
+// (a file handed on by name, which another library reads).
+std::string UnusableFile(const std::string& path);
 
 }  // namespace vplat

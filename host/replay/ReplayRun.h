@@ -10,9 +10,9 @@
 #include <string>
 
 #include "ReplayFile.h"
-#include "headless/Headless.h"
+#include "script/ScriptPlayer.h"
 
-namespace sim {
+namespace replay {
 
 struct ReplayRun {
     std::string file;
@@ -21,6 +21,7 @@ struct ReplayRun {
     int64_t firstShown = 0;  // frames before this one run but are not shown
     int64_t lastFrame = -1;  // the last frame to run; -1: the whole replay
     std::string playFolder;  // a fresh temporary folder; RemovePlayFolder ends it
+    uint64_t fingerprint = 0;  // of the whole file, to mark it verified
 };
 
 enum class ReplayProblem {
@@ -39,4 +40,4 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
 // Deletes the play folder and what the run left in it.
 void RemovePlayFolder(const std::string& folder);
 
-}  // namespace sim
+}  // namespace replay
