@@ -6,6 +6,11 @@ PREFIX ?= /usr/local
 GAMES_LAYOUT ?= OFF
 FUZZ_SECONDS ?= 12
 
+# The real-time runs are logged through tee: pipefail keeps their status.
+SHELL := bash
+.SHELLFLAGS := -o pipefail -c
+RETRIES_USED = tests/scripts/retries_used.sh
+
 .PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb clean web web-run
 
 all: build
@@ -35,14 +40,16 @@ web-run: web
 
 # Tests that run in real time (a real window, captured audio, the real
 # game under faults) go one at a time after the rest, so that a busy
-# machine does not starve them; a timing miss gets one more try.
+# machine does not starve them; a timing miss gets one more try, and the
+# last line of the run says which tests needed it.
 REALTIME = window|audio|faults
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE '$(REALTIME)'
-	cd $(BUILD) && ctest --output-on-failure -L '$(REALTIME)' --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure -L '$(REALTIME)' --repeat until-pass:2 | tee Testing/realtime.log
 	$(MAKE) test-fuzz
 	$(MAKE) test-sanitize
+	@$(RETRIES_USED) $(BUILD)/Testing/realtime.log $(BUILD)-asan/Testing/realtime.log
 
 # Every file reader under libFuzzer for a bounded time (about a minute).
 test-fuzz: deps
@@ -55,7 +62,7 @@ test-sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DVANTOREL_SANITIZE=ON -DVANTOREL_BENCH=OFF
 	cmake --build $(BUILD)-asan -j$(JOBS)
 	cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE '$(REALTIME)'
-	cd $(BUILD)-asan && ctest --output-on-failure -L 'audio|faults' -LE window --repeat until-pass:2
+	cd $(BUILD)-asan && ctest --output-on-failure -L 'audio|faults' -LE window --repeat until-pass:2 | tee Testing/realtime.log
 
 bench: build
 	$(BUILD)/bench/vantorel_bench

@@ -29,7 +29,7 @@ trap cleanup EXIT
 
 echo "vantorel: measure-audio: the effects, one by one" >&2
 SDL_AUDIODRIVER=disk SDL_VIDEODRIVER=dummy SDL_DISKAUDIOFILE=$WORK/effects.raw \
-    "$PROBE" "$DATA" effects >"$WORK/times.txt" 2>"$WORK/probe.err" ||
+    "$PROBE" "$DATA" effects >"$WORK/lengths.txt" 2>"$WORK/probe.err" ||
     { cat "$WORK/probe.err" >&2; exit 1; }
 
 # The game in a private X server when there is one, else on SDL's dummy video.
@@ -53,6 +53,6 @@ PIDS="$game $PIDS"
 sleep "$(awk "BEGIN { print $seconds + 12 }")"
 kill "$game"
 
-"$MEASURE" report "$WORK/effects.raw" "$WORK/times.txt" "$WORK/game.raw" "$DATA/music.mid" "$DATA/wave"
+"$MEASURE" report "$WORK/effects.raw" "$WORK/lengths.txt" "$WORK/game.raw" "$DATA/music.mid" "$DATA/wave"
 echo
 "$MEASURE" parts "$DATA/music.mid"

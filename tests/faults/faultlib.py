@@ -13,6 +13,13 @@ import time
 
 SKIPPED = 77
 
+# Limits of the waits for a condition (a window, its title, a program's
+# end), in seconds: generous, for a loaded two-core machine with a batch
+# of games starting at once.  Every wait polls, so it ends as soon as its
+# condition holds and a quiet machine does not pay for the limit.
+START_SECONDS = 120
+END_SECONDS = 90
+
 # Title, GAMESTART, weapon select, the first weapon: play.  Then the ship
 # flies left with the fire button held.
 INTO_PLAY = "1 -\n1 Z\n1 -\n1 Z\n1 -\n"
@@ -111,7 +118,7 @@ class Context:
             command += ["--trace", trace]
         return command
 
-    def run_sim(self, folder, frames, script, trace=None, timeout=60):
+    def run_sim(self, folder, frames, script, trace=None, timeout=END_SECONDS):
         """Runs the sim to its end; returns (exit status, stderr lines)."""
         done = subprocess.run(self.sim_command(folder, frames, script, trace),
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -222,8 +229,26 @@ def place(window, display, number, columns):
     x_tool(["xdotool", "windowmove", window, str(x), str(y)], display)
 
 
+def window_exists(window, display):
+    done = x_tool(["xwininfo", "-id", window], display, stdout=subprocess.DEVNULL)
+    return bool(done) and done.returncode == 0
+
+
+def current_window(window, pid, display):
+    """`window` while it exists, else the game's window now (None while it
+    has none): SDL may replace the first window it opens."""
+    if window and window_exists(window, display):
+        return window
+    return window_of(pid, display)
+
+
 def title_lit(window, display, shot):
-    """Whether the title picture's region of the window is drawn."""
+    """Whether the title picture's region of the window is drawn.  The
+    window is looked at first: import given a window that is gone waits
+    for a click to choose another (SDL may replace the first window it
+    opens)."""
+    if not window or not window_exists(window, display):
+        return False
     done = x_tool(["import", "-window", window, shot], display)
     if not done or done.returncode != 0:
         return False
@@ -251,7 +276,7 @@ def start_game(context, folder, display, err, *options, **env):
                             env=environment, stdout=subprocess.DEVNULL, stderr=err)
 
 
-def await_window(game, display, seconds=10):
+def await_window(game, display, seconds=START_SECONDS):
     """The game's window id once it is open; None when it did not open."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline and game.poll() is None:

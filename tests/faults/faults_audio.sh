@@ -36,24 +36,36 @@ launch() {  # NAME DIR
 # Plays the key sequence KEYS_FUNCTION in the game of case NAME, once its
 # window is there.  Runs in the background beside the other cases.
 drive() {  # NAME KEYS_FUNCTION
-    local DISPLAY wid
+    local DISPLAY WID="" deadline=$((SECONDS + StartLimit))
     DISPLAY=$(cat "$WORK/$1.display")
     export DISPLAY
-    for _ in $(seq 150); do
-        wid=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
-        [ -n "$wid" ] && break
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        WID=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && window_drawn && break
+        WID=""
         kill -0 "$(cat "$WORK/$1.pid")" 2>/dev/null || break
         sleep 0.1
     done
-    [ -n "$wid" ] || { echo "no window on $DISPLAY" >"$WORK/$1.fail"; return; }
-    sleep 0.5
+    [ -n "$WID" ] || { echo "no picture in a window on $DISPLAY after $StartLimit s" >"$WORK/$1.fail"; return; }
     CASE=$1 "$2"
 }
 
 # Seconds of sound captured so far for the current case, noted under TAG:
 # the disk driver may run behind the clock when the machine is busy.
 note_time() {  # TAG
-    awk -v n="$(stat -c %s "$WORK/$CASE.raw")" 'BEGIN { printf "%.3f\n", n / 176400 }' >"$WORK/$CASE.$1"
+    captured "$WORK/$CASE.raw" >"$WORK/$CASE.$1"
+}
+
+# Waits until the current case's capture holds SECONDS more than it does
+# now: sound the game has really made, however slowly a busy machine lets
+# the driver write it.
+let_sound() {  # SECONDS
+    local at
+    at=$(captured "$WORK/$CASE.raw")
+    # The drivers run in the background: a failure is noted for finish.
+    (wait_captured "$WORK/$CASE.raw" "$(awk -v t="$at" -v s="$1" 'BEGIN { print t + s }')" \
+        "$(cat "$WORK/$CASE.pid")") 2>"$WORK/$CASE.why" ||
+        sed 's/^FAIL: //' "$WORK/$CASE.why" >"$WORK/$CASE.fail"
 }
 
 # Waits for the game of case NAME to end by itself, with status 0 and with
@@ -63,7 +75,7 @@ finish() {  # NAME
     local pid rc
     pid=$(cat "$WORK/$1.pid")
     [ -e "$WORK/$1.fail" ] && { cat "$WORK/$1.err" "$WORK/$1.xvfb.log" >&2; fail "$1: $(cat "$WORK/$1.fail")"; }
-    await_exit "$pid" 100 "$1: the game did not end after Esc"
+    await_exit "$pid" $((ExitLimit * 10)) "$1: the game did not end after Esc"
     rc=$EXIT_STATUS
     grep -qE 'Sanitizer|runtime error' "$WORK/$1.err" && { cat "$WORK/$1.err" >&2; fail "$1: sanitizer report"; }
     [ "$rc" -eq 0 ] || { cat "$WORK/$1.err" >&2; fail "$1: the game ended with status $rc"; }
@@ -102,17 +114,17 @@ only_lines_about() {  # NAME LINES FILE...
 
 # The game reads the keys once a frame, so each is held for several frames
 # even when a busy machine slows the game down; and each sound is let finish
-# before Esc ends the game.
+# (a second of it in the capture) before Esc ends the game.
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.3; }
-menu_keys() { press Down; press Up; press Down; press z; sleep 1; press Escape; press Escape; }
-tune_keys() { sleep 3; note_time keys; press Down; press Up; sleep 1; press Escape; }
+menu_keys() { press Down; press Up; press Down; press z; let_sound 1; press Escape; press Escape; }
+tune_keys() { let_sound 3; note_time keys; press Down; press Up; let_sound 1; press Escape; }
 play_keys() {
-    sleep 2  # past the tune's quiet opening bars
+    let_sound 2  # past the tune's quiet opening bars
     note_time keys
     press z
     press z
     xdotool keydown z
-    sleep 3
+    let_sound 3
     xdotool keyup z
     press Escape
     press Escape
@@ -135,7 +147,7 @@ CLICK_CASES="empty riff-only mid-fmt header-only tenth half fmt-flipped magic-fl
 for c in $CLICK_CASES; do
     dir=$(copy_game_dir "click-$c" nomusic)
     $DAMAGE "$c" "$DATA_DIR/wave/click05.wav" "$dir/wave/click05.wav"
-    launch "click-$c" "$dir"
+    echo "$dir" >"$WORK/click-$c.dir"
 done
 DRIVERS=""
 CASES=""
@@ -175,8 +187,23 @@ wait_drivers() {
     for pid in $DRIVERS; do wait "$pid"; done
     DRIVERS=""
 }
-drive_all menu_keys $(printf 'click-%s ' $CLICK_CASES)
-wait_drivers
+# Games run a few at a time: a dozen side by side on two busy cores draw
+# so few frames that a key held for a fraction of a second can fall
+# between two of them, and a lost Up makes the z on the menu quit.
+BATCH=4
+play_in_batches() {  # KEYS_FUNCTION NAME...
+    local keys=$1 batch=()
+    shift
+    for name in "$@"; do
+        batch+=("$name")
+        [ ${#batch[@]} -lt $BATCH ] && [ "$name" != "${!#}" ] && continue
+        for b in "${batch[@]}"; do launch "$b" "$(cat "$WORK/$b.dir")"; done
+        drive_all "$keys" "${batch[@]}"
+        wait_drivers
+        batch=()
+    done
+}
+play_in_batches menu_keys $(printf 'click-%s ' $CLICK_CASES)
 
 full05=$(frames_left "$DATA_DIR/wave/click05.wav")
 full06=$(frames_left "$DATA_DIR/wave/click06.wav")
@@ -221,7 +248,7 @@ for c in $TUNE_CASES; do
     else
         $DAMAGE "$c" "$DATA_DIR/music.mid" "$dir/music.mid"
     fi
-    launch "tune-$c" "$dir"
+    echo "$dir" >"$WORK/tune-$c.dir"
 done
 # ---- 3. Every effect damaged at once, in two arrangements, and played. ----
 KINDS=(empty riff-only mid-fmt header-only tenth half fmt-flipped magic-flipped data-size-huge
@@ -233,13 +260,14 @@ for shift in 0 6; do
         $DAMAGE "${KINDS[$((i % 12))]}" "$DATA_DIR/wave/$w.wav" "$dir/wave/$w.wav"
         i=$((i + 1))
     done
-    launch "play-$shift" "$dir"
+    echo "$dir" >"$WORK/play-$shift.dir"
 done
-drive_all tune_keys $(printf 'tune-%s ' $TUNE_CASES)
-drive_all play_keys play-0 play-6
-wait_drivers
+play_in_batches tune_keys $(printf 'tune-%s ' $TUNE_CASES)
+play_in_batches play_keys play-0 play-6
 
-pcm "$WORK/tune-intact.raw" 0.5 3
+# From half a second after the intact tune's first sound to the first key.
+on=$("$PCM_STATS" --onset "$WORK/tune-intact.raw")
+pcm "$WORK/tune-intact.raw" "$(awk -v t="$on" 'BEGIN { print t + 0.5 }')" "$(cat "$WORK/tune-intact.keys")"
 intact_loud=$loud
 [ "$intact_loud" -ge $((windows * 7 / 10)) ] || fail "the undamaged tune is not heard ($loud of $windows windows)"
 for c in $TUNE_CASES; do

@@ -57,7 +57,7 @@ def run_case(context, name, options, fill, reason):
                             env=faultlib.sim_env())
     fill(folder)
     filled_in_time = game.poll() is None
-    errors = game.communicate(timeout=60)[1].decode(errors="replace").splitlines()
+    errors = game.communicate(timeout=faultlib.END_SECONDS)[1].decode(errors="replace").splitlines()
     check(filled_in_time, "%s: the game ended before the disk was full" % name)
     check(game.returncode == 0, "%s: exit status %d" % (name, game.returncode))
     expected = "vantorel: %s/ranking.txt: ranking not saved, %s; the old file is kept" % (

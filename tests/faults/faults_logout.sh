@@ -21,17 +21,17 @@ seed_ranking() {  # FILE
 
 # Starts an X server of its own; sets X_NUMBER and X_PID.
 own_x() {
-    local log=$WORK/xvfb-$1 n=""
+    local log=$WORK/xvfb-$1 n="" deadline=$((SECONDS + StartLimit))
     "$PRIVATE_XVFB" 3 1024x768 3>"$log.display" >"$log.log" 2>&1 &
     X_PID=$!
     started $X_PID
-    for _ in $(seq 100); do
+    while [ "$SECONDS" -lt "$deadline" ]; do
         n=$(cat "$log.display" 2>/dev/null)
         [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
         n=""
         sleep 0.1
     done
-    [ -n "$n" ] || fail "no X server could be started"
+    [ -n "$n" ] || fail "no X server could be started in $StartLimit s"
     X_NUMBER=$n
 }
 
@@ -43,14 +43,18 @@ game_on() {  # DIR DISPLAY NAME
     started $GAME_PID
 }
 
+# Waits for the game's window and its title drawn: then it reads its keys.
 await_window() {  # DISPLAY PID NAME
-    for _ in $(seq 100); do
-        DISPLAY=":$1" xdotool search --name '^Vantorel$' >/dev/null 2>&1 && { sleep 0.5; return 0; }
+    local DISPLAY=":$1" WID deadline=$((SECONDS + StartLimit))
+    export DISPLAY
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        WID=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
+        [ -n "$WID" ] && window_drawn && return 0
         kill -0 "$2" 2>/dev/null || break
         sleep 0.1
     done
     cat "$WORK/$3.err" >&2
-    fail "$3: the game's window did not appear"
+    fail "$3: the game's window did not show its title in $StartLimit s"
 }
 
 # GAMESTART, the first weapon, then fly left into the enemies.
@@ -80,7 +84,7 @@ game_on "$dir" "$n" title
 pid=$GAME_PID
 await_window "$n" "$pid" title
 kill -HUP "$pid"
-await_exit "$pid" 100 "a hang-up on the title did not end the game"
+await_exit "$pid" $((ExitLimit * 10)) "a hang-up on the title did not end the game"
 [ "$EXIT_STATUS" -eq 0 ] || fail "a hang-up on the title ended the game with status $EXIT_STATUS"
 grep -v '^vantorel: ' "$WORK/title.err" && fail "the game wrote lines of others"
 echo "  SIGHUP on the title: exit status 0, the normal end"
@@ -102,8 +106,10 @@ for name in hangup xgone; do play_to_game_over "${DISPLAYN[$name]}"; done
 began=$(date +%s)
 
 # The rank-in is saved on its own frame: wait for ranking.txt to change.
+# A game flown into the enemies is lost after about 50 s of play.
+PlayLimit=180
 pending="hangup xgone"
-for _ in $(seq 900); do
+while [ "$(($(date +%s) - began))" -lt "$PlayLimit" ]; do
     for name in $pending; do
         kill -0 "${PID[$name]}" 2>/dev/null || fail "$name: the game ended during play"
         cmp -s "${DIR[$name]}/ranking.txt" "$WORK/$name.seeded" && continue
@@ -118,14 +124,14 @@ for _ in $(seq 900); do
     [ -z "${pending// /}" ] && break
     sleep 0.1
 done
-[ -z "${pending// /}" ] || fail "no rank-in within 90 s of play:$pending"
+[ -z "${pending// /}" ] || fail "no rank-in within $PlayLimit s of play:$pending"
 
-await_exit "${PID[hangup]}" 100 "a hang-up after the rank-in did not end the game"
+await_exit "${PID[hangup]}" $((ExitLimit * 10)) "a hang-up after the rank-in did not end the game"
 [ "$EXIT_STATUS" -eq 0 ] || fail "a hang-up after the rank-in ended the game with status $EXIT_STATUS"
 has_entry "${DIR[hangup]}/ranking.txt" || fail "hangup: the entry is not in ranking.txt"
 echo "  SIGHUP after the rank-in: exit status 0, the entry kept"
 
-await_exit "${PID[xgone]}" 100 "the game went on without its X server"
+await_exit "${PID[xgone]}" $((ExitLimit * 10)) "the game went on without its X server"
 has_entry "${DIR[xgone]}/ranking.txt" || fail "xgone: the entry is not in ranking.txt"
 echo "  X server killed after the rank-in: exit status $EXIT_STATUS, the entry kept"
 for name in hangup xgone; do

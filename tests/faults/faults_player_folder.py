@@ -22,7 +22,7 @@ import time
 import faultlib
 from faultlib import check
 
-WINDOW_SECONDS = 15
+WINDOW_SECONDS = faultlib.START_SECONDS
 
 
 def tree(path):
@@ -102,17 +102,18 @@ def body(context):
             for n, r in enumerate(runs):
                 if r["lit"] is not None or r["process"].poll() is not None:
                     continue
-                if r["window"] is None:
-                    r["window"] = faultlib.window_of(r["process"].pid, display)
-                    if r["window"]:
-                        faultlib.place(r["window"], display, n, len(CASES))
-                elif faultlib.title_lit(r["window"], display, r["shot"]):
+                window = faultlib.current_window(r["window"], r["process"].pid, display)
+                if window != r["window"]:
+                    r["window"] = window
+                    if window:
+                        faultlib.place(window, display, n, len(CASES))
+                elif window and faultlib.title_lit(window, display, r["shot"]):
                     r["lit"] = time.monotonic() - r["began"]
             time.sleep(0.1)
         for r in runs:
             r["process"].terminate()
         for r in runs:
-            r["status"] = r["process"].wait(timeout=10)
+            r["status"] = r["process"].wait(timeout=faultlib.END_SECONDS)
             r["err"].close()
     finally:
         for r in runs:

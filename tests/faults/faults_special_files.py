@@ -36,10 +36,10 @@ HUGE = 300 * 1024 * 1024
 WAVES = ["click05", "click06", "guard01", "metal04", "slash01", "piko1", "hit01", "metal01",
          "laser03", "bom03", "bom04", "bse15"]
 PICTURES = ["cg1.bmp", "cg2.bmp", "cg3.bmp", "cg4.bmp", "cg5.bmp", "cg1.bmp"]
-SIM_SECONDS = 5      # far beyond a normal run (well under a second); a hang never ends
-WINDOW_SECONDS = 30  # the window and the title, with a batch of games starting at once
+SIM_SECONDS = 30     # far beyond a normal run (well under a second); a hang never ends
+WINDOW_SECONDS = faultlib.START_SECONDS  # the window and the title, with a batch starting at once
                      # (about 1 s; several on a machine busy with other work)
-END_SECONDS = 30     # the batch's ends after SIGTERM, each with its saves
+END_SECONDS = faultlib.END_SECONDS  # the batch's ends after SIGTERM, each with its saves
 # Games started at once, in one row on the screen so that none hides
 # another's picture.
 BATCH = 10
@@ -248,11 +248,12 @@ def await_titles(games, display):
             if g.process.poll() is not None:
                 waiting.remove(g)
                 continue
-            if g.window is None:
-                g.window = faultlib.window_of(g.process.pid, display)
+            window = faultlib.current_window(g.window, g.process.pid, display)
+            if window != g.window:
+                g.window = window
                 if g.window:
                     faultlib.place(g.window, display, games.index(g), BATCH)
-                    continue
+                continue
             intact_art = g.case.kind.label != "cg.qda"
             shot = g.case.folder + ".png"
             if g.window and (not intact_art or faultlib.title_lit(g.window, display, shot)):

@@ -86,11 +86,11 @@ def body(context):
             window = faultlib.await_window(game, display)
             check(window, "game %d's window did not open" % (n + 1))
             shot = os.path.join(context.work, "title-%d.png" % n)
-            deadline = time.monotonic() + 30
+            deadline = time.monotonic() + faultlib.START_SECONDS
             while not faultlib.title_lit(window, display, shot):
                 check(time.monotonic() < deadline, "game %d drew no title" % (n + 1))
                 time.sleep(0.2)
-        time.sleep(0.5)
+                window = faultlib.current_window(window, game.pid, display)
         for (_, display), stage, course in zip(servers, STAGES, COURSES):
             fly_into_enemies(display, stage, course)
         began = time.monotonic()
@@ -113,7 +113,7 @@ def body(context):
         for game in games:
             game.terminate()
         for game in games:
-            check(game.wait(timeout=20) == 0, "a game closed at the same moment as the other "
+            check(game.wait(timeout=faultlib.END_SECONDS) == 0, "a game closed at the same moment as the other "
                   "ended with status %d" % game.returncode)
     finally:
         for game in games:

@@ -56,7 +56,7 @@ class Sessions:
         """(score, weapon, rank) a game enters when it plays alone."""
         folder = self.folder("alone")
         process = self.start(folder, script, EARLY)
-        _, errors = process.communicate(timeout=60)
+        _, errors = process.communicate(timeout=faultlib.END_SECONDS)
         check(process.returncode == 0 and not errors, "a lone run failed: %r" % errors)
         table = parse(read(os.path.join(folder, "ranking.txt")))
         base = 30 * stage
@@ -69,7 +69,7 @@ def together(sessions, first, second, frames, expected, what):
     folder = sessions.folder("together")
     runs = [sessions.start(folder, first, frames[0]), sessions.start(folder, second, frames[1])]
     for run in runs:
-        _, errors = run.communicate(timeout=60)
+        _, errors = run.communicate(timeout=faultlib.END_SECONDS)
         check(run.returncode == 0, "%s: a run ended with status %d" % (what, run.returncode))
         check(not errors, "%s: a run said %r" % (what, errors.decode(errors="replace")))
     table = parse(read(os.path.join(folder, "ranking.txt")))
@@ -112,7 +112,7 @@ def lock_held_too_long(sessions):
         fcntl.flock(holder, fcntl.LOCK_EX)
         begun = time.monotonic()
         run = sessions.start(folder, STAGE1_CURVE, EARLY)
-        _, errors = run.communicate(timeout=60)
+        _, errors = run.communicate(timeout=faultlib.END_SECONDS)
         took = time.monotonic() - begun
     finally:
         holder.close()

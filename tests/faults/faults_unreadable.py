@@ -32,7 +32,7 @@ def run(context, folder, prefix=(), env=None):
     environment = faultlib.sim_env(**(env or {}))
     environment["ASAN_OPTIONS"] += ":verify_asan_link_order=0"
     done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                          env=environment, timeout=60)
+                          env=environment, timeout=faultlib.END_SECONDS)
     return done.returncode, done.stderr.decode(errors="replace").splitlines(), trace
 
 

@@ -9,14 +9,31 @@
 
 start_x 1024x768
 
-# The tune alone, on the title.
+# Every wait below is for the capture itself to hold so much sound (the
+# disk driver writes at its own pace, behind the clock on a busy machine),
+# counted from where the tune or the title began in it.
+
+# The seconds of capture FILE where its first sound begins, once there is
+# one.
+onset_of() {  # FILE
+    local at deadline=$((SECONDS + StartLimit))
+    while at=$("$PCM_STATS" --onset "$1") && [ "$at" = -1 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || { echo "FAIL: no sound in $(basename "$1") after $StartLimit s" >&2; echo -1; return; }
+        sleep 0.1
+    done
+    echo "$at"
+}
+
+# The tune alone, on the title: five seconds of it past its first sound.
 dir=$(make_game_dir music)
 start_game "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/title.raw"
 wait_window
-sleep 7
+on=$(onset_of "$WORK/title.raw")
+[ "$on" != -1 ] || fail "the tune did not start on the title"
+wait_captured "$WORK/title.raw" "$(awk -v t="$on" 'BEGIN { print t + 5.5 }')"
 key Escape
-wait_exit 10
-pcm "$WORK/title.raw" 1 5
+wait_exit
+pcm "$WORK/title.raw" "$(awk -v t="$on" 'BEGIN { print t + 0.5 }')" "$(awk -v t="$on" 'BEGIN { print t + 4.5 }')"
 [ "$loud" -ge $((windows * 7 / 10)) ] || fail "no tune on the title: $loud of $windows windows loud"
 [ "$clipped" -eq 0 ] || fail "the tune clips in $clipped samples"
 
@@ -25,19 +42,23 @@ pcm "$WORK/title.raw" 1 5
 # stopped (its quiet opening would show a restart).
 start_game "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/paused.raw"
 wait_window
-sleep 3
-key p
-sleep 3
-key p
-sleep 3
+on=$(onset_of "$WORK/paused.raw")
+[ "$on" != -1 ] || fail "the tune did not start on the title"
+wait_captured "$WORK/paused.raw" "$(awk -v t="$on" 'BEGIN { print t + 3 }')"
+for _ in held resumed; do
+    at=$(captured "$WORK/paused.raw")
+    key p
+    wait_captured "$WORK/paused.raw" "$(awk -v t="$at" 'BEGIN { print t + 3 }')"
+done
 key Escape
-wait_exit 10
+wait_exit
 # Envelopes of 10 ms windows: coarser ones differ between two captures by
 # where the windows fall on the notes, by more than between two bars of the
 # tune's repeating intro.
 "$PCM_STATS" --envelope "$WORK/title.raw" 10 >"$WORK/title.env"
 "$PCM_STATS" --envelope "$WORK/paused.raw" 10 >"$WORK/paused.env"
-# The hold (the first half second of silence after the first second), and
+# The hold (the first half second of silence a second after the tune's first
+# sound), and
 # how well two seconds of the capture from the resume match the plain run:
 # at its best place, and at the place where the tune was held (the same
 # time after the tune's first sound in the plain run, give or take 0.1 s:
@@ -52,7 +73,7 @@ read -r held there resumed best bestD heldD near < <(awk '
     { q[FNR] = $1; m = FNR; if (!startQ && $1 > 20) startQ = FNR }
     END {
         run = 0
-        for (i = 100; i <= m; i++) {
+        for (i = startQ + 100; i <= m; i++) {
             if (q[i] > 20) run = 0
             else if (++run == 50) break
         }
@@ -82,29 +103,33 @@ pcm "$WORK/paused.raw" "$(awk -v w="$held" 'BEGIN { print w / 100 + 0.2 }')" \
     fail "after the pause the tune does not go on from where it was held at $((held - 1)) hundredths of a second, $((there - 1)) in the plain run (there it differs by $heldD, at $((best - 1)) by $bestD; $near per mille of places within twice that)"
 echo "  held $silent tenths of a second at $held hundredths; goes on from there (difference $heldD, best $bestD at $best, $near per mille of places near)"
 
-# The effects alone: menu clicks, then a game with the fire button held.
+# The effects alone: menu clicks, then a game with the fire button held;
+# each stretch is marked by how much the capture held when it began.
 dir=$(make_game_dir effects nomusic)
 start_game "$dir" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/play.raw"
 wait_window
-sleep 1.5
-pcm "$WORK/play.raw" 0 1
+wait_captured "$WORK/play.raw" 1
+t0=$(captured "$WORK/play.raw")
+pcm "$WORK/play.raw" 0 "$t0"
 [ "$peak" -lt 100 ] || fail "sound on the title without the tune (peak $peak)"
-t0=$("$PCM_STATS" "$WORK/play.raw" | sed 's/seconds=\([0-9.]*\).*/\1/')
 key Down
 key Up
 key z
 key Right
 key z
-sleep 0.5
+t1=$(captured "$WORK/play.raw")
+wait_captured "$WORK/play.raw" "$(awk -v t="$t1" 'BEGIN { print t + 0.5 }')"
 xdotool keydown z
-sleep 5
+t2=$(captured "$WORK/play.raw")
+wait_captured "$WORK/play.raw" "$(awk -v t="$t2" 'BEGIN { print t + 5 }')"
 xdotool keyup z
+t3=$(captured "$WORK/play.raw")
 key Escape
 key Escape
-wait_exit 10
-pcm "$WORK/play.raw" "$t0" 3
+wait_exit
+pcm "$WORK/play.raw" "$t0" "$t1"
 [ "$loud" -ge 2 ] || fail "no menu sounds: $loud loud windows"
-pcm "$WORK/play.raw" 4 8
+pcm "$WORK/play.raw" "$t2" "$t3"
 [ "$loud" -ge 3 ] || fail "no play sounds: $loud loud windows"
 pcm "$WORK/play.raw" 0
 [ "$clipped" -eq 0 ] || fail "the effects clip in $clipped samples"

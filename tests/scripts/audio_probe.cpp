@@ -2,7 +2,12 @@
 // the disk audio driver can be judged:
 //   vantorel-audio-probe DATA_DIR music SECONDS   the tune from its start
 //   vantorel-audio-probe DATA_DIR effects         the twelve effects in turn,
-//                                                 each alone, with its time
+//                                                 each alone, with its length
+// The effects line prints "effect I FRAMES", the number of frames effect I
+// lasts as the mixer holds it: the script finds each effect in the capture
+// by its onset and checks the capture against that length, never against
+// this program's clock (the disk driver writes at its own pace and falls
+// behind the clock on a busy machine).
 // Exit status 1 when the device, a file or the tune cannot be used.
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -20,7 +25,10 @@ constexpr const char* WaveFiles[12] = {
     "click05.wav", "click06.wav", "guard01.wav", "metal04.wav", "slash01.wav", "piko1.wav",
     "hit01.wav",   "metal01.wav", "laser03.wav", "bom03.wav",   "bom04.wav",   "bse15.wav",
 };
-constexpr Uint32 EffectGapMs = 300;
+// Silence between two effects: long enough that the quiet after one effect
+// can be checked before the next begins even when the disk driver runs far
+// behind the clock (at half speed 500 ms still leave 250 ms of capture).
+constexpr Uint32 EffectGapMs = 500;
 
 int PlayMusic(vplat::Backend& b, const std::string& dir, double seconds) {
     const std::string path = dir + "/music.mid";
@@ -32,22 +40,34 @@ int PlayMusic(vplat::Backend& b, const std::string& dir, double seconds) {
     return 0;
 }
 
+// Frames of the device's output a wave lasts once the mixer converted it:
+// the length the data itself gives, whatever the file's own rate.
+long MixedFrames(const std::string& path) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) return -1;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return -1;
+    const long frames = long(chunk->alen) / (long(SDL_AUDIO_BITSIZE(format)) / 8 * channels);
+    Mix_FreeChunk(chunk);
+    return frames;
+}
+
 int PlayEffects(vplat::Backend& b, const std::string& dir) {
     int handles[12];
+    long frames[12];
     for (int i = 0; i < 12; ++i) {
-        handles[i] = b.audio->LoadWave((dir + "/wave/" + WaveFiles[i]).c_str());
-        if (handles[i] < 0) return 1;
+        const std::string path = dir + "/wave/" + WaveFiles[i];
+        handles[i] = b.audio->LoadWave(path.c_str());
+        frames[i] = MixedFrames(path);
+        if (handles[i] < 0 || frames[i] < 0) return 1;
     }
-    // Times are counted from the opening of the device, where the capture
-    // starts.
-    const Uint32 t0 = SDL_GetTicks();
+    SDL_Delay(EffectGapMs);
     for (int i = 0; i < 12; ++i) {
-        const Uint32 start = SDL_GetTicks() - t0;
         b.audio->Stop(i);
         b.audio->PlayFromStart(i, handles[i]);
         while (Mix_Playing(i)) SDL_Delay(5);
-        const Uint32 end = SDL_GetTicks() - t0;
-        std::printf("effect %d %u %u\n", i, unsigned(start), unsigned(end));
+        std::printf("effect %d %ld\n", i, frames[i]);
         std::fflush(stdout);
         SDL_Delay(EffectGapMs);
     }

@@ -8,7 +8,9 @@ export SDL_AUDIODRIVER=disk SDL_VIDEODRIVER=dummy
 
 SDL_DISKAUDIOFILE=$WORK/music.raw "$AUDIO_PROBE" "$DATA_DIR" music 6 2>"$WORK/probe.err" ||
     { cat "$WORK/probe.err" >&2; fail "the tune could not be played"; }
-pcm "$WORK/music.raw" 0.5 6
+# From half a second in to the capture's own end: the disk driver may have
+# written less than the six seconds the probe waited.
+pcm "$WORK/music.raw" 0.5
 [ "$loud" -ge $((windows * 8 / 10)) ] || fail "the tune is silent in $((windows - loud)) of $windows windows"
 [ "$clipped" -eq 0 ] || fail "the tune clips in $clipped samples"
 
@@ -16,15 +18,8 @@ SDL_DISKAUDIOFILE=$WORK/effects.raw "$AUDIO_PROBE" "$DATA_DIR" effects >"$WORK/e
     { cat "$WORK/probe.err" >&2; fail "the effects could not be played"; }
 pcm "$WORK/effects.raw" 0
 [ "$clipped" -eq 0 ] || fail "the effects clip in $clipped samples"
-# Each effect is heard while it plays and the device is quiet between two.
-# (The capture starts with the device, a little before the probe's clock;
-# on a busy machine the sound lands up to 0.1 s after the clock says it
-# ended, which a 50 ms effect such as the shot's hit could otherwise miss.)
+# Each effect is heard for its length and the device is quiet after it:
+# found by its onset in the capture, its length from the data.
 [ "$(grep -c '^effect ' "$WORK/effects.txt")" -eq 12 ] || fail "not all twelve effects played"
-while read -r _ i from to; do
-    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $from / 1000}")" "$(awk "BEGIN{print $to / 1000 + 0.1}")"
-    [ "$peak" -ge 1000 ] || fail "effect $i is silent (peak $peak)"
-    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $to / 1000 + 0.1}")" "$(awk "BEGIN{print $to / 1000 + 0.25}")"
-    [ "$peak" -lt 100 ] || fail "effect $i goes on after its end (peak $peak)"
-done <"$WORK/effects.txt"
+python3 "$(dirname "$0")/effects_heard.py" "$WORK/effects.raw" "$WORK/effects.txt" || exit 1
 echo "audio_probe: ok"

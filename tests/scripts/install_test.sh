@@ -94,7 +94,8 @@ snapshot() { (cd "$prefix" && find . -printf '%p %s %T@ %m %l\n' | sort); }
 start_x_server() {
   "$source/tools/private-xvfb.sh" 3 800x600 3>"$scratch/display" 2>"$scratch/xvfb.log" &
   xserver=$!
-  for _ in $(seq 100); do
+  local deadline=$((SECONDS + 60))  # polled: generous for a loaded two-core machine
+  while [ "$SECONDS" -lt "$deadline" ]; do
     [ -s "$scratch/display" ] && break
     kill -0 "$xserver" 2>/dev/null || { cat "$scratch/xvfb.log" >&2; fail "Xvfb did not start"; }
     sleep 0.1
@@ -109,12 +110,13 @@ play_and_quit() {
   local game window
   "$@" &
   game=$!
-  window="$(timeout 30 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1)" || true
+  window="$(timeout 60 xdotool search --sync --onlyvisible --pid "$game" 2>/dev/null | head -n1)" || true
   if [ -z "$window" ]; then
     kill "$game" 2>/dev/null || true
     fail "the installed game showed no window"
   fi
-  for _ in $(seq 30); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$game" 2>/dev/null || break
     xdotool windowfocus --sync "$window" key Escape 2>/dev/null || true
     sleep 0.5

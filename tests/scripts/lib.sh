@@ -22,6 +22,24 @@ fail() {
     exit 1
 }
 
+# Limits of the waits below, in seconds: generous, for a loaded two-core
+# machine.  A wait ends as soon as its condition holds, so a quiet machine
+# does not pay for them.
+StartLimit=60   # an X server, a window, its first picture
+ExitLimit=60    # a program ending by itself
+
+# Runs the command after COMPLAINT every tenth of a second until it
+# succeeds; fails with COMPLAINT after LIMIT seconds.
+poll_until() {  # LIMIT COMPLAINT COMMAND...
+    local limit=$1 complaint=$2 deadline
+    shift 2
+    deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$complaint (waited $limit s)"
+        sleep 0.1
+    done
+}
+
 cleanup() {
     for pid in $STARTED_PIDS; do kill "$pid" 2>/dev/null; done
     for pid in $STARTED_PIDS; do wait "$pid" 2>/dev/null; done
@@ -48,25 +66,27 @@ make_game_dir() {
 # file kept from an earlier server could still hold that server's number,
 # which answers, and two games would share one server.
 start_x() {
-    local size=${1:-1024x768} n="" file
+    local size=${1:-1024x768} n="" file deadline=$((SECONDS + StartLimit))
     file=$(mktemp "$WORK/display.XXXXXX")
     "$PRIVATE_XVFB" 3 "$size" 3>"$file" >"$WORK/xvfb.log" 2>&1 &
     started $!
-    for _ in $(seq 100); do
+    while [ "$SECONDS" -lt "$deadline" ]; do
         n=$(cat "$file" 2>/dev/null)
         [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
         n=""
         sleep 0.1
     done
-    [ -n "$n" ] || { cat "$WORK/xvfb.log" >&2; fail "no X server could be started"; }
+    [ -n "$n" ] || { cat "$WORK/xvfb.log" >&2; fail "no X server could be started in $StartLimit s"; }
     export DISPLAY=":$n"
 }
 
-# Full screen needs a window manager under Xvfb.
+# Full screen needs a window manager under Xvfb: started, and waited for
+# until it has taken the screen (it names itself on the root window).
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 start_wm() {
     openbox >"$WORK/openbox.log" 2>&1 &
     started $!
-    sleep 1
+    poll_until "$StartLimit" "the window manager did not start" wm_running
 }
 
 # Starts the game in directory $1 with the environment given after it and
@@ -80,22 +100,43 @@ start_game() {
     started $GAME_PID
 }
 
-# Waits for the game's window; sets WID.
+# A picture of window WID into FILE (png:- for standard output).  import
+# given a window that is gone waits for a click to choose another: SDL may
+# replace the first window it opens, so the window is looked at first and
+# import is given a limit all the same.
+grab() {  # FILE
+    xwininfo -id "$WID" >/dev/null 2>&1 && timeout 10 import -window "$WID" "$1"
+}
+
+# Whether the game's window WID shows a picture (anything but black): the
+# game has drawn its first frame, and so reads its keys.
+window_drawn() {
+    local lit
+    lit=$(grab png:- 2>/dev/null |
+        convert png:- -format '%[fx:maxima.r+maxima.g+maxima.b]' info: 2>/dev/null)
+    [ -n "$lit" ] && [ "$lit" != 0 ]
+}
+
+# Waits for the game's window and its first picture; sets WID.
 wait_window() {
-    for _ in $(seq 100); do
+    local deadline=$((SECONDS + StartLimit))
+    WID=""
+    while [ "$SECONDS" -lt "$deadline" ]; do
         WID=$(xdotool search --name '^Vantorel$' 2>/dev/null | head -n 1)
-        [ -n "$WID" ] && { sleep 0.5; return 0; }
+        [ -n "$WID" ] && window_drawn && return 0
         kill -0 "$GAME_PID" 2>/dev/null || break
         sleep 0.1
     done
     cat "$WORK/game.err" >&2
+    [ -n "$WID" ] && fail "the game's window stayed black for $StartLimit s"
     fail "the game's window did not appear"
 }
 
 # Waits up to TENTHS tenths of a second for PID to end, failing with
 # COMPLAINT when it does not; leaves its exit status in EXIT_STATUS.
 await_exit() {  # PID TENTHS COMPLAINT
-    for _ in $(seq "$2"); do
+    local deadline=$((SECONDS + ($2 + 9) / 10))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
@@ -105,9 +146,12 @@ await_exit() {  # PID TENTHS COMPLAINT
     STARTED_PIDS=$(echo "$STARTED_PIDS" | sed "s/\b$1\b//")
 }
 
-# Waits up to $1 seconds for the game to end by itself; checks status 0.
+# Waits up to $1 seconds (at least ExitLimit) for the game to end by
+# itself; checks status 0.
 wait_exit() {
-    await_exit "$GAME_PID" $((${1:-10} * 10)) "the game did not end by itself"
+    local limit=${1:-$ExitLimit}
+    [ "$limit" -ge "$ExitLimit" ] || limit=$ExitLimit
+    await_exit "$GAME_PID" $((limit * 10)) "the game did not end by itself in $limit s"
     [ "$EXIT_STATUS" -eq 0 ] || { cat "$WORK/game.err" >&2; fail "the game ended with status $EXIT_STATUS"; }
 }
 
@@ -120,14 +164,51 @@ client_size() {
 
 # Waits until the client area is $1 (WIDTHxHEIGHT).
 wait_size() {
-    for _ in $(seq 30); do
+    local deadline=$((SECONDS + StartLimit))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         [ "$(client_size)" = "$1" ] && return 0
         sleep 0.1
     done
-    fail "the window is $(client_size), not $1"
+    fail "the window is $(client_size), not $1, after $StartLimit s"
 }
 
-shot() { import -window "$WID" "$1" || fail "no screenshot"; }
+shot() { grab "$1" || fail "no screenshot"; }
+
+# Takes shots of the game's window into SHOT until COMMAND (given SHOT as
+# its last word) holds: the picture the test waits for, however long a
+# busy machine takes to draw it.  Returns 1 after StartLimit seconds; the
+# caller's own check then says what the last shot shows.
+wait_shot() {  # SHOT COMMAND...
+    local file=$1 deadline=$((SECONDS + StartLimit))
+    shift
+    until grab "$file" 2>/dev/null && "$@" "$file"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+
+# Takes shots into SHOT until two in a row are alike: the picture has
+# settled (a still screen is up).
+wait_still() {  # SHOT
+    local deadline=$((SECONDS + StartLimit)) next=${1%.png}-next.png
+    shot "$1"
+    while :; do
+        sleep 0.2
+        shot "$next"
+        [ "$(pixels_apart "$1" "$next")" = 0 ] && return 0
+        mv "$next" "$1"
+        [ "$SECONDS" -lt "$deadline" ] || fail "the picture did not settle in $StartLimit s"
+    done
+}
+
+# Whether two pictures are alike, pixel for pixel: same_as REF SHOT.
+same_as() { [ "$(pixels_apart "$1" "$2")" = 0 ]; }
+
+# Whether region GEOMETRY of SHOT differs from the reference REF in at
+# most MAX pixels (see differing_pixels).
+looks_like() {  # REF GEOMETRY MAX SHOT
+    [ "$(differing_pixels "$1" "$4" "$2")" -le "$3" ]
+}
 
 # Number of pixels of a region that differ between a 640 x 480 reference
 # and a shot of the game's picture, the shot first sampled back (nearest
@@ -152,6 +233,25 @@ pixels_apart() { compare -metric AE "$1" "$2" null: 2>&1 | awk '{ printf "%d\n",
 # Whether a region of a picture is all black: region_black PIC GEOMETRY
 region_black() {
     [ "$(convert "$1" -crop "$2" +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ]
+}
+
+# Seconds of sound a capture of the disk driver holds so far: its own
+# count of samples, which falls behind the clock on a busy machine.
+captured() {  # FILE
+    awk -v n="$(stat -c %s "$1" 2>/dev/null || echo 0)" 'BEGIN { printf "%.3f\n", n / 176400 }'
+}
+
+# Waits until capture FILE holds SECONDS of sound, for as long as the
+# game PID (GAME_PID) runs; the limit allows a driver at a quarter of its
+# speed.
+wait_captured() {  # FILE SECONDS [PID]
+    local deadline pid=${3:-$GAME_PID}
+    deadline=$((SECONDS + ${2%.*} * 4 + StartLimit))
+    while awk -v have="$(captured "$1")" -v want="$2" 'BEGIN { exit !(have < want) }'; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$(basename "$1") holds $(captured "$1") s of sound, not $2"
+        kill -0 "$pid" 2>/dev/null || fail "the game ended before $(basename "$1") held $2 s of sound"
+        sleep 0.05
+    done
 }
 
 # Loudness of a capture between two times: pcm FILE FROM TO sets seconds,

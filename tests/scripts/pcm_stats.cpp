@@ -8,6 +8,10 @@
 //   vantorel-pcm-stats --envelope FILE [MILLISECONDS]
 // prints the RMS of each window of MILLISECONDS (default 100), one a line,
 // for comparing the shape of two captures.
+//   vantorel-pcm-stats --onset FILE [LEVEL]
+// prints the second of the capture where a sample first exceeds LEVEL
+// (default 20), or -1 while none does: where a sound begins, found in the
+// capture itself rather than by the clock of whoever started it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,12 +54,26 @@ int PrintEnvelope(const char* path, int milliseconds) {
     return 0;
 }
 
+int PrintOnset(const char* path, int level) {
+    const std::vector<int16_t> all = ReadAll(path);
+    for (size_t i = 0; i < all.size(); ++i)
+        if (std::abs(int(all[i])) > level) {
+            std::printf("%.3f\n", double(i / ChannelCount) / SampleRate);
+            return 0;
+        }
+    std::printf("-1\n");
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && argc <= 4 && std::string(argv[1]) == "--onset")
+        return PrintOnset(argv[2], argc == 4 ? std::atoi(argv[3]) : 20);
     const bool envelope = argc >= 2 && std::string(argv[1]) == "--envelope";
     const int ms = envelope && argc == 4 ? std::atoi(argv[3]) : 100;
     if (envelope && (argc == 3 || argc == 4) && ms >= 1 && ms <= 1000) return PrintEnvelope(argv[2], ms);
     if (envelope || argc < 2 || argc > 4) {
-        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]] | --envelope FILE [MILLISECONDS]\n");
+        std::fprintf(stderr, "usage: vantorel-pcm-stats FILE [FROM_SECONDS [TO_SECONDS]] | --envelope FILE [MILLISECONDS]"
+                             " | --onset FILE [LEVEL]\n");
         return 2;
     }
     const std::vector<int16_t> all = ReadAll(argv[1]);

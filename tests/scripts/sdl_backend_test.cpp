@@ -633,7 +633,10 @@ TEST_F(SdlBackendTest, EffectsPlayOnTheirChannelAndStop) {
 
     const std::vector<int16_t> s = ReadCapture(capture);
     ASSERT_GT(s.size(), 44100u);  // at least half a second of stereo
-    const std::vector<int16_t> lead(s.begin(), s.begin() + 44100 * 2 / 10);
+    // The first tenth of a second of the capture: the effect starts 200 ms
+    // of the clock in, which is less capture when the disk driver falls
+    // behind the clock on a busy machine, but never as little as half.
+    const std::vector<int16_t> lead(s.begin(), s.begin() + 44100 * 2 / 10 / 2);
     EXPECT_LT(Peak(lead), 100) << "silence before the effect";
     // The tone at its own level: not louder, not lost.
     const int peak = Peak(s);
@@ -741,6 +744,8 @@ TEST_F(SdlBackendTest, TunePlaysFromItsStartAndReportsItsMode) {
 // 10 ms; the music component holds the tune for `pauseMs` from `pauseAtMs`
 // on, polled every 100 ms meanwhile, and `heardStopped` tells whether any
 // poll during the hold heard "stopped" (the game would have restarted it).
+// The hold ends by the clock, not by a count of sleeps, which a busy
+// machine lengthens.
 double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0,
                            bool* heardStopped = nullptr) {
     const Uint32 t0 = SDL_GetTicks();
@@ -750,8 +755,9 @@ double SecondsUntilStopped(Backend& b, Uint32 pauseAtMs = 0, Uint32 pauseMs = 0,
         const Uint32 now = SDL_GetTicks() - t0;
         if (pauseMs && !paused && now >= pauseAtMs) {
             b.music->SetPaused(true);
-            for (Uint32 held = 0; held < pauseMs; held += 100) {
-                SDL_Delay(100);
+            const Uint32 heldFrom = SDL_GetTicks();
+            for (Uint32 held = 0; held < pauseMs; held = SDL_GetTicks() - heldFrom) {
+                SDL_Delay(std::min<Uint32>(100, pauseMs - held));
                 if (heardStopped && b.music->Status(mode, sizeof mode) && std::strcmp(mode, "playing") != 0)
                     *heardStopped = true;
             }

@@ -33,7 +33,7 @@ shot "$WORK/after-z.png"
 n=$(differing_pixels "$WORK/title.png" "$WORK/after-z.png" 640x480+0+0)
 [ "$n" -le $((640 * 480 / 100)) ] || fail "Z still chooses on the title ($n pixels differ from it)"
 key k
-shot "$WORK/after-k.png"
+wait_shot "$WORK/after-k.png" looks_like "$WORK/select.png" 160x480+480+0 $((160 * 480 / 50))
 n=$(differing_pixels "$WORK/select.png" "$WORK/after-k.png" 160x480+480+0)
 [ "$n" -le $((160 * 480 / 50)) ] || fail "K does not choose on the title ($n pixels differ from the weapon select)"
 key k
@@ -44,9 +44,12 @@ sleep 1
 shot "$WORK/play-z.png"
 xdotool keyup z
 with_z=$(bright_in_column "$WORK/play-z.png")
+# K held: shots fly up the screen, however long a busy machine takes to
+# draw a second of them.
+shoots() { [ "$(bright_in_column "$1")" -ge 1000 ]; }
 xdotool keydown k
 sleep 1
-shot "$WORK/play-k.png"
+wait_shot "$WORK/play-k.png" shoots
 xdotool keyup k
 with_k=$(bright_in_column "$WORK/play-k.png")
 echo "  bright pixels above the ship: $with_z with Z held, $with_k with K held"

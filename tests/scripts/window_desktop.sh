@@ -61,7 +61,8 @@ echo "  P pauses and resumes"
 # Another window takes the focus: paused, and it stays paused on return.
 xlogo -geometry 200x200+10+10 &
 started $!
-for _ in $(seq 50); do
+deadline=$((SECONDS + StartLimit))
+while [ "$SECONDS" -lt "$deadline" ]; do
     other=$(xdotool search --name '^xlogo$' 2>/dev/null | head -n 1)
     [ -n "$other" ] && break
     sleep 0.1
@@ -84,8 +85,12 @@ echo "  focus loss pauses; Esc resumes"
 # Another shape: the 4:3 picture in the middle, bars at the sides.
 xdotool windowsize "$WID" 1800 1000
 wait_size 1800x1000
-sleep 0.5
-shot "$WORK/resized.png"
+# The picture drawn at the new shape: the title between the bars.
+between_bars() {
+    region_black "$1" 233x1000+0+0 &&
+        [ "$(differing_pixels "$WORK/title.png" "$1" $PICTURE 1333x1000+233+0)" -le $((256 * 96 / 100)) ]
+}
+wait_shot "$WORK/resized.png" between_bars
 region_black "$WORK/resized.png" 233x1000+0+0 || fail "no black bar left of the picture"
 region_black "$WORK/resized.png" 233x1000+1567+0 || fail "no black bar right of the picture"
 n=$(differing_pixels "$WORK/title.png" "$WORK/resized.png" $PICTURE 1333x1000+233+0)
@@ -107,7 +112,8 @@ wait_size 1800x1000
 echo "  F11, Alt+Enter and F5 toggle the same full screen"
 
 key F12
-for _ in $(seq 30); do
+deadline=$((SECONDS + StartLimit))
+while [ "$SECONDS" -lt "$deadline" ]; do
     saved=$(ls "$home/Bilder/vantorel/"vantorel-*.png 2>/dev/null | head -n 1)
     [ -n "$saved" ] && break
     sleep 0.1

@@ -25,7 +25,7 @@ play_once() {  # NAME [f5]
     key Down
     key Up
     key z
-    shot "$WORK/$name-select.png"
+    wait_shot "$WORK/$name-select.png" looks_like "$WORK/select.png" $PANEL $((160 * 480 / 50))
     n=$(differing_pixels "$WORK/select.png" "$WORK/$name-select.png" $PANEL)
     [ "$n" -le $((160 * 480 / 50)) ] || fail "$name: no weapon select after z ($n pixels differ)"
     key Right
@@ -49,7 +49,7 @@ play_once() {  # NAME [f5]
     [ "$n" -ge $((160 * 480 / 40)) ] || fail "$name: no HUD in the panel ($n pixels differ)"
     [ "$n" -le $((160 * 480 / 4)) ] || fail "$name: the panel is not shown in play ($n pixels differ)"
     key Escape
-    shot "$WORK/$name-title.png"
+    wait_shot "$WORK/$name-title.png" looks_like "$WORK/title.png" 256x96+192+78 $((256 * 96 / 100))
     n=$(differing_pixels "$WORK/title.png" "$WORK/$name-title.png" 256x96+192+78)
     [ "$n" -le $((256 * 96 / 100)) ] || fail "$name: Esc did not return to the title"
     key Escape

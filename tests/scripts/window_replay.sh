@@ -16,14 +16,26 @@ printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
 "$SIM" --data "$ref" --input "$WORK/select.keys" --shot "8:$WORK/select.png" >/dev/null ||
     fail "vantorel-sim failed"
 
+# Whether a shot shows play: the weapon select's panel with the HUD
+# written over it (as window_play checks it).
+in_play() {
+    local n
+    n=$(differing_pixels "$WORK/select.png" "$1" $PANEL)
+    [ "$n" -ge $((160 * 480 / 40)) ] && [ "$n" -le $((160 * 480 / 4)) ]
+}
+
 start_x 1024x768
 dir=$(make_game_dir session)
 start_game "$dir" SDL_AUDIODRIVER=dummy
 wait_window
 for game in 1 2; do
     key z             # GAMESTART
-    sleep 1
+    wait_shot "$WORK/select-$game.png" looks_like "$WORK/select.png" $PANEL $((160 * 480 / 50)) ||
+        fail "game $game: no weapon select after GAMESTART"
+    sleep 1           # shown for a while: the watching of game 2 looks for it
     key z             # the first weapon
+    # Fire held once play is under way: a change of course there shows.
+    wait_shot "$WORK/play-$game.png" in_play || fail "game $game: no play after the first weapon"
     xdotool keydown z
     sleep 1
     xdotool keyup z
@@ -82,14 +94,8 @@ cp "$dir/ranking.txt" "$WORK/ranking-before"
 GAME_PID=$!
 started $GAME_PID
 wait_window
-seen=""
-for i in $(seq 15); do
-    shot "$WORK/watch-$i.png"
-    n=$(differing_pixels "$WORK/select.png" "$WORK/watch-$i.png" $PANEL)
-    [ "$n" -le $((160 * 480 / 50)) ] && { seen=$i; break; }
-    sleep 0.2
-done
-[ -n "$seen" ] || fail "--replay 1 --game 2 never showed the weapon select"
+wait_shot "$WORK/watch.png" looks_like "$WORK/select.png" $PANEL $((160 * 480 / 50)) ||
+    fail "--replay 1 --game 2 never showed the weapon select"
 # The host's pause holds the watching: the picture stays as it is.
 key p
 shot "$WORK/paused-1.png"

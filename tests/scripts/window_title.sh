@@ -26,6 +26,12 @@ check_title() {  # SHOT [SHOWN_GEOMETRY]
     echo "  $(basename "$1"): picture and menu as the reference"
 }
 
+# Whether a shot shows the title as check_title wants it: title_shown
+# [SHOWN_GEOMETRY] SHOT, for wait_shot.
+title_shown() {
+    if [ $# = 2 ]; then (check_title "$2" "$1"); else (check_title "$1"); fi >/dev/null 2>&1
+}
+
 # The reference: frame 1 of the same data, run headless.
 ref=$(make_game_dir ref)
 "$SIM" --data "$ref" --frames 2 --shot "1:$WORK/title.png" >/dev/null || fail "vantorel-sim failed"
@@ -51,19 +57,16 @@ check_title "$WORK/window.png"
 # A window resized by the user shows the picture over all of it.
 xdotool windowsize "$WID" 960 720
 wait_size 960x720
-sleep 0.5
-shot "$WORK/stretched.png"
+wait_shot "$WORK/stretched.png" title_shown
 check_title "$WORK/stretched.png"
 
 key F5
 wait_size 1024x768
-sleep 0.5
-shot "$WORK/full.png"
+wait_shot "$WORK/full.png" title_shown
 check_title "$WORK/full.png"
 key F5
 wait_size 960x720
-sleep 0.5
-shot "$WORK/back.png"
+wait_shot "$WORK/back.png" title_shown
 check_title "$WORK/back.png"
 
 # The ranking screen does not move, so the game has nothing new to show; a
@@ -71,13 +74,11 @@ check_title "$WORK/back.png"
 # must get the picture back.
 key Down
 key z
-sleep 1
-shot "$WORK/still.png"
+wait_still "$WORK/still.png"
 xdotool windowunmap --sync "$WID"
 sleep 0.5
 xdotool windowmap --sync "$WID"
-sleep 0.5
-shot "$WORK/still-again.png"
+wait_shot "$WORK/still-again.png" same_as "$WORK/still.png"
 n=$(pixels_apart "$WORK/still.png" "$WORK/still-again.png")
 [ "$n" -eq 0 ] || fail "the still screen came back with $n pixels changed"
 region_black "$WORK/still-again.png" 960x720+0+0 && fail "the still screen came back black"
@@ -100,8 +101,7 @@ start_game "$game" SDL_AUDIODRIVER=dummy
 wait_window
 key F5
 wait_size 1280x720
-sleep 0.5
-shot "$WORK/wide.png"
+wait_shot "$WORK/wide.png" title_shown 960x720+160+0
 region_black "$WORK/wide.png" 160x720+0+0 || fail "no black bar left of the picture"
 region_black "$WORK/wide.png" 160x720+1120+0 || fail "no black bar right of the picture"
 check_title "$WORK/wide.png" 960x720+160+0

@@ -1,15 +1,15 @@
 // vantorel-audio-measure: the figures docs/audio.md reports, from captures
 // of SDL's disk audio driver (tools/measure-audio.sh makes them).
 //
-//   vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR
+//   vantorel-audio-measure report EFFECTS.raw LENGTHS GAME.raw MUSIC.mid WAVE_DIR
 //   vantorel-audio-measure length MUSIC.mid      the tune's seconds
 //   vantorel-audio-measure parts MUSIC.mid        each part's loudness alone
 //   vantorel-audio-measure waves WAVE_DIR        the effects' files measured alone
 //   vantorel-audio-measure play PLAY.raw TUNE.raw TRACE WAVE_DIR
 //                                                 a whole game against its tune
 //
-// EFFECTS.raw holds the twelve effects played one by one, TIMES their
-// "effect I FROM_MS TO_MS" lines; GAME.raw the real game's output from its
+// EFFECTS.raw holds the twelve effects played one by one, LENGTHS their
+// "effect I FRAMES" lines (vantorel-audio-probe's); GAME.raw the real game's output from its
 // start through at least one restart of the tune; MUSIC.mid the tune it
 // played; WAVE_DIR the effects' files, summed into piles from their first
 // samples as the mixer starts them.  Prints Markdown tables: each effect's length, peak, loudness
@@ -67,17 +67,31 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-// Cuts each effect out of the capture by its times, trimmed to its sound.
-std::vector<Effect> CutEffects(const Capture& all, const std::string& timesPath) {
+// Where the next sound of the capture begins at or after `from` (seconds);
+// the capture's end when there is none.  The mixer's silence is exact
+// zeros.
+double NextOnset(const Capture& all, double from) {
+    for (size_t i = size_t(std::max(0.0, from) * Rate); i < all.left.size(); ++i)
+        if (all.left[i] != 0.0f || all.right[i] != 0.0f) return double(i) / Rate;
+    return all.Seconds();
+}
+
+// Cuts each effect out of the capture from its onset for the length the
+// probe gives it, trimmed to its sound.  The effects are found in the
+// capture itself, one after the other: the disk driver writes at its own
+// pace, behind any clock on a busy machine.
+std::vector<Effect> CutEffects(const Capture& all, const std::string& lengthsPath) {
     std::vector<Effect> effects(Names.size());
-    std::ifstream in(timesPath);
+    std::ifstream in(lengthsPath);
     std::string word;
     int i = 0;
-    double from = 0, to = 0;
-    while (in >> word >> i >> from >> to) {
+    long frames = 0;
+    double at = 0;
+    while (in >> word >> i >> frames) {
         if (word != "effect" || i < 0 || i >= int(Names.size())) continue;
-        // The capture starts a little before the probe's clock.
-        const Capture around = all.Slice(from / 1000 - 0.05, to / 1000 + 0.2);
+        const double onset = NextOnset(all, at);
+        at = onset + double(frames) / Rate;
+        const Capture around = all.Slice(onset, at);
         const Stretch span = SoundingSpan(around);
         Effect& e = effects[size_t(i)];
         e.sound = around.Slice(span.from, span.from + span.seconds);
