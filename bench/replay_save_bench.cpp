@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Recorder.h"
-#include "ReplayStore.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayStore.h"
 #include "bench_game.h"
 #include "template_shared.h"
 

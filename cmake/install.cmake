@@ -21,12 +21,12 @@ cmake_path(ABSOLUTE_PATH VANTOREL_SHARE_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFI
   OUTPUT_VARIABLE VANTOREL_FULL_SHARE_DIR)
 
 # The installed game finds its data here when started outside a data
-# folder (see platform/UserFolder.h).  The relative form lets a tree
+# folder (see platform/os/UserFolder.h).  The relative form lets a tree
 # installed under another prefix (cmake --install --prefix) find its own.
 target_compile_definitions(vantorel PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
-# The sim's replays play with the data the game would find.
-target_compile_definitions(vantorel_sim_core PRIVATE
+# Replays play with the data the game would find.
+target_compile_definitions(vantorel_replay PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
 cmake_path(RELATIVE_PATH VANTOREL_FULL_SHARE_DIR
   BASE_DIRECTORY ${VANTOREL_FULL_PROGRAM_DIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)

@@ -1,5 +1,6 @@
 // The application object's message loop: events to the main form between
-// frames, the idle event otherwise, until termination is asked for.
+// frames, the idle event otherwise, a step at a time, until termination is
+// asked for.
 #include "Application.h"
 
 #include "Backend.h"
@@ -12,7 +13,10 @@ namespace vplat {
 
 TApplication Application;
 
-void TApplication::Initialize() { terminated_ = false; }
+void TApplication::Initialize() {
+    terminated_ = false;
+    frameEnd_ = FrameEnd{};
+}
 
 namespace {
 
@@ -25,28 +29,62 @@ constexpr uint32_t EscReleaseWaitMs = 1000;
 }  // namespace
 
 void TApplication::Run() {
-    Video* video = CurrentBackend().video;
-    while (!terminated_) {
-        // Hand every waiting event over first; a request to terminate ends
-        // the loop before the next frame.
-        Event ev;
-        while (video->PollEvent(ev)) Handle(ev);
-        TakePadPause();
-        if (terminated_) break;
-        if (paused_) {
-            if (resumeOnEscUp_ && Clock() - resumeAsked_ >= EscReleaseWaitMs) {
-                resumeOnEscUp_ = false;  // its release went astray
-                SetPaused(false);
-                continue;
-            }
-            video->ShowPaused();
-            if (video->WaitEvent(ev, PausedRedrawMs)) Handle(ev);
-            continue;
-        }
-        bool done = true;
-        if (OnIdle) OnIdle(done);
-    }
+    do {
+        if (frameEnd_.owed) WaitForFrameEnd();
+    } while (Step());
     SaveFrameTimes();
+}
+
+bool TApplication::Step() {
+    if (!TakeFrameEnd()) return !terminated_;
+    // Hand every waiting event over first; a request to terminate ends
+    // the loop before the next frame.
+    if (terminated_) return false;
+    Video* video = CurrentBackend().video;
+    Event ev;
+    while (video->PollEvent(ev)) Handle(ev);
+    TakePadPause();
+    if (terminated_) return false;
+    if (paused_) {
+        if (resumeOnEscUp_ && Clock() - resumeAsked_ >= EscReleaseWaitMs) {
+            resumeOnEscUp_ = false;  // its release went astray
+            SetPaused(false);
+            return true;
+        }
+        video->ShowPaused();
+        if (video->WaitEvent(ev, PausedRedrawMs)) Handle(ev);
+        return true;
+    }
+    bool done = true;
+    inStep_ = true;
+    if (OnIdle) OnIdle(done);
+    inStep_ = false;
+    return true;
+}
+
+void TApplication::EndFrame(uint32_t last, uint32_t interval, FrameEndEvent sample) {
+    frameEnd_ = FrameEnd{true, false, last, interval, 0, sample};
+    if (inStep_) return;
+    WaitForFrameEnd();
+    TakeFrameEnd();
+}
+
+// The pacer's wait for the owed frame end.
+void TApplication::WaitForFrameEnd() {
+    frameEnd_.endedAt = vplat::WaitForFrameEnd(frameEnd_.last, frameEnd_.interval);
+    frameEnd_.reached = true;
+}
+
+// The owed input sample, once its frame's end has come; false while it has
+// not (the clock is looked at once, without waiting).
+bool TApplication::TakeFrameEnd() {
+    if (!frameEnd_.owed) return true;
+    if (!frameEnd_.reached)
+        frameEnd_.reached = FrameEndReached(frameEnd_.last, frameEnd_.interval, frameEnd_.endedAt);
+    if (!frameEnd_.reached) return false;
+    frameEnd_.owed = false;
+    if (frameEnd_.sample) frameEnd_.sample(frameEnd_.endedAt);
+    return true;
 }
 
 uint32_t TApplication::Clock() { return CurrentBackend().clock->Milliseconds(); }

@@ -1,9 +1,15 @@
 // The application object: one main form, a message loop and an idle event.
 //
-// Run() alternates between handing waiting events to the main form and
-// calling OnIdle, until Terminate() has been asked for.  The loop ends when
-// it next looks at its events, so the frame that asks to terminate is the
-// last one that runs.
+// The loop goes a step at a time.  Step() hands the waiting events to the
+// main form and then calls OnIdle, the game's frame, at most once; it never
+// waits for a frame's end.  The frame routine leaves its last step, the wait
+// for the frame's end and the input sample after it, to the loop
+// (EndFrame): Run() waits with the pacer between two steps, and the next
+// step begins with the sample.  A caller that cannot block (a browser's
+// animation frame) calls Step() alone: until the frame's end has come it
+// does nothing.  The loop ends when it next looks at its events after
+// Terminate(), so the frame that asks to terminate is the last one that
+// runs, and its input sample is still taken.
 //
 // The host's pause lives here: while paused no frame runs at all (no poll,
 // no tick, no frame count), the sound and music are held, the window shows
@@ -30,6 +36,8 @@ public:
 };
 
 using IdleEvent = void (*)(bool& done);
+// The frame's input sample, given the clock reading that ended its wait.
+using FrameEndEvent = void (*)(uint32_t endedAt);
 
 class TApplication {
 public:
@@ -44,7 +52,18 @@ public:
         mainForm_ = ref;
     }
 
+    // Runs steps, with the pacer's wait between them, until the end.
     void Run();
+    // One step: the owed input sample once the frame's end has come (else
+    // nothing more), the waiting events, then at most one frame.  False once
+    // the application has ended.
+    bool Step();
+    // Called by the frame routine as its last step: the frame ends once the
+    // clock reads `interval` past `last`, and then `sample` runs.  Within
+    // Step() both are left to the loop; a frame run directly (a test, a
+    // benchmark) ends at once, waiting as the loop would.
+    void EndFrame(uint32_t last, uint32_t interval, FrameEndEvent sample);
+
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
     bool Paused() const { return paused_; }
@@ -53,12 +72,24 @@ public:
     void DestroyMainForm();
 
 private:
+    // The end of the last frame, while it is owed.
+    struct FrameEnd {
+        bool owed = false;
+        bool reached = false;  // the wait is over; `endedAt` is its reading
+        uint32_t last = 0, interval = 0, endedAt = 0;
+        FrameEndEvent sample = nullptr;
+    };
+
+    void WaitForFrameEnd();
+    bool TakeFrameEnd();
     void Handle(const Event& ev);
     void TakePadPause();
     static uint32_t Clock();
     void SetPaused(bool paused);
 
     TForm* mainForm_ = nullptr;
+    FrameEnd frameEnd_;
+    bool inStep_ = false;
     bool terminated_ = false;
     bool paused_ = false;
     bool resumeOnEscUp_ = false;  // Esc asked to resume: once it is let go

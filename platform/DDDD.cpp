@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "Backend.h"
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "QDArchive.h"
 
 namespace vplat {

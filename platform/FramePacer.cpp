@@ -97,6 +97,16 @@ uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval) {
     return now;
 }
 
+bool FrameEndReached(uint32_t last, uint32_t interval, uint32_t& now) {
+    Clock& clock = *CurrentBackend().clock;
+    if (restartPending) last = restartTick;
+    now = clock.Milliseconds();
+    if (now - last < interval) return false;
+    restartPending = false;
+    RecordFrameTime(clock, now);
+    return true;
+}
+
 void RestartFrameClock() {
     restartTick = CurrentBackend().clock->Milliseconds();
     restartPending = true;

@@ -64,5 +64,8 @@ uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing)
 // of from `last`, so the first frame after a pause is not hurried.
 uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval);
 void RestartFrameClock();
+// The same end without waiting: one reading of the clock; true, with that
+// reading in `now`, once the wait would have ended on it.
+bool FrameEndReached(uint32_t last, uint32_t interval, uint32_t& now);
 
 }  // namespace vplat

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "FileWrite.h"
+#include "os/FileWrite.h"
 #include "HostOptions.h"
 
 namespace vplat {

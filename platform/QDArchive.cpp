@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 
 namespace vplat {
 namespace {

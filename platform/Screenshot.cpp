@@ -10,9 +10,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "FileRead.h"
-#include "FileWrite.h"
-#include "PngFile.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
+#include "picture/PngFile.h"
 
 namespace vplat {
 

@@ -7,9 +7,9 @@
 
 #include "../platform/Backend.h"
 #include "../platform/Clock.h"
-#include "../platform/FileRead.h"
 #include "../platform/FramePacer.h"
 #include "../platform/MCI.h"
+#include "../platform/os/FileRead.h"
 #include "SyokikaUnit.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
@@ -155,7 +155,9 @@ void IdleLoop(bool& done) {
     // wait below takes up the time the save costs.
     if (RankingEntryUnsaved) SaveRankingAfterEntry();
     if (FrameServicedHook) FrameServicedHook();
-    Form1->WaitInput(20);
+    // WaitInput(20), as the application's loop runs it: the wait between
+    // its steps, then the input sample.
+    vplat::Application.EndFrame(LastTick, 20, [](uint32_t endedAt) { Form1->TakeInput(endedAt); });
     done = false;
 }
 
@@ -177,7 +179,11 @@ void TForm1::FormKeyDown(int vk) {
 
 void TForm1::WaitInput(uint32_t interval) {
     // Until the clock reads `interval` past LastTick (modulo 2^32).
-    LastTick = vplat::WaitForFrameEnd(LastTick, interval);
+    TakeInput(vplat::WaitForFrameEnd(LastTick, interval));
+}
+
+void TForm1::TakeInput(uint32_t endedAt) {
+    LastTick = endedAt;
     OldJoyX = JoyX;
     OldJoyY = JoyY;
     OldJoyButton = JoyButton;

@@ -33,7 +33,8 @@ public:
     void FormDestroy();
     void KeyDown(int vk) override { FormKeyDown(vk); }
     void FormKeyDown(int vk);
-    void WaitInput(uint32_t interval);
+    void WaitInput(uint32_t interval);  // the wait for the frame's end, then TakeInput
+    void TakeInput(uint32_t endedAt);   // the input sample after the wait
     void ServiceAudio();
     void DataLoad();
     void DataSave();

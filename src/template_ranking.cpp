@@ -21,11 +21,11 @@
 #include "template.h"
 #include "template_ranking.h"
 
-#include "../platform/FileLock.h"
-#include "../platform/FileRead.h"
-#include "../platform/FileStatus.h"
-#include "../platform/FileWrite.h"
-#include "../platform/NoWriteSession.h"
+#include "../platform/os/FileLock.h"
+#include "../platform/os/FileRead.h"
+#include "../platform/os/FileStatus.h"
+#include "../platform/os/FileWrite.h"
+#include "../platform/os/NoWriteSession.h"
 
 // ---- pure text routines (no files; also used by the tests and the fuzzer) ----
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "FileLock.h"
+#include "os/FileLock.h"
 
 namespace fs = std::filesystem;
 

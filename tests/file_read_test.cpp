@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 
 namespace {
 

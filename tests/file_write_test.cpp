@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "FileWrite.h"
+#include "os/FileWrite.h"
 #include "test_files.h"
 
 namespace fs = std::filesystem;

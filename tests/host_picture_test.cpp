@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "ChangedRows.h"
-#include "PauseSign.h"
-#include "PictureLayout.h"
-#include "PngFile.h"
+#include "picture/ChangedRows.h"
+#include "picture/PauseSign.h"
+#include "picture/PictureLayout.h"
+#include "picture/PngFile.h"
 #include "Screenshot.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "EnemyMove01.h"
-#include "Recorder.h"
+#include "replay/Recorder.h"
 #include "SyokikaUnit.h"
 #include "alloc_hooks.h"
 #include "game_fixture.h"

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "Application.h"
-#include "Recorder.h"
-#include "ReplayFile.h"
-#include "ReplayStore.h"
-#include "SimScript.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplayStore.h"
+#include "replay/SimScript.h"
 #include "game_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Bindings.h"
-#include "CommandLine.h"
-#include "Settings.h"
-#include "SettingsFile.h"
+#include "options/CommandLine.h"
+#include "options/Settings.h"
+#include "options/SettingsFile.h"
 
 namespace {
 

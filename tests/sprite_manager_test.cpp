@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DDDD.h"
-#include "ChangedRows.h"
+#include "picture/ChangedRows.h"
 #include "DDDDSprite.h"
 #include "game_fixture.h"
 

@@ -14,9 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "FileWrite.h"
-#include "NoWriteSession.h"
-#include "UserFolder.h"
+#include "os/FileWrite.h"
+#include "os/NoWriteSession.h"
+#include "os/UserFolder.h"
 
 namespace {
 

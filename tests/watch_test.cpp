@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "Backend.h"
-#include "Playback.h"
+#include "replay/Playback.h"
 #include "game_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 
 namespace vplat {
 

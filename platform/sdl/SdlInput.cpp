@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Bindings.h"
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "HostOptions.h"
 #include "SdlLocal.h"
 

@@ -17,7 +17,7 @@
 #include "../HostOptions.h"
 #include "../MidiLength.h"
 #include "../SoundFonts.h"
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "SdlLocal.h"
 
 namespace vplat::sdl {

@@ -7,7 +7,7 @@
 
 #include <SDL_mixer.h>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "HostOptions.h"
 #include "SdlLocal.h"
 

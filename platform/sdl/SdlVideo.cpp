@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "Application.h"
-#include "ChangedRows.h"
+#include "picture/ChangedRows.h"
 #include "HostOptions.h"
-#include "PauseSign.h"
-#include "PictureLayout.h"
-#include "PngFile.h"
+#include "picture/PauseSign.h"
+#include "picture/PictureLayout.h"
+#include "picture/PngFile.h"
 #include "SdlLocal.h"
 
 namespace vplat::sdl {

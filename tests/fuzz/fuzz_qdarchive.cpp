@@ -1,6 +1,6 @@
 // Fuzz target: the graphics archive parser, then every entry it accepts;
 // each input also goes through the file on disk, as the game reads it.
-// sources: platform/QDArchive.cpp platform/FileRead.cpp
+// sources: platform/QDArchive.cpp platform/os/FileRead.cpp
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FileRead.h"
+#include "os/FileRead.h"
 #include "QDArchive.h"
 
 namespace {

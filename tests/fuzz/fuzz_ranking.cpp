@@ -1,5 +1,5 @@
 // Fuzz target: the ranking file's text reader and writer.
-// sources: src/template_ranking.cpp src/sprsystem_ranking.cpp platform/FileRead.cpp platform/FileStatus.cpp platform/FileWrite.cpp platform/FileLock.cpp platform/NoWriteSession.cpp
+// sources: src/template_ranking.cpp src/sprsystem_ranking.cpp platform/os/FileRead.cpp platform/os/FileStatus.cpp platform/os/FileWrite.cpp platform/os/FileLock.cpp platform/os/NoWriteSession.cpp
 //
 // Any input either names a bad line within 1..90 and leaves the table
 // alone, or gives a table that writes out and reads back unchanged.

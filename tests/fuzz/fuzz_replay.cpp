@@ -1,5 +1,5 @@
 // Fuzz target: the replay header reader, which reads files players share.
-// sources: tools/replay/ReplayFile.cpp
+// sources: host/replay/ReplayFile.cpp
 //
 // Any input is either refused with a reason, or gives a header that is
 // written back and read again to the same values.
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "../../tools/replay/ReplayFile.h"
+#include "../../host/replay/ReplayFile.h"
 
 namespace {
 

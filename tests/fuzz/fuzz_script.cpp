@@ -1,5 +1,5 @@
 // Fuzz target: the input-script parser of vantorel-sim.
-// sources: tools/sim/SimScript.cpp tools/replay/KeyNames.h
+// sources: host/replay/SimScript.cpp host/replay/KeyNames.h
 //
 // Any input is either refused with a line number or gives runs whose
 // counts add up and whose keys are valid.
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../tools/sim/SimScript.h"
+#include "../../host/replay/SimScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

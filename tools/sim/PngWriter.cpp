@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "PngFile.h"
+#include "picture/PngFile.h"
 
 namespace sim {
 

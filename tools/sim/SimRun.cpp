@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/FileRead.h"
+#include "../../platform/os/FileRead.h"
 #include "../../platform/MCI.h"
 #include "InProcessGame.h"
 #include "PngWriter.h"
-#include "FileWrite.h"
-#include "Recorder.h"
-#include "ReplayStore.h"
-#include "SimReplay.h"
-#include "SimScript.h"
-#include "StateHash.h"
+#include "os/FileWrite.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayStore.h"
+#include "replay/SimReplay.h"
+#include "replay/SimScript.h"
+#include "replay/StateHash.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
 #include "template.h"

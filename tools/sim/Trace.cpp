@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "StateWalk.h"
+#include "replay/StateWalk.h"
 #include "sprsystem.h"
 #include "template.h"
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "FileRead.h"
-#include "FileWrite.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
 #include "ReplayStore.h"
 #include "SimScript.h"
-#include "UserFolder.h"
+#include "os/UserFolder.h"
 #include "template_ranking.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR

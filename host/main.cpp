@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "../platform/CommandLine.h"
+#include "options/CommandLine.h"
 #include "../platform/HostOptions.h"
-#include "../platform/Settings.h"
-#include "../platform/UserFolder.h"
+#include "options/Settings.h"
+#include "../platform/os/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
-#include "../tools/playback/Playback.h"
-#include "../tools/replay/ReplayStore.h"
-#include "../tools/replay/Session.h"
+#include "replay/Playback.h"
+#include "replay/ReplayStore.h"
+#include "replay/Session.h"
 #include "template.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "FileRead.h"
-#include "FileWrite.h"
-#include "NoWriteSession.h"
-#include "UserFolder.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
+#include "os/NoWriteSession.h"
+#include "os/UserFolder.h"
 
 namespace replay {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "FileRead.h"
-#include "FileWrite.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
 
 namespace vplat {
 
