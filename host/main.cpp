@@ -4,10 +4,12 @@
 #include <string>
 
 #include "options/CommandLine.h"
+#include "../platform/HostFace.h"
 #include "../platform/HostOptions.h"
 #include "options/Settings.h"
 #include "../platform/os/UserFolder.h"
 #include "../platform/sdl/SdlBackend.h"
+#include "menu/MenuFace.h"
 #include "replay/Playback.h"
 #include "replay/ReplayStore.h"
 #include "replay/Session.h"
@@ -52,7 +54,11 @@ int main(int argc, char** argv) {
     vplat::Application.Initialize();
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);
+    // The menu and the lines on screen; its changes go to the settings file read.
+    vhost::MenuFace face(settings, "cg.qda");
+    vplat::SetHostFace(&face);
     vplat::Application.Run();
+    vplat::SetHostFace(nullptr);
     replay::EndRecording();
     vplat::Application.DestroyMainForm();
     replay::SaveRecording();

@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "Bindings.h"
-#include "OptionValues.h"
+#include "options/OptionValues.h"
 
 namespace vhost {
 

@@ -12,6 +12,7 @@ constexpr uint32_t PanelColour = 0xE0080818, EdgeColour = 0xFF8080A0, CursorColo
 constexpr int LitShade = 256, DimShade = 150;
 constexpr int PanelMargin = 24, RowLeft = 64;
 constexpr int Columns = 40;  // 640 / 16
+constexpr int BindingLeft = 15 * 16, BindingColumns = 22;
 
 const char* Title(MenuPage page) {
     switch (page) {
@@ -77,9 +78,13 @@ void DrawMenu(const Menu& menu, const MenuFont& font, Overlay& to) {
         }
         const int labelColumns = value.empty() ? Columns - 6 : 20;
         font.Write(to, RowLeft - 16, y, Fitted(label, labelColumns).c_str(), shade);
-        if (!value.empty()) {
-            const std::string shown = Fitted(value, Columns - 6 - int(Fitted(label, labelColumns).size()) - 1);
-            font.Write(to, to.Width() - RowLeft + 16 - MenuFont::Width(shown.c_str()), y, shown.c_str(), shade);
+        if (value.empty()) continue;
+        if (dense) {  // a binding's list starts in a column of its own, cut where it must be
+            std::string shown = value;
+            if (int(shown.size()) > BindingColumns) shown = shown.substr(0, BindingColumns - 1) + "+";
+            font.Write(to, BindingLeft, y, shown.c_str(), shade);
+        } else {
+            font.Write(to, to.Width() - RowLeft + 16 - MenuFont::Width(value.c_str()), y, value.c_str(), shade);
         }
     }
     std::string notice = menu.Notice();

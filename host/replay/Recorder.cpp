@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "DDIDEX.h"
+#include "HostFace.h"
 #include "KeyNames.h"
 #include "StateHash.h"
 #include "SyokikaUnit.h"
@@ -41,6 +42,7 @@ public:
     bool JoystickPresent() override { return inner_.JoystickPresent(); }
     bool ReadJoystick(vplat::JoystickState& st) override { return r_.ReadJoystick(st); }
     bool TakePauseRequest() override { return inner_.TakePauseRequest(); }
+    void ApplyBindings() override { inner_.ApplyBindings(); }
 
 private:
     Recorder& r_;
@@ -64,6 +66,9 @@ public:
     bool WaitEvent(vplat::Event& ev, int timeoutMs) override { return r_.WaitEvent(ev, timeoutMs); }
     void ShowPaused() override { inner_.ShowPaused(); }
     const uint32_t* LastPicture(int& w, int& h) override { return inner_.LastPicture(w, h); }
+    void SetOverlay(const uint32_t* argb, int w, int h) override { inner_.SetOverlay(argb, w, h); }
+    void PushEvent(int vk) override { inner_.PushEvent(vk); }
+    void ApplyOptions() override { inner_.ApplyOptions(); }
 
 private:
     Recorder& r_;
@@ -184,6 +189,9 @@ bool Recorder::PassOn(const vplat::Event& ev) {
         if (key == 1) pressed_[key] = handedOn_[key] = true;
         return true;
     }
+    // The first Esc of a game, when the player wants to be asked, goes to
+    // the host, which pauses to ask: the game does not see it.
+    if (key == 0 && vplat::CurrentHostFace() && vplat::CurrentHostFace()->AsksBeforeLeaving()) return true;
     pressed_[key] = true;
     return false;
 }

@@ -12,6 +12,7 @@
 
 #include "Bindings.h"
 #include "os/FileRead.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "SdlLocal.h"
 
@@ -29,6 +30,7 @@ constexpr Key ActionKey[KeyActionCount] = {KeyUp, KeyDown, KeyLeft, KeyRight, Ke
 // settings line that held them.
 std::vector<SDL_Scancode> boundKeys[KeyActionCount];
 std::vector<SDL_GameControllerButton> boundButtons[PadActionCount];
+std::vector<SDL_Scancode> boundHostKeys[HostKeyCount];
 bool pauseRequested = false;
 
 // A pressed d-pad direction wins over the stick on its axis.
@@ -48,6 +50,7 @@ public:
         pauseRequested = false;
         return asked;
     }
+    void ApplyBindings() override { UseBindings(); }
 
     void Adopt(int deviceIndex);
     void Release();
@@ -176,9 +179,11 @@ void LoadPadMappings(const std::string& path) {
 
 void HandleJoystickEvent(const SDL_Event& ev) {
     if (ev.type == SDL_JOYDEVICEADDED) {
+        Messages().Post("PAD CONNECTED");
         // Only when no pad is in use: the game reads the first joystick only.
         if (!theInput.Attached()) theInput.Adopt(ev.jdevice.which);
     } else if (ev.type == SDL_JOYDEVICEREMOVED) {
+        Messages().Post("PAD REMOVED");
         theInput.OnRemoved(ev.jdevice.which);
         // The player picks up the other pad: it takes over at once.
         for (int i = 0; !theInput.Attached() && i < SDL_NumJoysticks(); ++i)
@@ -186,18 +191,28 @@ void HandleJoystickEvent(const SDL_Event& ev) {
     }
 }
 
-bool HandlePadButton(const SDL_ControllerButtonEvent& ev) {
-    if (!theInput.InUse(ev.which)) return false;
+PadEvent HandlePadButton(const SDL_ControllerButtonEvent& ev) {
+    if (!theInput.InUse(ev.which)) return PadEvent::None;
     const auto bound = [&ev](PadAction action) {
         for (SDL_GameControllerButton b : boundButtons[action])
             if (b == ev.button) return true;
         return false;
     };
-    if (bound(PadPause)) pauseRequested = true;
-    return bound(PadBack);
+    if (bound(PadPause)) {
+        pauseRequested = true;
+        return PadEvent::None;
+    }
+    return bound(PadBack) ? PadEvent::Back : PadEvent::Button;
 }
 
-void SetUpInput() {
+int BoundHostKey(SDL_Scancode scan) {
+    for (int k = 0; k < HostKeyCount; ++k)
+        for (SDL_Scancode bound : boundHostKeys[k])
+            if (bound == scan) return k;
+    return -1;
+}
+
+void UseBindings() {
     const HostOptions& options = Options();
     for (int a = 0; a < KeyActionCount; ++a) {
         boundKeys[a].clear();
@@ -211,8 +226,18 @@ void SetUpInput() {
             if (auto b = SDL_GameControllerGetButtonFromString(name.c_str()); b != SDL_CONTROLLER_BUTTON_INVALID)
                 boundButtons[a].push_back(b);
     }
+    for (int k = 0; k < HostKeyCount; ++k) {
+        boundHostKeys[k].clear();
+        for (const std::string& name : BoundHostKeys(options, HostKey(k)))
+            if (SDL_Scancode scan = SDL_GetScancodeFromName(name.c_str()); scan != SDL_SCANCODE_UNKNOWN)
+                boundHostKeys[k].push_back(scan);
+    }
+}
+
+void SetUpInput() {
+    UseBindings();
     pauseRequested = false;
-    LoadPadMappings(options.padMappingsPath);
+    LoadPadMappings(Options().padMappingsPath);
 }
 
 Input& TheInput() { return theInput; }

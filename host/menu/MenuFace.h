@@ -1,0 +1,51 @@
+// The host's face of the game (platform/HostFace.h): the menu over the
+// paused picture and the lines on screen, drawn into one overlay that the
+// back end lays over the picture.  It turns the window's keys and the pad's
+// buttons into the menu's commands, applies what the menu changed at once
+// (volumes, window, bindings) and saves it to the settings file at once.
+// What the game is to see of it (its own Esc for "back to the title", F5,
+// the window's close) goes through the window's queue (Video::PushEvent),
+// so that the recorder writes it as it writes the player's keys.
+#pragma once
+
+#include <string>
+
+#include "HostFace.h"
+#include "Menu.h"
+#include "MenuFont.h"
+#include "Overlay.h"
+
+namespace vhost {
+
+class MenuFace final : public vplat::HostFace {
+public:
+    // `settingsPath`: where the menu's changes are saved ("" for nowhere);
+    // `archive`: the game's cg.qda, for the font.
+    MenuFace(std::string settingsPath, const std::string& archive);
+
+    void Paused(bool leaving) override;
+    void Resumed() override;
+    Answer Handle(const vplat::Event& ev) override;
+    bool AsksBeforeLeaving() override;
+    void Refresh(uint32_t nowMs) override;
+
+    const Menu& TheMenu() const { return menu_; }
+
+private:
+    Answer Answered(MenuAnswer answer, const vplat::Event& ev);
+    Answer Key(const vplat::Event& ev);
+    Answer Pad(const vplat::Event& ev);
+    void Apply(int optionRow);
+    void Save(const std::vector<std::string>& names);
+    void ListReplays();
+    void Redraw();
+
+    std::string settingsPath_;
+    Menu menu_;
+    MenuFont font_;
+    Overlay overlay_;
+    bool escGoesThrough_ = false;  // the next Esc is the menu's own, for the game
+    bool shown_ = false;           // the overlay is set on the window
+};
+
+}  // namespace vhost
