@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     vplat::Application.Title = "vantorel";
     vplat::Application.CreateForm(Form1);
     // The menu and the lines on screen; its changes go to the settings file read.
-    vhost::MenuFace face(settings, "cg.qda");
+    const vplat::TDDDDSurface* font = Sheets[0];
+    vhost::MenuFace face(settings, font ? font->Pixels() : nullptr, font ? font->Width() : 0,
+                         font ? font->Height() : 0);
     vplat::SetHostFace(&face);
     vplat::Application.Run();
     vplat::SetHostFace(nullptr);

@@ -130,9 +130,6 @@ void TApplication::Handle(const Event& ev) {
                 resumeKey_ = VK_ESCAPE;
             } else if (paused_ && resumeOnKeyUp_) {
                 // on its way out of the pause: no other key counts
-            } else if (!paused_ && ev.vk == VK_ESCAPE && CurrentHostFace() &&
-                       CurrentHostFace()->AsksBeforeLeaving()) {
-                SetPaused(true, true);  // "back to the title?" before the game sees it
             } else if (mainForm_) {
                 mainForm_->KeyDown(ev.vk);
             }
@@ -154,6 +151,7 @@ void TApplication::Handle(const Event& ev) {
                 SaveScreenshot(pixels, width, height);
             break;
         }
+        case Event::Leave: SetPaused(true, true); break;  // "back to the title?" before the game sees it
         case Event::PadButton: break;  // the game polls the pad
         case Event::None: break;
     }

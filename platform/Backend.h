@@ -55,6 +55,7 @@ struct Event {
         Screenshot,  // F12: save the picture
         KeyUp,       // a key let go (for the pause and the menu; the form never sees it)
         PadButton,   // a pad button pressed (for the menu; the game reads the pad by polling)
+        Leave,       // the window's Esc in a game, which the host asks about first (AskBeforeLeaving)
     } type = None;
     int vk = 0;                   // for KeyDown and KeyUp: virtual-key code (0: one the game has none for)
     const char* name = nullptr;   // for keys: the SDL scancode name; for PadButton: the button's name

@@ -32,7 +32,7 @@ public:
     virtual Answer Handle(const Event& ev) = 0;
     // Whether an Esc now is to ask before it reaches the game (the
     // confirmation is on, a game is under way, and this Esc was not the
-    // menu's own).  Asked by the recorder for each Esc the window reports.
+    // menu's own).  Asked through AskBeforeLeaving.
     virtual bool AsksBeforeLeaving() = 0;
     // Between frames and while paused (no allocation unless a line came or
     // went): the lines' time, the overlay shown.
@@ -41,5 +41,12 @@ public:
 
 void SetHostFace(HostFace* face);
 HostFace* CurrentHostFace();
+
+// For a back end, on the window's Esc key-down (the key, or the pad's
+// Back) before it hands the event on: turns it into Event::Leave when the
+// face asks first, so that neither the recorder nor the game takes it as
+// a key; the menu's own Esc (and every Esc with no face, or while paused)
+// stays the key.
+void AskBeforeLeaving(Event& ev);
 
 }  // namespace vplat

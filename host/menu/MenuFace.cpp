@@ -46,12 +46,10 @@ std::string Clock(int64_t frames) {
 
 }  // namespace
 
-MenuFace::MenuFace(std::string settingsPath, const std::string& archive)
+MenuFace::MenuFace(std::string settingsPath, const uint32_t* fontSheet, int width, int height)
     : settingsPath_(std::move(settingsPath)), menu_(vplat::Options()), overlay_(640, 480) {
-    std::string why;
-    if (!font_.Load(archive, why))
-        std::fprintf(stderr, "vantorel: the menu's font cannot be read (%s); the menu shows no writing\n",
-                     why.c_str());
+    // The game has said already what was wrong with its sheets.
+    font_.Take(fontSheet, width, height);
 }
 
 void MenuFace::Paused(bool leaving) {

@@ -20,8 +20,10 @@ namespace vhost {
 class MenuFace final : public vplat::HostFace {
 public:
     // `settingsPath`: where the menu's changes are saved ("" for nowhere);
-    // `archive`: the game's cg.qda, for the font.
-    MenuFace(std::string settingsPath, const std::string& archive);
+    // `fontSheet`: the game's first sheet as the display holds it (its
+    // font), width x height; a sheet that could not be read is all clear,
+    // and the menu then shows its panels without writing.
+    MenuFace(std::string settingsPath, const uint32_t* fontSheet, int width, int height);
 
     void Paused(bool leaving) override;
     void Resumed() override;

@@ -21,14 +21,18 @@ bool MenuFont::Load(const std::string& archivePath, std::string& why) {
     if (!vplat::ReadQDEntry(archivePath, FontSheet, bytes, why)) return false;
     vplat::Picture sheet;
     if (!vplat::DecodeBMP(bytes.data(), bytes.size(), sheet, why)) return false;
-    if (sheet.width < FontWidth || sheet.height < FontHeight) {
+    if (!Take(sheet.pixels.data(), sheet.width, sheet.height)) {
         why = std::string(FontSheet) + " is too small to hold the font";
         return false;
     }
+    return true;
+}
+
+bool MenuFont::Take(const uint32_t* sheet, int width, int height) {
+    if (!sheet || width < FontWidth || height < FontHeight) return false;
     pixels_.assign(size_t(FontWidth) * FontHeight, 0);
     for (int y = 0; y < FontHeight; ++y)
-        std::memcpy(&pixels_[size_t(y) * FontWidth], &sheet.pixels[size_t(y) * sheet.width],
-                    FontWidth * sizeof(uint32_t));
+        std::memcpy(&pixels_[size_t(y) * FontWidth], &sheet[size_t(y) * width], FontWidth * sizeof(uint32_t));
     return true;
 }
 

@@ -19,6 +19,10 @@ public:
     // Reads the glyphs from the archive; false with the reason when it
     // cannot (the host then writes nothing but its panels).
     bool Load(const std::string& archivePath, std::string& why);
+    // The same glyphs from the game's own copy of the sheet (width x height
+    // of 0x00RRGGBB, as the display holds it), so that the archive is not
+    // read twice; false when the sheet is too small.
+    bool Take(const uint32_t* sheet, int width, int height);
     bool Loaded() const { return !pixels_.empty(); }
 
     // Writes `text` with its first glyph's top left at (x, y); `shade` 0..256

@@ -4,7 +4,6 @@
 
 #include "Application.h"
 #include "DDIDEX.h"
-#include "HostFace.h"
 #include "KeyNames.h"
 #include "StateHash.h"
 #include "SyokikaUnit.h"
@@ -189,9 +188,6 @@ bool Recorder::PassOn(const vplat::Event& ev) {
         if (key == 1) pressed_[key] = handedOn_[key] = true;
         return true;
     }
-    // The first Esc of a game, when the player wants to be asked, goes to
-    // the host, which pauses to ask: the game does not see it.
-    if (key == 0 && vplat::CurrentHostFace() && vplat::CurrentHostFace()->AsksBeforeLeaving()) return true;
     pressed_[key] = true;
     return false;
 }

@@ -93,9 +93,12 @@ bool SdlInput::ReadKeyboard(bool* down) {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return false;
     for (int k = 0; k < KeyCount; ++k) down[k] = false;
+    // Alt+Enter is the window's full screen, not a press of Return.
+    const bool alt = SDL_GetModState() & KMOD_ALT;
     for (int a = 0; a < KeyActionCount; ++a)
         for (SDL_Scancode scan : boundKeys[a])
-            if (scan < count && keys[scan]) down[ActionKey[a]] = true;
+            if (scan < count && keys[scan] && !(alt && (scan == SDL_SCANCODE_RETURN || scan == SDL_SCANCODE_KP_ENTER)))
+                down[ActionKey[a]] = true;
     return true;
 }
 

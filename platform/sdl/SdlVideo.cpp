@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "picture/ChangedRows.h"
+#include "HostFace.h"
 #include "HostOptions.h"
 #include "picture/PauseSign.h"
 #include "picture/PictureLayout.h"
@@ -379,22 +380,21 @@ int VirtualKey(SDL_Keycode k) {
 }
 
 // The host's keys first (as bound: pause, screenshot, full screen; and
-// Alt+Enter as F5), then the form's.  Every key goes out with its scancode
-// name, for the menu's binding by pressing.
+// Alt+Enter as F5), then the form's.  Every key the game has a code for goes
+// out with its scancode name too, for the menu's binding by pressing.
 bool KeyEvent(const SDL_KeyboardEvent& key, Event& ev) {
     if (key.repeat) return false;
     const SDL_Keycode k = key.keysym.sym;
     ev.vk = VirtualKey(k);
     ev.name = SDL_GetScancodeName(key.keysym.scancode);
     const int host = BoundHostKey(key.keysym.scancode);
-    if (host == HostPause) {
-        ev.type = Event::Pause;
-    } else if (host == HostScreenshot) {
-        ev.type = Event::Screenshot;
+    if (host == HostPause || host == HostScreenshot) {
+        ev.type = host == HostPause ? Event::Pause : Event::Screenshot;
+        ev.vk = 0;
     } else if (host == HostFullScreen || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
         ev.type = Event::KeyDown;
         ev.vk = VK_F5;
-    } else if (ev.vk || (ev.name && *ev.name)) {
+    } else if (ev.vk) {
         ev.type = Event::KeyDown;
     } else {
         return false;
@@ -409,7 +409,10 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
             ev.vk = 0;
             ev.name = nullptr;
             return true;
-        case SDL_KEYDOWN: return KeyEvent(e.key, ev);
+        case SDL_KEYDOWN:
+            if (!KeyEvent(e.key, ev)) return false;
+            AskBeforeLeaving(ev);
+            return true;
         case SDL_KEYUP:
             ev.type = Event::KeyUp;
             ev.vk = VirtualKey(e.key.keysym.sym);
@@ -425,6 +428,7 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
                     ev.type = Event::KeyDown;
                     ev.vk = VK_ESCAPE;
                     ev.name = nullptr;
+                    AskBeforeLeaving(ev);
                     return true;
                 case PadEvent::Button:
                     ev.type = Event::PadButton;
