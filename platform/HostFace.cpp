@@ -13,9 +13,12 @@ HostFace* currentFace = nullptr;
 void SetHostFace(HostFace* face) { currentFace = face; }
 HostFace* CurrentHostFace() { return currentFace; }
 
+bool EscAsks() { return currentFace && !Application.Paused() && currentFace->AsksBeforeLeaving(); }
+
 void AskBeforeLeaving(Event& ev) {
-    if (ev.type != Event::KeyDown || ev.vk != VK_ESCAPE || Application.Paused()) return;
-    if (currentFace && currentFace->AsksBeforeLeaving()) ev.type = Event::Leave;
+    if (ev.type != Event::KeyDown || ev.vk != VK_ESCAPE || !currentFace) return;
+    if (EscAsks()) ev.type = Event::Leave;
+    currentFace->EscReported();
 }
 
 }  // namespace vplat

@@ -30,10 +30,12 @@ public:
     // The pause ended.
     virtual void Resumed() = 0;
     virtual Answer Handle(const Event& ev) = 0;
-    // Whether an Esc now is to ask before it reaches the game (the
-    // confirmation is on, a game is under way, and this Esc was not the
-    // menu's own).  Asked through AskBeforeLeaving.
-    virtual bool AsksBeforeLeaving() = 0;
+    // Whether an Esc now is to ask before it reaches the game: the
+    // confirmation is on, a game is under way, and no Esc of the menu's own
+    // is on its way to the game.
+    virtual bool AsksBeforeLeaving() const = 0;
+    // The window reported an Esc (the menu's own, if one was on its way).
+    virtual void EscReported() = 0;
     // Between frames and while paused (no allocation unless a line came or
     // went): the lines' time, the overlay shown.
     virtual void Refresh(uint32_t nowMs) = 0;
@@ -48,5 +50,9 @@ HostFace* CurrentHostFace();
 // a key; the menu's own Esc (and every Esc with no face, or while paused)
 // stays the key.
 void AskBeforeLeaving(Event& ev);
+// Whether the Esc key belongs to the question now rather than to the game's
+// keys it is bound to (the bomb): the input back end leaves it out of its
+// reading, so that the Esc that asks does not also bomb.
+bool EscAsks();
 
 }  // namespace vplat

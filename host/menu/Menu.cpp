@@ -82,18 +82,19 @@ ControlRow ControlRowAt(int row) {
 }
 
 const std::vector<std::string>& Menu::HowToPlay() {
+    // At most 34 characters a line: the page's width inside its panel.
     static const std::vector<std::string> lines = {
-        "ARROWS OR PAD: MOVE",
-        "Z, SPACE, RETURN OR A: SHOOT, CHOOSE",
-        "X OR B: BOMB (WHEN BOMB OK SHOWS)",
-        "C OR X ON A PAD: SLOW MOVEMENT",
-        "P, PAUSE OR START: PAUSE AND THIS MENU",
-        "ESC: BACK TO THE TITLE; QUIT THERE",
-        "F5 OR F11: FULL SCREEN  F12: PICTURE",
+        "ARROWS, KEYPAD OR PAD: MOVE",
+        "Z, SPACE, RETURN, A: SHOOT, CHOOSE",
+        "X, B: BOMB WHEN BOMB OK SHOWS",
+        "C, PAD X OR SHOULDERS: SLOW",
+        "P, PAUSE, START: PAUSE AND MENU",
+        "ESC: BACK TO THE TITLE, QUIT THERE",
+        "F5, F11: FULL SCREEN  F12: PICTURE",
         "",
-        "SHOOT ENEMIES, COLLECT THEIR ITEMS.",
-        "AT 1000 VANTOR: HYPER MODE. GRAZE",
-        "BULLETS THEN TO SCORE. A FULL GAUGE",
+        "SHOOT ENEMIES, COLLECT THEIR ITEMS",
+        "AT 1000 VANTOR, HYPER MODE: GRAZE",
+        "BULLETS FOR SCORE. A FULL GAUGE",
         "GIVES A BARRIER. ONLY THE DOT IN",
         "YOUR SHIP'S MIDDLE CAN BE HIT.",
     };

@@ -88,8 +88,8 @@ void DrawMenu(const Menu& menu, const MenuFont& font, Overlay& to) {
         }
     }
     std::string notice = menu.Notice();
-    if (notice.empty() && menu.Page() == MenuPage::Replays && menu.Cursor() < menu.RowCount() - 1)
-        notice = menu.Replays()[menu.Cursor()].path;
+    if (notice.empty() && menu.Page() == MenuPage::Replays)
+        notice = menu.Cursor() < menu.RowCount() - 1 ? menu.Replays()[menu.Cursor()].path : menu.Replays().empty() ? "NO REPLAYS SAVED YET" : "";
     if (!notice.empty())
         font.WriteCentred(to, cx, to.Height() - PanelMargin - 26, Fitted(notice, Columns - 4, true).c_str(), LitShade);
 }

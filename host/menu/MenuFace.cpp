@@ -63,12 +63,9 @@ void MenuFace::Resumed() {
     Redraw();
 }
 
-bool MenuFace::AsksBeforeLeaving() {
-    if (escGoesThrough_) {
-        escGoesThrough_ = false;
-        return false;
-    }
-    return vplat::Options().confirmLeave && (GameState == StatePlay || GameState == StateWeaponSelect);
+bool MenuFace::AsksBeforeLeaving() const {
+    return !escGoesThrough_ && vplat::Options().confirmLeave &&
+           (GameState == StatePlay || GameState == StateWeaponSelect);
 }
 
 void MenuFace::Refresh(uint32_t nowMs) {

@@ -28,7 +28,8 @@ public:
     void Paused(bool leaving) override;
     void Resumed() override;
     Answer Handle(const vplat::Event& ev) override;
-    bool AsksBeforeLeaving() override;
+    bool AsksBeforeLeaving() const override;
+    void EscReported() override { escGoesThrough_ = false; }
     void Refresh(uint32_t nowMs) override;
 
     const Menu& TheMenu() const { return menu_; }

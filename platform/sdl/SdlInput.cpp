@@ -12,6 +12,7 @@
 
 #include "Bindings.h"
 #include "os/FileRead.h"
+#include "HostFace.h"
 #include "HostMessages.h"
 #include "HostOptions.h"
 #include "SdlLocal.h"
@@ -93,12 +94,16 @@ bool SdlInput::ReadKeyboard(bool* down) {
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return false;
     for (int k = 0; k < KeyCount; ++k) down[k] = false;
-    // Alt+Enter is the window's full screen, not a press of Return.
-    const bool alt = SDL_GetModState() & KMOD_ALT;
+    // Alt+Enter is the window's full screen, not a press of Return; an Esc
+    // that asks "back to the title?" is no bomb.
+    const bool alt = SDL_GetModState() & KMOD_ALT, escAsks = EscAsks();
+    const auto counts = [&](SDL_Scancode scan) {
+        if (alt && (scan == SDL_SCANCODE_RETURN || scan == SDL_SCANCODE_KP_ENTER)) return false;
+        return !(escAsks && scan == SDL_SCANCODE_ESCAPE);
+    };
     for (int a = 0; a < KeyActionCount; ++a)
         for (SDL_Scancode scan : boundKeys[a])
-            if (scan < count && keys[scan] && !(alt && (scan == SDL_SCANCODE_RETURN || scan == SDL_SCANCODE_KP_ENTER)))
-                down[ActionKey[a]] = true;
+            if (scan < count && keys[scan] && counts(scan)) down[ActionKey[a]] = true;
     return true;
 }
 
