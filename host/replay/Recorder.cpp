@@ -185,7 +185,15 @@ bool Recorder::PassOn(const vplat::Event& ev) {
     const int key = ev.type == vplat::Event::KeyDown ? EventKeyOf(ev.vk) : -1;
     if (key < 0) return true;  // the game ignores every other key
     if (vplat::Application.Paused()) {
-        if (key == 1) pressed_[key] = handedOn_[key] = true;
+        // Each F5 of the pause changed the window and the game's flag at
+        // once; the poll after it can write one press or none, so it
+        // writes the one press that leaves the flag as the pause left it
+        // (two F5s in one pause, as the menu's full screen on and off, are
+        // none).
+        if (key == 1) {
+            pressed_[key] = !(handedOn_[key] && pressed_[key]);
+            handedOn_[key] = true;
+        }
         return true;
     }
     pressed_[key] = true;

@@ -178,10 +178,12 @@ printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
 "$SIM" --data "$ref" --input "$WORK/select.keys" --shot "8:$WORK/select.png" >/dev/null || fail "vantorel-sim failed"
 press j
 shot "$WORK/restart-j.png"
-n=$(differing_pixels "$WORK/select.png" "$WORK/restart-j.png" 160x480+480+0)
-[ "$n" -le $((160 * 480 / 50)) ] || fail "after a restart J does not choose ($n pixels differ from the weapon select)"
-press Escape
-press Escape
+# Above the bottom rows, where the line about the unknown setting is shown.
+n=$(differing_pixels "$WORK/select.png" "$WORK/restart-j.png" 160x440+480+0)
+[ "$n" -le $((160 * 440 / 50)) ] || fail "after a restart J does not choose ($n pixels differ from the weapon select)"
+press Escape   # asks, in the weapon select
+press Escape   # to the title
+press Escape   # and out
 wait_exit 10
 [ -n "$VANTOREL_TEST_KEEP" ] && cp "$WORK"/message.png "$saved" "$WORK/.." 2>/dev/null
 echo "window_menu: ok"
