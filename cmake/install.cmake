@@ -30,11 +30,13 @@ target_compile_definitions(vantorel_replay PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
 cmake_path(RELATIVE_PATH VANTOREL_FULL_SHARE_DIR
   BASE_DIRECTORY ${VANTOREL_FULL_PROGRAM_DIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
-target_compile_definitions(vantorel_platform PRIVATE
+target_compile_definitions(vantorel_os PRIVATE
   VANTOREL_DATADIR_FROM_BINDIR="${VANTOREL_DATA_FROM_BIN}")
 
-# The man page names the data folder of this prefix and layout.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel.6.in ${CMAKE_BINARY_DIR}/vantorel.6 @ONLY)
+# The man page names the data folder of this prefix and layout; its option
+# list is filled in from the option table at build time (tools/manual).
+set(OPTION_LIST "@OPTION_LIST@")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel.6.in ${CMAKE_BINARY_DIR}/tools/manual/vantorel.6.in @ONLY)
 
 install(TARGETS vantorel vantorel-sim RUNTIME DESTINATION ${VANTOREL_PROGRAM_DIR})
 

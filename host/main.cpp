@@ -1,19 +1,18 @@
-// The program's entry: the command line over the settings file, then the
-// SDL back end under the application object.
+// The game's entry: the command line over the settings file, then the game
+// (or a replay watched) on the SDL back end, with the session recorded.
 #include <cstdio>
 #include <string>
 
-#include "options/CommandLine.h"
-#include "../platform/HostFace.h"
-#include "../platform/HostOptions.h"
-#include "options/Settings.h"
-#include "../platform/os/UserFolder.h"
-#include "../platform/sdl/SdlBackend.h"
+#include "HostOptions.h"
+#include "game/RunGame.h"
 #include "menu/MenuFace.h"
+#include "options/CommandLine.h"
+#include "options/Settings.h"
+#include "os/UserFolder.h"
 #include "replay/Playback.h"
 #include "replay/ReplayStore.h"
 #include "replay/Session.h"
-#include "template.h"
+#include "sdl/SdlBackend.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR
 #define VANTOREL_INSTALLED_DATADIR ""
@@ -51,18 +50,15 @@ int main(int argc, char** argv) {
     }
     replay::StartRecording(backend);
     vplat::SetBackend(backend);
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
     // The menu and the lines on screen; its changes go to the settings file read.
-    const vplat::TDDDDSurface* font = Sheets[0];
-    vhost::MenuFace face(settings, font ? font->Pixels() : nullptr, font ? font->Width() : 0,
-                         font ? font->Height() : 0);
-    vplat::SetHostFace(&face);
-    vplat::Application.Run();
-    vplat::SetHostFace(nullptr);
-    replay::EndRecording();
-    vplat::Application.DestroyMainForm();
+    vhost::MenuSettingsPath() = settings;
+    host::GameHooks hooks;
+    hooks.started = vhost::StartMenuFace;
+    hooks.ended = [] {
+        vhost::StopMenuFace();
+        replay::EndRecording();
+    };
+    host::RunGame(hooks);
     replay::SaveRecording();
     vplat::ShutdownSdlBackend();
     return 0;

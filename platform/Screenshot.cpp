@@ -2,8 +2,6 @@
 // and time that never replaces an older picture, a file written whole.
 #include "Screenshot.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "HostMessages.h"
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
+#include "os/UserFolder.h"
 #include "picture/PngFile.h"
 
 namespace vplat {
@@ -45,17 +44,6 @@ std::string PicturesDirFromUserDirs(const std::string& home) {
         return value;
     }
     return {};
-}
-
-// Makes a folder and its parents; true when it is there afterwards.
-bool MakeFolders(const std::string& path) {
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        if (slash == std::string::npos) break;
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -96,7 +84,7 @@ std::string SaveScreenshot(const uint32_t* pixels, int width, int height) {
     const std::time_t now = std::time(nullptr);
     char why[512] = "no folder for pictures (HOME is not set)";
     for (const std::string& folder : ScreenshotFolders()) {
-        if (!MakeFolders(folder)) {
+        if (!MakeSharedFolders(folder)) {
             std::snprintf(why, sizeof why, "cannot make %s (%s)", folder.c_str(), std::strerror(errno));
             continue;
         }

@@ -1,13 +1,8 @@
-// The soundfont search.  Only stat() and open(): the font itself is read by
-// the synthesiser.
+// The soundfont search.  A font is only looked at (os/FileStatus): the
+// synthesiser reads it itself.
 #include "SoundFonts.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include "os/FileStatus.h"
 
 namespace vplat {
 
@@ -26,17 +21,6 @@ constexpr const char* StandardPlaces[] = {
     "/usr/share/sounds/sf2/FluidR3_GM2-2.sf2",  // Debian
 };
 
-// Empty when `path` is a regular file we can open, else why not.
-std::string Unusable(const std::string& path) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
-    if (!S_ISREG(st.st_mode)) return "not a regular file";
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::strerror(errno);
-    close(fd);
-    return "";
-}
-
 }  // namespace
 
 std::vector<std::string> SoundFontCandidates(const std::string& chosen) {
@@ -49,7 +33,7 @@ std::vector<std::string> SoundFontCandidates(const std::string& chosen) {
 std::string FindSoundFont(const std::string& chosen, std::string& why) {
     why.clear();
     for (const std::string& path : SoundFontCandidates(chosen)) {
-        const std::string bad = Unusable(path);
+        const std::string bad = UnusableFile(path);
         if (bad.empty()) return path;
         if (path == chosen) why = "soundfont " + chosen + ": " + bad + "; using the system's";
     }

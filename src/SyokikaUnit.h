@@ -4,16 +4,12 @@
 
 #include <cstdint>
 
-extern int32_t StartStage, Weapon;
-extern bool PlayerAlive;
-extern int32_t PlayerLife, Score, ItemStock, ItemStockPrev, BombCost;
-extern bool HyperMode;
-extern int32_t Gauge, BarrierTimer, Rank, InvulnTimer, PlayFrames, OptionAngle, LockTarget;
-extern int32_t PlayerBank, ScrollBoost, CancelTimer, FreezeTimer, PopupCursor;
-extern int32_t GameOverTimer, RankInPlace;
-// Statistics: set to 0 by a new game, only ever incremented.
-extern int32_t HyperFrames, ItemsDropped, Kills, BarriersRaised, BarrierHits, ShotHits;
-extern int32_t ItemsCollected, ShotsFired, GrazeCount;
+#include "SyokikaUnit_vars.h"
+
+// The game variables and statistics (the list is SyokikaUnit_vars.h).
+#define DECLARE_GAME_VARIABLE(type, name) extern type name;
+SYOKIKA_VARIABLES(DECLARE_GAME_VARIABLE)
+#undef DECLARE_GAME_VARIABLE
 
 struct BulletKind {
     int16_t IShape;

@@ -4,7 +4,15 @@
 
 #include <cstdint>
 
+#include "SyokikaUnit_vars.h"
 #include "sprsystem_slots.h"
+
+// The processes' variables (the list is SyokikaUnit_vars.h): the firing
+// enemy's place, the sprite text's pen, the menus' cursor and decision, the
+// title's credit line.
+#define DECLARE_PROCESS_VARIABLE(type, name) extern type name;
+PROCESS_VARIABLES(DECLARE_PROCESS_VARIABLE)
+#undef DECLARE_PROCESS_VARIABLE
 
 // Enemy records, one beside each enemy slot.
 struct EnemyRecord {
@@ -24,12 +32,8 @@ enum EnemyWork { FireRate = 0, FireClock = 1, Burst = 2, FirePeriod = 3, SwaySte
 extern EnemyRecord EnemyRecords[EnemySlots.Count()];
 // The record beside an enemy slot.
 inline EnemyRecord& Record(int32_t enemySlot) { return EnemyRecords[enemySlot - EnemySlots.first]; }
-extern int32_t ShooterX, ShooterY;
 
 // Sprite text and menus.
-extern int32_t TextX, TextY;
-extern int32_t MenuCursorX, MenuCursorY, MenuDecision;
-extern int32_t CreditScroll;
 extern const char CreditText[];
 int32_t DrawText(int32_t firstSlot, const char* text, bool centre);
 // Writes `count` characters cut cyclically from `source` into `out`

@@ -3,7 +3,7 @@
 //
 // Promises beyond the plain format:
 //  - a save never loses the old tables: the file is replaced whole
-//    (platform/FileWrite.h), through a link if ranking.txt is one;
+//    (platform/os/FileWrite.h), through a link if ranking.txt is one;
 //  - no session erases another's scores: a save holds a lock beside the
 //    file, reads the file again if someone changed it since this session
 //    read it, and enters this session's own new scores into what it found,

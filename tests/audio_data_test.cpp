@@ -79,17 +79,20 @@ std::optional<Pcm> ParseCanonicalWav(const Bytes& b) {
 struct EffectCase {
   const char* file;
   double maxSeconds;
-  double minPeakDb;  // balance: the biggest events at -6 dBFS, the rest under
+  double minPeakDb;  // balance: the biggest events near -7 dBFS, the rest under
   double maxPeakDb;
+  bool thump;  // a kill, the bomb, the ship's death: weight under 120 Hz
 };
 
+// The shot's hit sounds about five times a second through a whole game:
+// short and well under the rest, so that it never carries the mix.
 constexpr EffectCase EffectCases[] = {
-    {"click05.wav", 0.25, -14, -8},  {"click06.wav", 0.4, -14, -8},
-    {"guard01.wav", 0.08, -14, -8},  {"metal04.wav", 2.5, -12, -7},
-    {"slash01.wav", 1.0, -13, -7},   {"piko1.wav", 0.2, -14, -8},
-    {"hit01.wav", 0.2, -14, -8},     {"metal01.wav", 1.0, -12, -7},
-    {"laser03.wav", 2.5, -6.5, -5.5}, {"bom03.wav", 1.5, -6.5, -5.5},
-    {"bom04.wav", 2.5, -6.5, -5.5},  {"bse15.wav", 2.5, -15, -8},
+    {"click05.wav", 0.25, -14, -8, false},   {"click06.wav", 0.4, -14, -8, false},
+    {"guard01.wav", 0.06, -16, -12, false},  {"metal04.wav", 2.5, -12, -7, false},
+    {"slash01.wav", 1.0, -13, -7, true},     {"piko1.wav", 0.2, -14, -8, false},
+    {"hit01.wav", 0.2, -14, -8, false},      {"metal01.wav", 1.0, -12, -7, false},
+    {"laser03.wav", 2.5, -8, -6.5, true},    {"bom03.wav", 1.5, -9, -7, false},
+    {"bom04.wav", 2.5, -8, -6.5, true},      {"bse15.wav", 2.5, -16, -8, false},
 };
 
 std::vector<std::int16_t> EffectSamples(const char* file) {
@@ -151,25 +154,42 @@ TEST(AudioDataEffects, EveryEffectIsCleanShortMonoPcm) {
   }
 }
 
-// Heard over the music on small speakers: most of every effect's energy
-// lies from 300 Hz to 4 kHz and little of it in the sub-bass a laptop
-// cannot give; and no effect is lost beside another: the loudest 400 ms of
-// each lie within 10 LU of one another.
+// Every effect must be heard on a laptop's small speakers: most of its
+// energy lies from 300 Hz to 4 kHz.  The big events (a kill, the bomb, the
+// ship's death) carry a thump of 60-120 Hz under that, a real share of
+// their energy but never most of it; the rest keep out of the sub-bass.
+// No effect is lost beside another: the loudest 400 ms of each lie within
+// 10 LU of one another, but for the shot's hit, which stays well under a
+// kill (3 LU at least) and is still heard (within 14 LU of it).
 TEST(AudioDataEffects, EveryEffectIsAudibleOnSmallSpeakersAndWithinOneLoudnessRange) {
-  double loudest = -100.0, softest = 0.0;
+  double loudest = -100.0, softest = 0.0, kill = 0.0, hit = 0.0;
   for (const EffectCase& c : EffectCases) {
     SCOPED_TRACE(c.file);
     const std::vector<std::int16_t> s = EffectSamples(c.file);
     ASSERT_FALSE(s.empty());
     const audiomeasure::Capture played = AsPlayed(s);
-    const std::array<double, 4> bands = audiomeasure::BandShares(played.Mono());
-    EXPECT_GE(bands[2], 0.55) << "share from 300 Hz to 4 kHz";
-    EXPECT_LE(bands[0], 0.1) << "share under 100 Hz";
+    const std::vector<float> mono = played.Mono();
+    const std::array<double, 4> bands = audiomeasure::BandShares(mono);
+    if (c.thump) {
+      EXPECT_GE(bands[2], 0.4) << "share from 300 Hz to 4 kHz";
+      EXPECT_LE(bands[0], 0.35) << "share under 100 Hz";
+      EXPECT_GE(audiomeasure::ShareBetween(mono, 60.0, 120.0), 0.05) << "no thump";
+    } else {
+      EXPECT_GE(bands[2], 0.55) << "share from 300 Hz to 4 kHz";
+      EXPECT_LE(bands[0], 0.1) << "share under 100 Hz";
+    }
     const double loudness = audiomeasure::MomentaryMax(played);
+    if (std::string(c.file) == "guard01.wav") {
+      hit = loudness;
+      continue;
+    }
+    if (std::string(c.file) == "slash01.wav") kill = loudness;
     loudest = std::max(loudest, loudness);
     softest = std::min(softest, loudness);
   }
   EXPECT_LE(loudest - softest, 10.0) << "from " << softest << " to " << loudest << " LUFS";
+  EXPECT_GE(kill - hit, 3.0) << "a kill no louder than a shot's hit";
+  EXPECT_LE(kill - hit, 14.0) << "the shot's hit is lost";
 }
 
 // The graze is the core scoring action: a bright, pitched tick, its energy

@@ -1,19 +1,24 @@
 // The audio measures that judge the effects and the tune: the loudness
 // meter against the broadcast standard's filter table and its reference
-// tones, the band shares and the silence finder on signals whose answer is
-// known.  A meter that reads a few tenths of a dB off moves every figure
-// in docs/audio.md.
+// tones, the band shares, the silence finder and a whole game's effect
+// shares on signals whose answer is known.  A meter that reads a few
+// tenths of a dB off moves every figure in docs/audio.md.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
 #include <complex>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <vector>
 
 #include "Bands.h"
 #include "Capture.h"
 #include "Loudness.h"
+#include "PlayMix.h"
 #include "Silence.h"
 
 namespace {
@@ -162,6 +167,46 @@ TEST(AudioMeasureSilence, LongestHoleBetweenSounds) {
   const audiomeasure::Stretch lateHole = audiomeasure::LongestSilence(late, 175, 185);
   EXPECT_NEAR(lateHole.from, 180.0, 0.002);
   EXPECT_NEAR(lateHole.seconds, 0.120, 0.002);
+}
+
+// A whole game's shares: the starts read from a trace's "sounds" lists, and
+// each start heard until its wave ends or the channel is started again, as
+// the mixer plays it.  A sound restarted every three frames is heard three
+// frames at a time, not whole.
+TEST(AudioMeasurePlay, SharesFollowTheTracesStartsAndRestartsCutASound) {
+  const std::filesystem::path trace =
+      std::filesystem::temp_directory_path() / ("vantorel-shares-" + std::to_string(::getpid()) + ".jsonl");
+  {
+    std::ofstream out(trace);
+    out << "{\"frame\":0,\"sounds\":[],\"mci\":[]}\n"
+           "{\"frame\":1,\"sounds\":[2,4],\"mci\":[]}\n"
+           "{\"frame\":2,\"sounds\":[],\"mci\":[]}\n"
+           "{\"frame\":3,\"sounds\":[],\"mci\":[]}\n"
+           "{\"frame\":4,\"sounds\":[2,11],\"mci\":[]}\n";
+  }
+  const std::vector<std::vector<int>> starts = audiomeasure::StartsOfTrace(trace.string());
+  std::filesystem::remove(trace);
+  ASSERT_EQ(starts.size(), 5u);
+  EXPECT_TRUE(starts[0].empty());
+  EXPECT_EQ(starts[1], (std::vector<int>{2, 4}));
+  EXPECT_EQ(starts[4], (std::vector<int>{2, 11}));
+
+  // Constant waves of known energy per sample: 0.5 for ten frames on
+  // channel 2, 1.0 for one frame on channel 4; channel 11 silent.
+  std::array<Capture, audiomeasure::EffectCount> waves;
+  constexpr int Frame = audiomeasure::SamplesPerFrame;
+  waves[2].left.assign(10 * Frame, 0.5f);
+  waves[4].left.assign(Frame, 1.0f);
+  waves[11].left.assign(Frame, 0.0f);
+  const auto shares = audiomeasure::SharesOf(starts, waves);
+  EXPECT_EQ(shares[2].starts, 2);
+  EXPECT_EQ(shares[4].starts, 1);
+  EXPECT_EQ(shares[11].starts, 1);
+  EXPECT_EQ(shares[0].starts, 0);
+  // Channel 2: three frames cut by the restart, then the whole ten.
+  EXPECT_NEAR(shares[2].energy, 0.25 * (3 + 10) * Frame, 1e-6);
+  EXPECT_NEAR(shares[4].energy, 1.0 * Frame, 1e-6);
+  EXPECT_EQ(shares[11].energy, 0.0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "options/CommandLine.h"
+#include "options/OptionTable.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ TEST(CommandLine, EveryOptionStoresItsValue) {
         {{"--scale", "2", "--scale", "3"}, [](auto& o, auto&) { return o.windowScale == 3; }},
         {{"--scale", "3", "--scale=auto"}, [](auto& o, auto&) { return o.windowScale == 0; }},
         {{"--replay", "2", "--game", "3"}, [](auto&, auto& l) { return l.replay == "2" && l.replayGame == 3; }},
+        {{"--replays"}, [](auto&, auto& l) { return l.listReplays && l.replay.empty(); }},
         {{"--scaling", "sharp"}, [](auto& o, auto&) { return o.scaling == Scaling::Sharp; }},
         {{"--scaling", "integer"}, [](auto& o, auto&) { return o.scaling == Scaling::Integer; }},
         {{"--scaling=nearest"}, [](auto& o, auto&) { return o.scaling == Scaling::Nearest; }},
@@ -59,6 +61,7 @@ TEST(CommandLine, EveryOptionStoresItsValue) {
         {{"--pacing", "spin"}, [](auto& o, auto&) { return o.pacing == Pacing::Spin; }},
         {{"--pacing=sleep"}, [](auto& o, auto&) { return o.pacing == Pacing::Sleep; }},
         {{"--pause-on-focus-loss", "no"}, [](auto& o, auto&) { return !o.pauseOnFocusLoss; }},
+        {{"--confirm-leaving", "NO"}, [](auto& o, auto&) { return !o.confirmLeave; }},
         {{"--pause-on-focus-loss=off", "--pause-on-focus-loss=on"},
          [](auto& o, auto&) { return o.pauseOnFocusLoss; }},
         {{"--mute"}, [](auto& o, auto&) { return o.mute; }},
@@ -85,6 +88,35 @@ TEST(CommandLine, EveryOptionStoresItsValue) {
         const CommandLine line = Parse(c.words);
         EXPECT_EQ(line.error, "") << shown;
         EXPECT_TRUE(c.holds(Applied(line), line.launch)) << shown;
+    }
+    // Every option of the table has a case here.
+    for (const vplat::OptionRow& row : vplat::OptionTable()) {
+        const std::string spelled = std::string("--") + row.name;
+        bool covered = false;
+        for (const GoodCase& c : cases)
+            for (const char* w : c.words) covered = covered || w == spelled || std::string(w).rfind(spelled + "=", 0) == 0;
+        EXPECT_TRUE(covered) << spelled << " has no case";
+    }
+}
+
+// The help lists every option of the table, with its argument and help line,
+// in the table's order; an option that takes a value says what it needs.
+TEST(CommandLine, TheHelpAndTheParserFollowTheTable) {
+    const std::string help = vplat::UsageText();
+    std::size_t at = 0;
+    for (const vplat::OptionRow& row : vplat::OptionTable()) {
+        const std::string spelled = std::string("--") + row.name + (row.argument ? std::string(" ") + row.argument : "");
+        const std::size_t found = help.find(spelled, at);
+        ASSERT_NE(found, std::string::npos) << spelled;
+        EXPECT_LT(found, help.find(row.help, found)) << row.name;
+        at = found;
+        const std::string alone = std::string("--") + row.name;
+        const CommandLine line = Parse({alone.c_str()});
+        if (row.argument) {
+            EXPECT_EQ(line.error, alone + " needs " + row.argument + ": " + row.expected);
+        } else {
+            EXPECT_EQ(line.error, "") << alone;
+        }
     }
 }
 

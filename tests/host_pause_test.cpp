@@ -1,7 +1,9 @@
-// The host's pause in the application's loop: no frame runs while paused,
-// sound and music are held and let go, Esc and P resume without reaching the
-// form, other keys and closing the window still work, and the focus leaving
-// pauses only when the player wants it.
+// The application's loop, a step at a time: a step never waits, the frame's
+// end is waited for between steps and its input sample comes before the
+// next step's events; and the host's pause in it: no frame runs while
+// paused, sound and music are held and let go, Esc and P resume without
+// reaching the form, other keys and closing the window still work, and the
+// focus leaving pauses only when the player wants it.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,6 +12,7 @@
 
 #include "Application.h"
 #include "Backend.h"
+#include "FramePacer.h"
 #include "HostOptions.h"
 
 namespace {
@@ -228,6 +231,73 @@ TEST_F(PauseTest, FocusLossDoesNotPauseWhenThePlayerTurnedItOff) {
     Run(4);
     EXPECT_EQ(video.waits, 0);
     EXPECT_EQ(audio.log, "");
+}
+
+// A frame routine that ends as the game's does: its wait and input sample
+// left to the loop.
+struct PacedFrames {
+    static std::vector<std::string>* log;
+    static vplat::TApplication* app;
+    static uint32_t lastTick;
+    static int count, last;
+    static void Sample(uint32_t endedAt) {
+        log->push_back("sample " + std::to_string(endedAt - lastTick));
+        lastTick = endedAt;
+    }
+    static void Idle(bool& done) {
+        log->push_back("frame");
+        if (++count == last) app->Terminate();
+        app->EndFrame(lastTick, 20, Sample);
+        done = false;
+    }
+};
+std::vector<std::string>* PacedFrames::log = nullptr;
+vplat::TApplication* PacedFrames::app = nullptr;
+uint32_t PacedFrames::lastTick = 0;
+int PacedFrames::count = 0, PacedFrames::last = 0;
+
+struct LoggingForm : vplat::TForm {
+    void KeyDown(int vk) override { PacedFrames::log->push_back("key " + std::to_string(vk)); }
+};
+
+class StepTest : public PauseTest {
+protected:
+    void SetUp() override {
+        PauseTest::SetUp();
+        PacedFrames::log = &log;
+        PacedFrames::app = &app;
+        PacedFrames::count = 0;
+        clock_.step = 1;  // every reading a millisecond later
+        vplat::WaitForFrameEnd(0, 0);  // no frame clock restarted by an earlier test
+        PacedFrames::lastTick = clock_.ms;
+        app.DestroyMainForm();
+        LoggingForm* form = nullptr;
+        app.CreateForm(form);
+        app.OnIdle = PacedFrames::Idle;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(StepTest, AStepNeverWaitsAndTheSampleComesBeforeTheEvents) {
+    ASSERT_TRUE(app.Step());
+    EXPECT_EQ(log, (std::vector<std::string>{"frame"}));
+    // Each step looks at the clock once; until 20 ms have passed it does
+    // nothing else, not even the events waiting.
+    video.pending.push_back(Key(vplat::VK_F5));
+    int steps = 0;
+    while (log.size() == 1 && steps < 100) {
+        ASSERT_TRUE(app.Step());
+        ++steps;
+    }
+    EXPECT_EQ(steps, 20);
+    EXPECT_EQ(log, (std::vector<std::string>{"frame", "sample 20", "key 116", "frame"}));
+}
+
+TEST_F(StepTest, RunWaitsBetweenStepsAndTheLastFrameStillSamples) {
+    PacedFrames::last = 3;
+    app.Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"frame", "sample 20", "frame", "sample 20", "frame", "sample 20"}));
+    EXPECT_FALSE(app.Step());
 }
 
 }  // namespace

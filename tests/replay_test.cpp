@@ -21,7 +21,7 @@
 #include "replay/Recorder.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplayStore.h"
-#include "replay/SimScript.h"
+#include "replay/InputScript.h"
 #include "game_fixture.h"
 
 namespace {
@@ -231,7 +231,7 @@ int RecordLimited(const std::string& dir, const std::string& script, replay::Rec
     if (pid == 0) {
         vplat::Script parsed;
         std::string why;
-        if (chdir(dir.c_str()) != 0 || !sim::ParseScript(script, parsed, why)) _exit(100);
+        if (chdir(dir.c_str()) != 0 || !replay::ParseScript(script, parsed, why)) _exit(100);
         replay::Recorder recorder(limits);
         limitedRecorder = &recorder;
         FrameServicedHook = AfterLimitedFrame;

@@ -15,6 +15,7 @@
 
 #include "Bindings.h"
 #include "options/CommandLine.h"
+#include "options/OptionTable.h"
 #include "options/Settings.h"
 #include "options/SettingsFile.h"
 
@@ -77,6 +78,7 @@ TEST(SettingsFile, EverySettingsGoodValues) {
         {"scaling = nearest", [](auto& o) { return o.scaling == Scaling::Nearest; }},
         {"scaling = smooth", [](auto& o) { return o.scaling == Scaling::Smooth; }},
         {"pause-on-focus-loss = no", [](auto& o) { return !o.pauseOnFocusLoss; }},
+        {"confirm-leaving = no", [](auto& o) { return !o.confirmLeave; }},
         {"pause-on-focus-loss = no\npause-on-focus-loss = yes", [](auto& o) { return o.pauseOnFocusLoss; }},
         {"pacing = spin", [](auto& o) { return o.pacing == Pacing::Spin; }},
         {"pacing = spin\npacing = sleep", [](auto& o) { return o.pacing == Pacing::Sleep; }},
@@ -113,6 +115,20 @@ TEST(SettingsFile, EverySettingsGoodValues) {
         const Read r = ReadText(c.text);
         EXPECT_EQ(r.complaints, Strings{}) << c.text;
         EXPECT_TRUE(c.holds(r.options)) << c.text;
+    }
+    // Every setting of the option table has a case here, and the table's
+    // command-line-only options are no settings.
+    for (const vplat::OptionRow& row : vplat::OptionTable()) {
+        const std::string name = row.name;
+        bool covered = false;
+        for (const auto& c : cases) covered = covered || std::string(c.text).rfind(name + " ", 0) == 0 ||
+                                                       std::string(c.text).rfind(name + "=", 0) == 0;
+        if (row.comment) {
+            EXPECT_TRUE(covered) << name << " has no good-value case";
+        } else {
+            EXPECT_EQ(ReadText(name + " = 1").complaints,
+                      Strings{"/cfg/vantorel.ini:1: unknown setting '" + name + "'; the line is ignored"});
+        }
     }
 }
 
@@ -186,6 +202,11 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
     o.keys[vplat::ActShoot] = {"K", "Left Shift"};
     o.padButtons[vplat::PadPause] = {"back"};
     const std::string text = vplat::SettingsText(o);
+    for (const vplat::OptionRow& row : vplat::OptionTable())
+        if (row.comment) {
+            const std::string written = std::string("# ") + row.comment + "\n" + row.name + " = " + row.show(o) + "\n";
+            EXPECT_NE(text.find(written), std::string::npos) << row.name;
+        }
     const Read r = ReadText(text);
     EXPECT_EQ(r.complaints, Strings{});
     EXPECT_EQ(vplat::SettingsText(r.options), text);

@@ -145,6 +145,31 @@ TEST_F(Sim, BadCommandLinesAndScriptsStopBeforeStartUp) {
     }
 }
 
+// --help and --version answer on standard output with status 0 and run no
+// game; every option the help lists is one the parser knows.
+TEST_F(Sim, HelpListsEveryOptionAndVersionNamesTheGamesVersion) {
+    ASSERT_EQ(Run("--help"), 0) << Err();
+    const std::string help = Slurp(dir + "/out");
+    EXPECT_EQ(help.rfind("Usage: vantorel-sim [OPTION]...\n", 0), 0u) << help;
+    for (const char* option : {"--data DIR", "--input SCRIPT", "--frames N", "--trace FILE", "--shot N:FILE.png",
+                               "--replay FILE", "--verify FILE", "--record FILE", "--video FILE", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    std::istringstream lines(help);
+    int listed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) != 0) continue;
+        const std::string option = line.substr(2, line.find(' ', 2) - 2);
+        ++listed;
+        Run(option);
+        EXPECT_EQ(Err().find("unknown option"), std::string::npos) << option << ": " << Err();
+    }
+    EXPECT_GE(listed, 13);
+    EXPECT_FALSE(std::ifstream(dir + "/ranking.txt").good()) << "no start-up ran";
+
+    ASSERT_EQ(Run("--version"), 0) << Err();
+    EXPECT_EQ(Slurp(dir + "/out"), "vantorel-sim " + std::string(VANTOREL_VERSION) + "\n");
+}
+
 // Output paths are taken from the folder the sim was started in, and an
 // output that cannot be written is one line and exit status 1, after a run
 // that still ends normally.

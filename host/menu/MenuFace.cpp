@@ -8,6 +8,7 @@
 #include "Backend.h"
 #include "Bindings.h"
 #include "HostMessages.h"
+#include "DDDD.h"
 #include "HostOptions.h"
 #include "MenuDraw.h"
 #include "options/Settings.h"
@@ -213,6 +214,27 @@ void MenuFace::Redraw() {
     if (!video || (!show && !shown_)) return;
     video->SetOverlay(show ? overlay_.Pixels() : nullptr, overlay_.Width(), overlay_.Height());
     shown_ = show;
+}
+
+namespace {
+std::unique_ptr<MenuFace> theFace;
+}
+
+std::string& MenuSettingsPath() {
+    static std::string path;
+    return path;
+}
+
+void StartMenuFace() {
+    const vplat::TDDDDSurface* font = Sheets[0];
+    theFace = std::make_unique<MenuFace>(MenuSettingsPath(), font ? font->Pixels() : nullptr,
+                                         font ? font->Width() : 0, font ? font->Height() : 0);
+    vplat::SetHostFace(theFace.get());
+}
+
+void StopMenuFace() {
+    vplat::SetHostFace(nullptr);
+    theFace.reset();
 }
 
 }  // namespace vhost

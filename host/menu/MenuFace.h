@@ -8,6 +8,7 @@
 // so that the recorder writes it as it writes the player's keys.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "HostFace.h"
@@ -50,5 +51,12 @@ private:
     bool escGoesThrough_ = false;  // the next Esc is the menu's own, for the game
     bool shown_ = false;           // the overlay is set on the window
 };
+
+// The game's face, made once the game has started (its sheets are loaded)
+// and installed as the host's face; taken away again before the game's
+// state goes.  It saves to MenuSettingsPath(), set before.
+std::string& MenuSettingsPath();
+void StartMenuFace();
+void StopMenuFace();
 
 }  // namespace vhost

@@ -1,9 +1,6 @@
 // The game's command line: `vantorel [OPTION]...` with GNU-style long
-// options (`--scale 2` or `--scale=2`).  Every option is one row of a table
-// in CommandLine.cpp: its name, its argument, its help line and the
-// function that stores its value, so a new option is one new row (and,
-// when it asks for something other than a host option, one new field of
-// LaunchRequest).
+// options (`--scale 2` or `--scale=2`), each a row of the option table
+// (OptionTable.h), which also gives the help.
 #pragma once
 
 #include <cstdio>
@@ -12,19 +9,9 @@
 #include <vector>
 
 #include "HostOptions.h"
+#include "OptionTable.h"
 
 namespace vplat {
-
-// What the command line asks the program to do, besides the host options.
-struct LaunchRequest {
-    bool help = false;
-    bool version = false;
-    bool writeSettings = false;
-    std::string settingsPath;  // --settings FILE; empty: the standard place
-    bool listReplays = false;  // --replays
-    std::string replay;        // --replay FILE|NUMBER: watch it instead of playing
-    int replayGame = 0;        // --game N: from game N's weapon select; 0: from start-up
-};
 
 struct CommandLine {
     // The one line that describes what is wrong (without the "vantorel: "
@@ -32,10 +19,10 @@ struct CommandLine {
     std::string error;
     LaunchRequest launch;
     // The options as given, in order, each checked: the row of the table
-    // and its value.  ApplyCommandLine stores them again over the settings
+    // and its value (a switch's: the value it stores).  ApplyCommandLine stores them again over the settings
     // file's values, so that the command line wins.
     struct Given {
-        int row;
+        const OptionRow* row;
         std::string value;
     };
     std::vector<Given> given;

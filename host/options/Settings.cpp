@@ -1,17 +1,11 @@
 // The settings file on disk.  See Settings.h.
 #include "Settings.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "os/FileRead.h"
+#include "os/FileStatus.h"
 #include "os/FileWrite.h"
 #include "HostMessages.h"
 
@@ -19,32 +13,10 @@ namespace vplat {
 
 namespace {
 
-std::string HomeFolder() {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    return home && *home ? home : "";
-}
-
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// mkdir -p; folders made here are private (0700), as the base-directory
-// rules ask of a configuration home that did not exist.
-bool MakeFolders(const std::string& folder, std::string& why) {
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        why = "cannot create " + part + " (" + std::strerror(errno) + ")";
-        return false;
-    }
-    return true;
 }
 
 // Keeps `bytes` (the file now at `path`) under the first free name of
@@ -67,19 +39,7 @@ std::string KeepCopy(const std::string& path, const std::vector<uint8_t>& bytes,
     return "no free name " + path + ".old.N for a copy of the earlier file";
 }
 
-bool IsLink(const std::string& path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 }  // namespace
-
-std::string SettingsFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
-    const std::string home = HomeFolder();
-    return home.empty() ? "" : home + "/.config/vantorel";
-}
 
 std::string StandardSettingsPath() {
     const std::string folder = SettingsFolder();

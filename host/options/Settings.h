@@ -8,13 +8,11 @@
 
 #include "HostOptions.h"
 #include "SettingsFile.h"
+#include "os/UserFolder.h"
 
 namespace vplat {
 
-// $XDG_CONFIG_HOME/vantorel (a relative XDG_CONFIG_HOME is ignored), by
-// default ~/.config/vantorel; "" when no home folder is known.
-std::string SettingsFolder();
-// SettingsFolder()/vantorel.ini, or "".
+// SettingsFolder() (os/UserFolder.h)/vantorel.ini, or "".
 std::string StandardSettingsPath();
 
 // Reads `path` into `options` and records it in options.settingsPath.

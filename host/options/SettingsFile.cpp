@@ -1,70 +1,15 @@
-// Reading and writing the settings file's lines: one table of the
-// settings with their comments, and one of the bindings.
+// Reading and writing the settings file's lines: the settings are the rows
+// of the option table that have a comment, the bindings come from theirs.
 #include "SettingsFile.h"
 
 #include <optional>
 
 #include "Bindings.h"
-#include "OptionValues.h"
+#include "OptionTable.h"
 
 namespace vplat {
 
 namespace {
-
-struct SettingRow {
-    const char* name;
-    const char* comment;   // the line --write-settings puts above it
-    const char* expected;  // what a good value is, for complaints
-    bool (*store)(std::string_view value, HostOptions& to);
-    std::string (*show)(const HostOptions& from);
-};
-
-template <typename T>
-bool Assign(std::optional<T> parsed, T& field) {
-    if (!parsed) return false;
-    field = *parsed;
-    return true;
-}
-
-std::string YesNo(bool on) { return on ? "yes" : "no"; }
-
-const SettingRow SettingRows[] = {
-    {"scale", "Window size as a multiple of 640 x 480: auto (the largest that fits) or 1 to 8",
-     "auto or a whole number from 1 to 8",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseWindowScale(v), to.windowScale); },
-     [](const HostOptions& o) { return WindowScaleName(o.windowScale); }},
-    {"fullscreen", "Start in full screen: yes or no", "yes or no",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.fullScreen); },
-     [](const HostOptions& o) { return YesNo(o.fullScreen); }},
-    {"scaling", "How the picture is enlarged: sharp, integer, nearest or smooth",
-     "sharp, integer, nearest or smooth",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseScaling(v), to.scaling); },
-     [](const HostOptions& o) { return std::string(ScalingName(o.scaling)); }},
-    {"pause-on-focus-loss", "Pause when the window loses focus: yes or no", "yes or no",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.pauseOnFocusLoss); },
-     [](const HostOptions& o) { return YesNo(o.pauseOnFocusLoss); }},
-    {"confirm-leaving", "Ask \"back to the title?\" at the first Esc of a game: yes or no", "yes or no",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.confirmLeave); },
-     [](const HostOptions& o) { return YesNo(o.confirmLeave); }},
-    {"pacing", "Frame timing: sleep (saves power) or spin (steadiest, keeps a core busy)", "sleep or spin",
-     [](std::string_view v, HostOptions& to) { return Assign(ParsePacing(v), to.pacing); },
-     [](const HostOptions& o) { return std::string(PacingName(o.pacing)); }},
-    {"effects-volume", "Volume of the sound effects: 0 to 100", "a whole number from 0 to 100",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseVolume(v), to.effectsVolume); },
-     [](const HostOptions& o) { return std::to_string(o.effectsVolume); }},
-    {"music-volume", "Volume of the music: 0 to 100", "a whole number from 0 to 100",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseVolume(v), to.musicVolume); },
-     [](const HostOptions& o) { return std::to_string(o.musicVolume); }},
-    {"mute", "No sound effects and no music: yes or no", "yes or no",
-     [](std::string_view v, HostOptions& to) { return Assign(ParseSwitch(v), to.mute); },
-     [](const HostOptions& o) { return YesNo(o.mute); }},
-    {"soundfont", "SoundFont (.sf2) for the music; empty: the system's standard places", "a file name",
-     [](std::string_view v, HostOptions& to) {
-         to.soundFont = v;
-         return true;
-     },
-     [](const HostOptions& o) { return o.soundFont; }},
-};
 
 const char* const KeyComments[KeyActionCount] = {
     "Move up", "Move down", "Move left", "Move right",
@@ -131,9 +76,11 @@ std::string StoreBinding(std::string_view value, bool (*known)(const std::string
 // Stores one `name = value`; "" when it was good, else what is wrong.
 std::string StoreSetting(std::string_view name, std::string_view value, const BindingNames& names,
                          HostOptions& options) {
-    for (const SettingRow& row : SettingRows)
-        if (name == row.name)
-            return row.store(value, options) ? "" : std::string(row.name) + ": " + Quoted(value) + " is not " + row.expected;
+    if (const OptionRow* row = FindOption(name); row && row->comment) {
+        LaunchRequest ignored;
+        OptionTargets to{options, ignored};
+        return row->store(value, to) ? "" : std::string(row->name) + ": " + Quoted(value) + " is not " + row->expected;
+    }
     const auto keys = [](int a, const std::vector<std::string>& l) { return RefusedKeys(KeyAction(a), l); };
     const auto hostKeys = [](int k, const std::vector<std::string>& l) { return RefusedHostKeys(HostKey(k), l); };
     const auto pad = [](int a, const std::vector<std::string>& l) { return RefusedPadButtons(PadAction(a), l); };
@@ -179,8 +126,7 @@ void ReadSettingsText(std::string_view text, const std::string& path, const Bind
 }
 
 std::optional<std::string> SettingShown(std::string_view name, const HostOptions& options) {
-    for (const SettingRow& row : SettingRows)
-        if (name == row.name) return row.show(options);
+    if (const OptionRow* row = FindOption(name); row && row->comment) return row->show(options);
     for (int a = 0; a < KeyActionCount; ++a)
         if (name == std::string("key-") + KeyActionName(KeyAction(a)))
             return JoinedNames(BoundKeys(options, KeyAction(a)));
@@ -236,8 +182,8 @@ std::string SettingsText(const HostOptions& options) {
     std::string text =
         "# vantorel settings, read at start-up.  Lines are 'name = value'; lines\n"
         "# starting with '#' are comments.  Options on the command line win.\n";
-    for (const SettingRow& row : SettingRows)
-        text += std::string("\n# ") + row.comment + "\n" + line(row.name, row.show(options));
+    for (const OptionRow& row : OptionTable())
+        if (row.comment) text += std::string("\n# ") + row.comment + "\n" + line(row.name, row.show(options));
     text +=
         "\n# Keys go by SDL scancode name, several separated by commas.  A scancode\n"
         "# is a key's position: Z is the key left of X whatever its label.\n";

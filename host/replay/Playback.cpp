@@ -1,14 +1,14 @@
 #include "Playback.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "Application.h"
+#include "ReplayRun.h"
 #include "ReplayStore.h"
-#include "SimReplay.h"
-#include "headless/Headless.h"
+#include "game/RunGame.h"
+#include "os/Folders.h"
+#include "script/ScriptPlayer.h"
 #include "template.h"
 
 namespace replay {
@@ -20,7 +20,7 @@ constexpr int FastForward = 4;
 // Everything the watching needs between the parts of the back end.
 struct Watch {
     vplat::Backend machine;               // the real window, sound, music, clock
-    vplat::HeadlessBackend* script = nullptr;  // the replay's input
+    vplat::ScriptPlayer* script = nullptr;  // the replay's input
     int64_t firstShown = 0;
     bool fast = false;
     bool skipped = false;     // the last picture was left out to keep up while fast
@@ -175,29 +175,27 @@ bool ResolveReplay(const std::string& fileOrNumber, std::string& path) {
         std::fprintf(stderr, "vantorel: %s\n", why.c_str());
         return false;
     }
-    char full[4096];
-    if (!realpath(path.c_str(), full)) {
+    if (std::string ignored; !vplat::RealPath(path, path, ignored)) {
         std::fprintf(stderr, "vantorel: %s: no such replay\n", path.c_str());
         return false;
     }
-    path = full;
     return true;
 }
 
 int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
-    sim::ReplayRun run;
+    ReplayRun run;
     std::string why;
-    const sim::ReplayProblem problem = sim::PrepareReplay(path, game, "", run, why);
-    if (problem != sim::ReplayProblem::None) {
+    const ReplayProblem problem = PrepareReplay(path, game, "", run, why);
+    if (problem != ReplayProblem::None) {
         std::fprintf(stderr, "vantorel: %s\n", why.c_str());
-        return problem == sim::ReplayProblem::Unreadable ? 2 : 1;
+        return problem == ReplayProblem::Unreadable ? 2 : 1;
     }
-    if (chdir(run.playFolder.c_str()) != 0) {
+    if (std::string ignored; !vplat::EnterFolder(run.playFolder, ignored)) {
         std::fprintf(stderr, "vantorel: cannot enter %s\n", run.playFolder.c_str());
-        sim::RemovePlayFolder(run.playFolder);
+        RemovePlayFolder(run.playFolder);
         return 1;
     }
-    vplat::HeadlessBackend script(run.script);
+    vplat::ScriptPlayer script(run.script);
     watch.machine = machine;
     watch.script = &script;
     watch.firstShown = run.firstShown;
@@ -212,13 +210,9 @@ int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
     b.audio = &audio;
     vplat::SetBackend(b);
 
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
-    vplat::Application.Run();
-    vplat::Application.DestroyMainForm();
+    host::RunGame();
     vplat::SetBackend(machine);
-    sim::RemovePlayFolder(run.playFolder);
+    RemovePlayFolder(run.playFolder);
     return 0;
 }
 

@@ -1,15 +1,13 @@
 #include "ReplayStore.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 
 #include "os/FileRead.h"
+#include "os/FileStatus.h"
 #include "os/FileWrite.h"
+#include "os/Folders.h"
 #include "os/NoWriteSession.h"
 #include "os/UserFolder.h"
 
@@ -125,13 +123,8 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
 
 std::vector<StoredReplay> ListReplays(const std::string& folder) {
     std::vector<std::string> names;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name[0] != '.' && EndsWith(name, ReplaySuffix)) names.push_back(name);
-        }
-        closedir(d);
-    }
+    for (const std::string& name : vplat::FolderEntries(folder))
+        if (name[0] != '.' && EndsWith(name, ReplaySuffix)) names.push_back(name);
     std::sort(names.begin(), names.end(), StartedLater);
     std::vector<StoredReplay> out;
     for (const std::string& name : names) {
@@ -158,9 +151,8 @@ void PruneReplays(const std::string& folder, const int32_t ranking[90]) {
     for (const StoredReplay& r : ListReplays(folder)) {
         if (HoldsTopTenEntry(r.header, ranking)) continue;
         if (++others <= KeptOthers) continue;
-        if (unlink(r.path.c_str()) != 0)
-            std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", r.path.c_str(),
-                         std::strerror(errno));
+        if (std::string why; !vplat::RemoveFile(r.path, why))
+            std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", r.path.c_str(), why.c_str());
     }
 }
 
@@ -193,7 +185,7 @@ bool FindReplay(const std::string& fileOrNumber, const std::string& folder, std:
                 std::string& why) {
     const bool number = !fileOrNumber.empty() && fileOrNumber.size() < 7 &&
                         fileOrNumber.find_first_not_of("0123456789") == std::string::npos &&
-                        access(fileOrNumber.c_str(), F_OK) != 0;
+                        !vplat::StampOf(fileOrNumber.c_str()).exists;
     if (!number) {
         path = fileOrNumber;
         return true;

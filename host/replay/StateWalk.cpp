@@ -1,6 +1,9 @@
+// The state walk: the game's whole state visited in one fixed order, for the
+// sim's trace and the replays' state hash; the game variables from their list.
 #include "StateWalk.h"
 
 #include "SyokikaUnit.h"
+#include "SyokikaUnit_vars.h"
 #include "sprprocess.h"
 #include "sprsystem.h"
 #include "sprsystem_slots.h"
@@ -21,28 +24,11 @@ void VisitInput(StateVisitor& v) {
     v.Row(row, 3);
 }
 
+// Every variable of the game's list, by its own name; a flag as 0 or 1.
 void VisitVars(StateVisitor& v) {
-    struct Var {
-        const char* name;
-        int64_t value;
-    };
-    const Var vars[] = {
-        {"StartStage", StartStage}, {"Weapon", Weapon}, {"PlayerAlive", PlayerAlive ? 1 : 0},
-        {"PlayerLife", PlayerLife}, {"Score", Score}, {"ItemStock", ItemStock},
-        {"ItemStockPrev", ItemStockPrev}, {"BombCost", BombCost}, {"HyperMode", HyperMode ? 1 : 0},
-        {"Gauge", Gauge}, {"BarrierTimer", BarrierTimer}, {"Rank", Rank},
-        {"InvulnTimer", InvulnTimer}, {"PlayFrames", PlayFrames}, {"OptionAngle", OptionAngle},
-        {"LockTarget", LockTarget}, {"PlayerBank", PlayerBank}, {"ScrollBoost", ScrollBoost},
-        {"CancelTimer", CancelTimer}, {"FreezeTimer", FreezeTimer}, {"PopupCursor", PopupCursor},
-        {"GameOverTimer", GameOverTimer}, {"RankInPlace", RankInPlace},
-        {"HyperFrames", HyperFrames}, {"ItemsDropped", ItemsDropped}, {"Kills", Kills},
-        {"BarriersRaised", BarriersRaised}, {"BarrierHits", BarrierHits}, {"ShotHits", ShotHits},
-        {"ItemsCollected", ItemsCollected}, {"ShotsFired", ShotsFired},
-        {"GrazeCount", GrazeCount}, {"MenuCursorX", MenuCursorX}, {"MenuCursorY", MenuCursorY},
-        {"MenuDecision", MenuDecision}, {"CreditScroll", CreditScroll}, {"TextX", TextX},
-        {"TextY", TextY}, {"ShooterX", ShooterX}, {"ShooterY", ShooterY},
-    };
-    for (const Var& var : vars) v.Field(var.name, var.value);
+#define VISIT_GAME_VARIABLE(type, name) v.Field(#name, static_cast<int64_t>(name));
+    GAME_VARIABLES(VISIT_GAME_VARIABLE)
+#undef VISIT_GAME_VARIABLE
 }
 
 void VisitSlots(StateVisitor& v) {

@@ -14,12 +14,6 @@ namespace vplat {
 
 namespace {
 
-constexpr int KeyVirtualCodes[KeyCount] = {
-    37, 39, 38, 40,           // arrows: left, right, up, down
-    'Z', 'X', 'C', 'A', 32, 27, 116,
-    97, 98, 99, 100, 102, 103, 104, 105,  // keypad 1 2 3 4 6 7 8 9
-};
-
 class HClock : public Clock {
 public:
     explicit HClock(HeadlessBackend& b) : b_(b) {}
@@ -126,62 +120,6 @@ HeadlessBackend& InstallHeadlessBackend(const Script& script) {
 }
 
 HeadlessBackend::HeadlessBackend(const Script& script) : script_(script) {}
-
-void HeadlessBackend::Queue(const Event& ev) {
-    if (queueTail_ < static_cast<int>(sizeof queue_ / sizeof queue_[0])) queue_[queueTail_++] = ev;
-}
-
-void HeadlessBackend::BeginPoll() {
-    ++pollIndex_;
-    queueHead_ = queueTail_ = 0;
-    const int64_t limit = script_.frameLimit >= 0 ? script_.frameLimit : script_.totalPolls;
-    // Step to the run that holds this poll; past the script no key is down.
-    current_ = nullptr;
-    while (run_ < script_.runs.size()) {
-        if (++posInRun_ <= script_.runs[run_].count) {
-            current_ = &script_.runs[run_];
-            break;
-        }
-        ++run_;
-        posInRun_ = 0;
-    }
-    // Poll k feeds frame k: past the last frame the run ends at once.
-    if (pollIndex_ > limit) {
-        Queue(Event{Event::Quit, 0});
-        return;
-    }
-    bool down[KeyCount] = {};
-    const ScriptPoll* p = Current();
-    if (p)
-        for (Key k : p->keys) down[k] = true;
-    if (p)
-        for (Key k : p->keys)
-            if (!prevDown_[k]) Queue(Event{Event::KeyDown, KeyVirtualCodes[k]});
-    std::memcpy(prevDown_, down, sizeof down);
-    if (p && p->closeAfter && posInRun_ == p->count) Queue(Event{Event::Quit, 0});
-}
-
-bool HeadlessBackend::ReadKeyboard(bool* down) {
-    std::memcpy(down, prevDown_, sizeof prevDown_);
-    return true;
-}
-
-bool HeadlessBackend::ReadJoystick(JoystickState& st) {
-    std::memset(&st, 0, sizeof st);
-    if (const ScriptPoll* p = Current()) {
-        st.axis[0] = p->joyX;
-        st.axis[1] = p->joyY;
-        for (int n = 0; n < 32; ++n)
-            if (p->joyButtons & (1u << n)) st.button[n] = 128;
-    }
-    return true;
-}
-
-bool HeadlessBackend::PollEvent(Event& ev) {
-    if (queueHead_ >= queueTail_) return false;
-    ev = queue_[queueHead_++];
-    return true;
-}
 
 void HeadlessBackend::ChannelStopped(int channel) {
     if (channel >= 0 && channel < 32) started_[channel] = true;

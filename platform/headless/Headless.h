@@ -10,26 +10,9 @@
 #include <vector>
 
 #include "../Backend.h"
+#include "../script/ScriptPlayer.h"
 
 namespace vplat {
-
-// What a run of input polls sees: the keys down (in the order they were
-// written), the joystick, and whether the window is closed right after the
-// run's last poll.
-struct ScriptPoll {
-    int64_t count = 1;
-    std::vector<Key> keys;
-    int32_t joyX = 0, joyY = 0;
-    uint32_t joyButtons = 0;  // bit n: joystick button n
-    bool closeAfter = false;
-};
-
-struct Script {
-    std::vector<ScriptPoll> runs;
-    int64_t totalPolls = 0;
-    bool joystick = false;      // one joystick attached for the whole run
-    int64_t frameLimit = -1;    // frames to run; -1: as many as there are polls
-};
 
 // Installs the headless back end with a script; returns it so the runner
 // can read what was played.
@@ -43,14 +26,14 @@ public:
     // Channels started since the last call, ascending; clears the record.
     int TakeStartedChannels(int out[32]);
     // Number of polls taken so far (poll 1 is the start-up sample).
-    int64_t PollsTaken() const { return pollIndex_; }
+    int64_t PollsTaken() const { return script_.PollsTaken(); }
 
     // The parts, public so the interfaces can reach each other.
-    void BeginPoll();
-    bool ReadKeyboard(bool* down);
-    bool JoystickPresent() const { return script_.joystick; }
-    bool ReadJoystick(JoystickState& st);
-    bool PollEvent(Event& ev);
+    void BeginPoll() { script_.BeginPoll(); }
+    bool ReadKeyboard(bool* down) { return script_.ReadKeyboard(down); }
+    bool JoystickPresent() const { return script_.JoystickPresent(); }
+    bool ReadJoystick(JoystickState& st) { return script_.ReadJoystick(st); }
+    bool PollEvent(Event& ev) { return script_.PollEvent(ev); }
     void ChannelStopped(int channel);
     void WaveLoaded(int handle, const char* path);
     void ChannelPlayed(int channel, int handle);
@@ -59,18 +42,8 @@ public:
     uint32_t ClockRead() { return clock_++; }
 
 private:
-    void Queue(const Event& ev);
-    const ScriptPoll* Current() const { return current_; }
-
-    Script script_;
-    int64_t pollIndex_ = 0;
-    size_t run_ = 0;             // run that holds the current poll
-    int64_t posInRun_ = 0;       // 1-based position of the current poll in it
-    const ScriptPoll* current_ = nullptr;
+    ScriptPlayer script_;
     uint32_t clock_ = 0;
-    bool prevDown_[KeyCount] = {};
-    Event queue_[KeyCount + 2];
-    int queueHead_ = 0, queueTail_ = 0;
     bool started_[32] = {};
     std::vector<std::string> wavePaths_;  // by handle
     int channelHandle_[32] = {};          // handle + 1; 0: nothing played

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vplat {
 
@@ -19,5 +20,12 @@ struct FileStamp {
 
 // Follows links.  A missing file gives exists = false and error = 0.
 FileStamp StampOf(const char* path);
+
+// Whether `path` itself is a symbolic link (to anything, or to nothing yet).
+bool IsLink(const std::string& path);
+
+// Empty when `path` is a regular file that can be opened, else why not
+// (a file handed on by name, which another library reads).
+std::string UnusableFile(const std::string& path);
 
 }  // namespace vplat

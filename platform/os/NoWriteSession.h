@@ -4,7 +4,7 @@
 // installed data directly and keeps its tables in memory; no file may then
 // appear anywhere else (not in the installed data, not in whatever folder
 // the game was started from).  Every file write of the game and its host
-// features goes through platform/FileWrite.h, which refuses while this is
+// features goes through platform/os/FileWrite.h, which refuses while this is
 // set.
 #pragma once
 

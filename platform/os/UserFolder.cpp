@@ -64,22 +64,30 @@ std::string FindInstalledData(const char* installedDataDir) {
     return {};
 }
 
-// $XDG_DATA_HOME/vantorel; a relative XDG_DATA_HOME is ignored, as the base
-// directory rules ask.  Empty when no home folder is known.
-std::string PlayerFolder() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
+// $HOME, or the password database's home when it is not set; "" when none.
+std::string HomeFolder() {
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
-    if (!home || !*home) return {};
-    return std::string(home) + "/.local/share/vantorel";
+    return home && *home ? home : "";
 }
 
-// mkdir -p with mode 0700 for every folder it has to make: the scores are
-// nobody else's business.  Folders that exist keep their modes.
+// $XDG_DATA_HOME/vantorel; a relative XDG_DATA_HOME is ignored, as the base
+// directory rules ask.  Empty when no home folder is known.
+std::string PlayerFolder() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.local/share/vantorel";
+}
+
+}  // namespace
+
+// mkdir -p with mode 0700 for every folder it has to make: the scores and
+// the settings are nobody else's business.  Folders that exist keep their
+// modes.
 bool MakeFolders(const std::string& path, std::string& problem) {
     for (size_t at = 1; at <= path.size(); ++at) {
         if (at != path.size() && path[at] != '/') continue;
@@ -95,6 +103,8 @@ bool MakeFolders(const std::string& path, std::string& problem) {
     }
     return true;
 }
+
+namespace {
 
 // Points folder/name at target.  A link that points elsewhere (an older
 // install) is replaced in one rename, so the name is never missing; a real
@@ -149,6 +159,23 @@ bool MakeFolders(const std::string& path) {
     if (MakeFolders(path, problem)) return true;
     std::fprintf(stderr, "vantorel: %s\n", problem.c_str());
     return false;
+}
+
+std::string SettingsFolder() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vantorel";
+    const std::string home = HomeFolder();
+    return home.empty() ? "" : home + "/.config/vantorel";
+}
+
+bool MakeSharedFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string FindGameData(const char* installedDataDir) {

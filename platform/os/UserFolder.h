@@ -1,4 +1,5 @@
-// The player's own folder: where an installed game keeps its scores.
+// The player's own folders: where an installed game keeps its scores, where
+// the settings live, and the making of folders.
 #pragma once
 
 #include <string>
@@ -27,9 +28,21 @@ bool EnterPlayerFolder(const char* installedDataDir);
 // folder is known.
 std::string PlayerFolderPath();
 
+// $XDG_CONFIG_HOME/vantorel (a relative XDG_CONFIG_HOME is ignored), by
+// default ~/.config/vantorel; "" when no home folder is known.
+std::string SettingsFolder();
+
 // Makes the folder and its parents (mode 0700 for those it makes); false,
 // with one line on standard error, when it cannot.
 bool MakeFolders(const std::string& path);
+// The same, saying why not in `problem` ("cannot create PART (reason)")
+// instead.
+bool MakeFolders(const std::string& path, std::string& problem);
+
+// Makes a folder the player shares with other programs (the pictures'
+// folder) and its parents, mode 0755 for those it makes; true when it is a
+// folder afterwards.  Says nothing.
+bool MakeSharedFolders(const std::string& path);
 
 // The folder whose data the game would play with, as a full path: the
 // working directory when it holds cg.qda, else the player's folder when it

@@ -1,5 +1,5 @@
 // Fuzz target: the input-script parser of vantorel-sim.
-// sources: host/replay/SimScript.cpp host/replay/KeyNames.h
+// sources: host/replay/InputScript.cpp host/replay/KeyNames.h
 //
 // Any input is either refused with a line number or gives runs whose
 // counts add up and whose keys are valid.
@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "../../host/replay/SimScript.h"
+#include "../../host/replay/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     vplat::Script script;
     std::string error;
-    if (!sim::ParseScript(text, script, error)) {
+    if (!replay::ParseScript(text, script, error)) {
         if (error.rfind("line ", 0) != 0) std::abort();
         return 0;
     }

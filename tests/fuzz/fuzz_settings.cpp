@@ -1,5 +1,5 @@
 // Fuzz target: the settings file's reader and writer.
-// sources: host/options/SettingsFile.cpp platform/Bindings.cpp host/options/OptionValues.cpp
+// sources: host/options/SettingsFile.cpp host/options/OptionTable.cpp platform/Bindings.cpp host/options/OptionValues.cpp
 //
 // Any input gives complaints of one line each, naming the file and a line
 // that exists; and whatever it set writes out as a file that reads back

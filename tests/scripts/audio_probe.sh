@@ -17,10 +17,12 @@ SDL_DISKAUDIOFILE=$WORK/effects.raw "$AUDIO_PROBE" "$DATA_DIR" effects >"$WORK/e
 pcm "$WORK/effects.raw" 0
 [ "$clipped" -eq 0 ] || fail "the effects clip in $clipped samples"
 # Each effect is heard while it plays and the device is quiet between two.
-# (The capture starts with the device, a little before the probe's clock.)
+# (The capture starts with the device, a little before the probe's clock;
+# on a busy machine the sound lands up to 0.1 s after the clock says it
+# ended, which a 50 ms effect such as the shot's hit could otherwise miss.)
 [ "$(grep -c '^effect ' "$WORK/effects.txt")" -eq 12 ] || fail "not all twelve effects played"
 while read -r _ i from to; do
-    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $from / 1000}")" "$(awk "BEGIN{print $to / 1000 + 0.05}")"
+    pcm "$WORK/effects.raw" "$(awk "BEGIN{print $from / 1000}")" "$(awk "BEGIN{print $to / 1000 + 0.1}")"
     [ "$peak" -ge 1000 ] || fail "effect $i is silent (peak $peak)"
     pcm "$WORK/effects.raw" "$(awk "BEGIN{print $to / 1000 + 0.1}")" "$(awk "BEGIN{print $to / 1000 + 0.25}")"
     [ "$peak" -lt 100 ] || fail "effect $i goes on after its end (peak $peak)"

@@ -156,7 +156,7 @@ void PaintExplosion(cairo_t* cr, int w, int h, int i) {
 // cut by the palette into a dull disk over the enemy.
 void PaintBarrierSpark(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
-    Glow(cr, cx, cy, 10, BarrierTeal, 1.0);
+    Glow(cr, cx, cy, 10, BarrierBlue, 1.0);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int k = 0; k < 6; ++k) {
@@ -172,7 +172,7 @@ void PaintBarrierSpark(cairo_t* cr, int w, int h, int i) {
             cairo_line_to(cr, x, y);
         }
         cairo_set_line_width(cr, 2.8);
-        SetColour(cr, Scale(BarrierTeal, 0.8));
+        SetColour(cr, Scale(BarrierBlue, 0.8));
         cairo_stroke_preserve(cr);
         cairo_set_line_width(cr, 1.1);
         SetColour(cr, BarrierPale);
@@ -181,78 +181,72 @@ void PaintBarrierSpark(cairo_t* cr, int w, int h, int i) {
     Glow(cr, cx, cy, 6, Rgb{1, 1, 1}, 1.0);
 }
 
-// The pieces the barrier throws off when it rises: four kinds of teal
-// spark, all pointed and rayed so none of them reads as a round enemy
-// bullet.  297 also opens the ring at the end of hyper mode, so it is a
-// white-gold star that leads into the hyper particles.
+// The pieces the barrier throws off when it rises: four kinds of electric
+// bolt, forked zigzags in blue-white light, so none of them reads as a
+// round enemy bullet or a pointed option shot.  297 also opens the ring at
+// the end of hyper mode, so it is a white-gold star that leads into the
+// hyper particles.
 void PaintBarrierBurst(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
-    switch (i) {
-    case 0:
-        Glow(cr, cx, cy, 8, BarrierTeal, 1.0);
-        StarPath(cr, cx, cy, 4, 11, 2.4, -Pi / 2);
-        SetColour(cr, BarrierTeal);
-        cairo_fill(cr);
-        StarPath(cr, cx, cy, 4, 7, 1.4, -Pi / 2);
-        SetColour(cr, BarrierPale);
-        cairo_fill(cr);
-        break;
-    case 1:
-        Glow(cr, cx, cy, 7, BarrierTeal, 1.0);
-        for (int k = 0; k < 8; ++k) {
-            RayPath(cr, cx, cy, k * Pi / 4, 1, k % 2 == 0 ? 11 : 7.5, 1.6);
-            SetColour(cr, k % 2 == 0 ? BarrierPale : BarrierTeal);
-            cairo_fill(cr);
-        }
-        break;
-    case 2:
-        Glow(cr, cx, cy, 8, BarrierTeal, 1.0);
-        StarPath(cr, cx, cy, 6, 10, 3.2, -Pi / 2);
-        SetColour(cr, BarrierTeal);
-        cairo_fill(cr);
-        StarPath(cr, cx, cy, 6, 6, 2.0, -Pi / 2);
-        SetColour(cr, BarrierPale);
-        cairo_fill(cr);
-        break;
-    default:
+    if (i == 3) {
         Glow(cr, cx, cy, 8, FromBytes(255, 220, 130), 1.0);
         StarPath(cr, cx, cy, 4, 12, 2.2, Pi / 4);
         SetColour(cr, FromBytes(255, 245, 210));
         cairo_fill(cr);
-        break;
+        Glow(cr, cx, cy, 3.5, Rgb{1, 1, 1}, 1.0);
+        return;
     }
-    Glow(cr, cx, cy, 3.5, Rgb{1, 1, 1}, 1.0);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    const int forks = 3 + i;
+    for (int k = 0; k < forks; ++k) {
+        double a = 2 * Pi * (k + 0.5 * Hash01(i, k, 31)) / forks;
+        double x = cx, y = cy;
+        cairo_move_to(cr, x, y);
+        for (int s = 1; s <= 4; ++s) {
+            a += (s % 2 == 0 ? 0.7 : -0.7) * (0.6 + 0.6 * Hash01(i, k, s + 40));
+            const double len = 3.4 + 1.2 * Hash01(i, k, s + 50);
+            x += len * std::cos(a);
+            y += len * std::sin(a);
+            cairo_line_to(cr, x, y);
+        }
+        cairo_set_line_width(cr, 3.2);
+        SetColour(cr, Scale(BarrierBlue, 0.75));
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 1.3);
+        SetColour(cr, BarrierPale);
+        cairo_stroke(cr);
+    }
+    Glow(cr, cx, cy, 4.5, BarrierPale, 1.0);
+    Glow(cr, cx, cy, 2.5, Rgb{1, 1, 1}, 1.0);
 }
 
-// The flash over the ship when hyper mode starts: a golden burst of rays
-// around a white-hot centre, inside a shock ring.
+// The flash over the ship when hyper mode starts: a shock ring of white
+// light with long thin rays, hollow in the middle so that the ship (which
+// this picture covers for nine frames) stays in sight.  Flat bands, pale
+// gold outside white, so it reads as light and needs no dither.
 void PaintHyperFlash(cairo_t* cr, int w, int h, int) {
     const double cx = w / 2.0, cy = h / 2.0;
-    cairo_pattern_t* light = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 50);
-    cairo_pattern_add_color_stop_rgba(light, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(light, 0.35, 1, 0.92, 0.6, 1);
-    cairo_pattern_add_color_stop_rgba(light, 0.75, 1, 0.66, 0.2, 0.9);
-    cairo_pattern_add_color_stop_rgba(light, 1, 0.9, 0.35, 0.1, 0.35);
-    cairo_set_source(cr, light);
-    cairo_arc(cr, cx, cy, 50, 0, 2 * Pi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(light);
-    cairo_set_line_width(cr, 5);
-    SetColour(cr, FromBytes(255, 230, 150));
-    cairo_arc(cr, cx, cy, 52, 0, 2 * Pi);
-    cairo_stroke(cr);
-    cairo_set_line_width(cr, 2);
-    SetColour(cr, Rgb{1, 1, 1});
-    cairo_arc(cr, cx, cy, 52, 0, 2 * Pi);
-    cairo_stroke(cr);
-    for (int k = 0; k < 16; ++k) {
-        const double a = 2 * Pi * k / 16 + (k % 2) * 0.1;
-        const double len = (k % 2 == 0) ? 60 : 44;
-        RayPath(cr, cx, cy, a, 6, len, k % 2 == 0 ? 4.5 : 3);
-        SetColour(cr, k % 2 == 0 ? FromBytes(255, 250, 220) : FromBytes(255, 210, 110));
+    for (int k = 0; k < 24; ++k) {
+        const double a = 2 * Pi * (k + 0.3 * Hash01(k, 61)) / 24;
+        const bool longRay = k % 2 == 0;
+        RayPath(cr, cx, cy, a, 30, longRay ? 63 : 52, longRay ? 2.6 : 1.8);
+        SetColour(cr, longRay ? FromBytes(255, 246, 196) : FromBytes(200, 236, 255));
         cairo_fill(cr);
     }
-    Glow(cr, cx, cy, 26, Rgb{1, 1, 1}, 1.0);
+    const struct {
+        double radius, width;
+        Rgb colour;
+    } bands[] = {{44, 14, FromBytes(255, 222, 130)},
+                 {44, 9, FromBytes(255, 246, 200)},
+                 {44, 4, Rgb{1, 1, 1}},
+                 {30, 2.5, FromBytes(210, 240, 255)}};
+    for (const auto& b : bands) {
+        cairo_set_line_width(cr, b.width);
+        SetColour(cr, b.colour);
+        cairo_arc(cr, cx, cy, b.radius, 0, 2 * Pi);
+        cairo_stroke(cr);
+    }
 }
 
 }  // namespace art

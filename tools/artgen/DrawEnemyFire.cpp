@@ -39,30 +39,29 @@ void PaintEnemyBullet(cairo_t* cr, int w, int h, int i) {
 
 // A bullet dissolving over 16 frames: from the first frame on it is a
 // hollow ring (a filled disc would still read as a live bullet) that
-// widens, thins and fades while sparks fly off.
+// widens, thins and breaks up, light to the last.
 void PaintVanish(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 15.0;
-    const double fade = 1.0 - 0.7 * t;
-    const Rgb ring = Mix(FromBytes(255, 120, 190), FromBytes(130, 60, 170), t);
-    const double r = 5.0 + 2.2 * t;
-    cairo_set_line_width(cr, 2.6 - 1.6 * t);
-    SetColour(cr, Scale(ring, fade));
+    // The ring stays light and breaks into ever shorter dashes as it
+    // widens: it thins away into the dark rather than darkening into a hole.
+    const Rgb ring = Mix(FromBytes(255, 150, 210), FromBytes(255, 205, 235), t);
+    const double r = 4.5 + 2.8 * t;
+    const int dashes = 8;
+    const double lit = (1.0 - 0.85 * t) * (2 * Pi * r / dashes);
+    const double dash[] = {lit, 2 * Pi * r / dashes - lit};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 2.2 - 1.0 * t);
+    SetColour(cr, ring);
     cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
     cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
     if (i < 4) {
         // A white inner edge while the ring is fresh.
         cairo_set_line_width(cr, 1.0);
         SetColour(cr, Mix(Rgb{1, 1, 1}, ring, 0.25 * i));
         cairo_arc(cr, cx, cy, r - 1.6, 0, 2 * Pi);
         cairo_stroke(cr);
-    }
-    if (i < 2) return;
-    for (int k = 0; k < 6; ++k) {
-        const double a = 2 * Pi * k / 6 + 0.4;
-        const double d = 4.0 + 3.5 * t;
-        Glow(cr, cx + d * std::cos(a), cy + d * std::sin(a), 1.9 - 0.6 * t, Scale(FromBytes(255, 200, 235), fade),
-             1.0);
     }
 }
 

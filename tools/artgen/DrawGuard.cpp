@@ -68,29 +68,35 @@ void PaintOption(cairo_t* cr, int w, int h, int) {
     orbit(0, Pi);        // the near half, in front
 }
 
-// The barrier: four bright arcs rotating a quarter of their spacing per
-// frame around a thin ring, with a transparent middle so the option shows.
+// The barrier: a broad shell of electric light round the option, two
+// bright rings with four white arcs rotating a quarter of their spacing
+// per frame, and a transparent middle so the option shows.  Solid bands:
+// a faint wide glow would turn into a dull disc in the palette.
 void PaintBarrier(cairo_t* cr, int w, int h, int i) {
-    const double cx = w / 2.0, cy = h / 2.0, r = 13.0;
-    cairo_set_line_width(cr, 4.5);
-    SetColour(cr, Scale(BarrierTeal, 0.5));
+    const double cx = w / 2.0, cy = h / 2.0, r = 12.5;
+    cairo_set_line_width(cr, 6.5);
+    SetColour(cr, Scale(BarrierBlue, 0.45));
     cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
     cairo_stroke(cr);
-    cairo_set_line_width(cr, 1.2);
-    SetColour(cr, BarrierTeal);
+    cairo_set_line_width(cr, 2.2);
+    SetColour(cr, BarrierBlue);
     cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 1.0);
+    SetColour(cr, BarrierPale);
+    cairo_arc(cr, cx, cy, r + 2.6, 0, 2 * Pi);
     cairo_stroke(cr);
     const double spin = i * (Pi / 2) / 4;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int k = 0; k < 4; ++k) {
         const double a = spin + k * Pi / 2;
-        cairo_set_line_width(cr, 4.0);
-        SetColour(cr, Mix(BarrierTeal, Rgb{1, 1, 1}, 0.35));
-        cairo_arc(cr, cx, cy, r, a, a + 0.75);
+        cairo_set_line_width(cr, 4.6);
+        SetColour(cr, BarrierPale);
+        cairo_arc(cr, cx, cy, r, a, a + 0.8);
         cairo_stroke(cr);
-        cairo_set_line_width(cr, 1.6);
+        cairo_set_line_width(cr, 2.0);
         SetColour(cr, Rgb{1, 1, 1});
-        cairo_arc(cr, cx, cy, r, a + 0.1, a + 0.65);
+        cairo_arc(cr, cx, cy, r, a + 0.1, a + 0.7);
         cairo_stroke(cr);
     }
 }

@@ -1,7 +1,9 @@
 // The interface pieces on cg1: title cursor, panel tile, pop-up digits,
 // gauge and stars.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "Paint.h"
 #include "Painters.h"
@@ -59,28 +61,15 @@ void PaintTitleCursor(cairo_t* cr, int, int h, int i) {
     FillOutlined(cr, Mix(face, Rgb{1, 1, 1}, 0.25 * std::fabs(s)), 2.2);
 }
 
-// The panel tile: dark navy plate with fine diagonal pin-stripes and a thin
-// dim steel edge toward the play field; the text starts right beside the
-// edge, so the edge stays narrow and darker than any letter.  Every pattern
-// repeats in 96 pixels, so five tiles stack without a join.
-void PaintPanel(cairo_t* cr, int w, int h, int) {
-    // One flat base colour: a gradient this wide would band in 256 colours.
-    SetColour(cr, FromBytes(16, 20, 40));
+// The panel tile: a calm, flat dark navy plate (no pattern to read the
+// numbers through) with one dim steel line toward the play field; the text
+// starts right beside it, so it stays darker than any letter.  Flat, so
+// five tiles stack without a join.
+void PaintPanel(cairo_t* cr, int, int h, int) {
+    SetColour(cr, FromBytes(14, 18, 36));
     cairo_paint(cr);
-    // Stripes x + y = 8k, which repeat every 8 pixels down the tile.
-    cairo_set_line_width(cr, 1);
-    SetColour(cr, FromBytes(34, 42, 78), 0.6);
-    for (int k = -h / 8 - 1; k <= (w + h) / 8 + 1; ++k) {
-        cairo_move_to(cr, k * 8 - h - 8, h + 8);
-        cairo_line_to(cr, k * 8 + 8, -8);
-    }
-    cairo_stroke(cr);
-    // The edge along the play field: one steel line, one deep blue line.
-    SetColour(cr, FromBytes(84, 94, 124));
+    SetColour(cr, FromBytes(64, 74, 104));
     cairo_rectangle(cr, 0, 0, 1, h);
-    cairo_fill(cr);
-    SetColour(cr, FromBytes(30, 58, 110));
-    cairo_rectangle(cr, 1, 0, 1, h);
     cairo_fill(cr);
 }
 
@@ -103,21 +92,26 @@ void PaintDigit(cairo_t* cr, int, int, int i) {
 }
 
 // 125: the gauge frame, a dark trough between two steel rims; 126 the bar,
-// green; 127 the bar while the barrier is up, in the barrier's teal with a
+// green; 127 the bar while the barrier is up, in the barrier's blue with a
 // paler top so it reads as a different, charged bar.  The bars fill the
 // trough's rows so the rims stay visible above and below them.
 void PaintGauge(cairo_t* cr, int w, int, int i) {
     if (i == 0) {
-        Band(cr, w, 1, Ink);
-        Band(cr, w, 2, FromBytes(170, 186, 220));
-        for (int y = 3; y <= 12; ++y) Band(cr, w, y, FromBytes(16, 18, 34));
-        Band(cr, w, 13, FromBytes(70, 80, 116));
-        Band(cr, w, 14, Ink);
+        // A bevelled steel frame round a deep trough, lit from above.
+        Band(cr, w, 0, Ink);
+        Band(cr, w, 1, FromBytes(190, 204, 232));
+        Band(cr, w, 2, FromBytes(104, 116, 150));
+        Band(cr, w, 3, FromBytes(4, 6, 14));
+        for (int y = 4; y <= 11; ++y) Band(cr, w, y, FromBytes(12, 14, 30));
+        Band(cr, w, 12, FromBytes(20, 24, 44));
+        Band(cr, w, 13, FromBytes(60, 70, 100));
+        Band(cr, w, 14, FromBytes(130, 142, 176));
+        Band(cr, w, 15, Ink);
         return;
     }
-    const Rgb hi = i == 1 ? FromBytes(210, 255, 220) : Rgb{1, 1, 1};
-    const Rgb mid = i == 1 ? FromBytes(60, 225, 110) : Mix(BarrierTeal, BarrierPale, 0.3);
-    const Rgb low = i == 1 ? FromBytes(16, 110, 60) : FromBytes(10, 110, 120);
+    const Rgb hi = i == 1 ? FromBytes(220, 255, 226) : Rgb{1, 1, 1};
+    const Rgb mid = i == 1 ? FromBytes(60, 225, 110) : Mix(BarrierBlue, BarrierPale, 0.3);
+    const Rgb low = i == 1 ? FromBytes(16, 110, 60) : FromBytes(20, 70, 150);
     Band(cr, w, 3, hi);
     for (int y = 4; y <= 12; ++y) {
         const double t = (y - 4) / 8.0;
@@ -125,31 +119,59 @@ void PaintGauge(cairo_t* cr, int w, int, int i) {
     }
 }
 
-// Eight stars from a faint speck to a bright four-pointed glint.
-void PaintStar(cairo_t* cr, int w, int h, int i) {
-    const double cx = w / 2.0, cy = h / 2.0;
-    const Rgb tints[8] = {FromBytes(90, 100, 140),  FromBytes(120, 130, 180), FromBytes(160, 170, 220),
-                          FromBytes(200, 210, 255), FromBytes(255, 236, 190), FromBytes(230, 240, 255),
-                          FromBytes(190, 220, 255), FromBytes(255, 255, 255)};
-    const Rgb c = tints[i];
-    if (i < 2) {
-        Pixel(cr, 3, 3, c);
-        return;
-    }
-    if (i < 4) {
-        Glow(cr, cx, cy, 1.6 + 0.3 * i, c, 1.0);
-        return;
-    }
-    Glow(cr, cx, cy, 1.8 + 0.3 * i, c, 1.0);
-    if (i >= 5) {
-        const double arm = 1.5 + (i - 5) * 1.0;
-        cairo_set_line_width(cr, 1);
-        SetColour(cr, c, 0.9);
-        cairo_move_to(cr, cx - arm - 1, cy);
-        cairo_line_to(cr, cx + arm + 1, cy);
-        cairo_move_to(cr, cx, cy - arm - 1);
-        cairo_line_to(cr, cx, cy + arm + 1);
-        cairo_stroke(cr);
+// Eight pictures for the falling star field, each fitting its 8 x 8 cell:
+// far dim specks and dust, a small cool star, a distant planet, a dark
+// nebula wisp and one bright glint.  Every one is cool and dim (the glint
+// alone reaches a pale blue) and drawn in solid colours, so the field has
+// depth without ever reading as a bullet or a spark.
+void PaintStar(cairo_t* cr, int, int, int i) {
+    const auto px = [cr](int x, int y, int r, int g, int b) { Pixel(cr, x, y, FromBytes(r, g, b)); };
+    switch (i) {
+        case 0:  // the farthest speck
+            px(3, 3, 78, 86, 124);
+            break;
+        case 1:  // a brighter speck
+            px(4, 3, 120, 132, 180);
+            break;
+        case 2:  // a pair of dust grains
+            px(2, 2, 96, 100, 130);
+            px(5, 5, 74, 80, 110);
+            break;
+        case 3:  // a drift of dust
+            px(1, 5, 66, 72, 100);
+            px(3, 3, 92, 98, 130);
+            px(4, 6, 62, 68, 94);
+            px(6, 2, 80, 86, 118);
+            px(6, 6, 58, 64, 90);
+            break;
+        case 4:  // a small cool star, a plus with a lit centre
+            px(3, 3, 176, 190, 230);
+            for (const auto& [x, y] : {std::pair{2, 3}, {4, 3}, {3, 2}, {3, 4}}) px(x, y, 96, 108, 150);
+            break;
+        case 5:  // a distant planet: a dark disc lit from the upper left
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const double dx = x - 3.5, dy = y - 3.5, d = dx * dx + dy * dy;
+                    if (d > 10.5) continue;
+                    const double lit = std::clamp(0.5 - (dx + dy) / 7.0, 0.0, 1.0);
+                    px(x, y, int(44 + 70 * lit), int(48 + 62 * lit), int(74 + 76 * lit));
+                }
+            break;
+        case 6:  // a dark nebula wisp, teal-grey, its middle a little lighter
+            for (int y = 1; y < 7; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const double dx = (x - 3.5) / 3.8, dy = (y - 3.5 + 0.4 * (x - 3.5)) / 2.2;
+                    const double d = dx * dx + dy * dy;
+                    if (d > 1.0) continue;
+                    const double t = 1.0 - d;
+                    px(x, y, int(30 + 26 * t), int(46 + 34 * t), int(60 + 40 * t));
+                }
+            break;
+        default:  // the one bright glint, a thin cross
+            px(3, 3, 196, 206, 236);
+            for (const auto& [x, y] : {std::pair{2, 3}, {4, 3}, {3, 2}, {3, 4}}) px(x, y, 130, 146, 196);
+            for (const auto& [x, y] : {std::pair{1, 3}, {5, 3}, {3, 1}, {3, 5}}) px(x, y, 58, 66, 100);
+            break;
     }
 }
 

@@ -97,18 +97,28 @@ void PaintGrazeSpark(cairo_t* cr, int w, int h, int i) {
 void PaintShipBurst(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double t = i / 11.0;
-    const Rgb c = t < 0.5 ? Mix(FromBytes(110, 236, 255), FromBytes(70, 150, 255), t * 2)
-                          : Mix(FromBytes(70, 150, 255), FromBytes(150, 80, 255), t * 2 - 1);
-    Glow(cr, cx, cy, 7.5 - 2.5 * t, c, 1.0);
-    StarPath(cr, cx, cy, 4, 8 - 2.5 * t, 2.0 - 0.6 * t, i * 0.45);
-    SetColour(cr, Mix(c, Rgb{1, 1, 1}, 0.75 - 0.45 * t));
+    // Blazing pieces as large as their cells: the ship's blue-white energy
+    // at the heart, burning through gold to orange and red as they fly, so
+    // the 32 of them make one fireball far larger than an enemy's.
+    const double size = 7.8 - 3.6 * t;
+    const Rgb outer = t < 0.5 ? Mix(FromBytes(255, 170, 60), FromBytes(255, 110, 40), t * 2)
+                              : Mix(FromBytes(255, 110, 40), FromBytes(200, 60, 40), t * 2 - 1);
+    const Rgb middle = Mix(FromBytes(255, 240, 170), FromBytes(255, 170, 70), t);
+    const Rgb heart = Mix(FromBytes(200, 245, 255), FromBytes(255, 230, 160), t);
+    StarPath(cr, cx, cy, 6, size, size * 0.72, i * 0.45);
+    SetColour(cr, outer);
     cairo_fill(cr);
-    StarPath(cr, cx, cy, 4, 5.5 - 2 * t, 1.4 - 0.4 * t, i * 0.45 + Pi / 4);
-    SetColour(cr, Mix(c, Rgb{1, 1, 1}, 0.6 - 0.3 * t));
+    StarPath(cr, cx, cy, 5, size * 0.74, size * 0.5, i * 0.45 + 0.5);
+    SetColour(cr, middle);
     cairo_fill(cr);
-    SetColour(cr, Mix(Rgb{1, 1, 1}, c, 0.5 * t));
-    cairo_arc(cr, cx, cy, 3.2 - 1.4 * t, 0, 2 * Pi);
+    SetColour(cr, heart);
+    cairo_arc(cr, cx, cy, size * 0.36 + 0.6, 0, 2 * Pi);
     cairo_fill(cr);
+    if (t < 0.5) {
+        SetColour(cr, Rgb{1, 1, 1});
+        cairo_arc(cr, cx, cy, 1.6 * (1 - t), 0, 2 * Pi);
+        cairo_fill(cr);
+    }
 }
 
 }  // namespace art

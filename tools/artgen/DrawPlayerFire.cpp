@@ -71,16 +71,24 @@ void PaintOptionShot(cairo_t* cr, int w, int h, int i) {
 void PaintBombShard(cairo_t* cr, int w, int h, int i) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double spin = i * (Pi / 4) / 8;
-    Glow(cr, cx, cy, 8, FromBytes(255, 226, 130), 1.0);
-    StarPath(cr, cx, cy, 8, 7.9, 5.6, spin);
+    // Rays out to the cell's edges and corners, so each shard fills its
+    // whole 16 pixels and the spiral of them reads as one big blast.
+    for (int k = 0; k < 8; ++k) {
+        const double a = spin + k * Pi / 4;
+        RayPath(cr, cx, cy, a, 3, k % 2 == 0 ? 8.0 : 11.0, 2.4);
+        SetColour(cr, FromBytes(255, 214, 110));
+        cairo_fill(cr);
+    }
+    Glow(cr, cx, cy, 7.2, FromBytes(255, 226, 130), 1.0);
+    StarPath(cr, cx, cy, 8, 7.2, 5.2, spin + Pi / 8);
     SetColour(cr, FromBytes(255, 250, 228));
     cairo_fill(cr);
     cairo_set_line_width(cr, 1.3);
-    SetColour(cr, FromBytes(255, 196, 70));
+    SetColour(cr, FromBytes(255, 180, 60));
     cairo_arc(cr, cx, cy, 4.3, 0, 2 * Pi);
     cairo_stroke(cr);
     SetColour(cr, Rgb{1, 1, 1});
-    cairo_arc(cr, cx, cy, 2.6, 0, 2 * Pi);
+    cairo_arc(cr, cx, cy, 3.0, 0, 2 * Pi);
     cairo_fill(cr);
 }
 

@@ -1,4 +1,5 @@
-// The title picture: the name as a chrome logo over a flame swoosh.
+// The title picture: the name as a chrome logo over a flame swoosh, on a
+// band of deep-space nebula.
 #include <cmath>
 
 #include "Font.h"
@@ -53,9 +54,53 @@ void Swoosh(cairo_t* cr, int w) {
     cairo_pattern_destroy(p);
 }
 
+// Deep space behind the name: a band of blue-violet nebula, brightest
+// behind the letters and thinning toward the picture's ends, with a few
+// stars.  Its edge fades to black before the palette's cut, so the picture
+// sits on the black title screen with no box round it.
+void Nebula(cairo_t* cr, int w, int h) {
+    cairo_save(cr);
+    cairo_translate(cr, w / 2.0, h / 2.0 - 4);
+    cairo_scale(cr, w / 2.0, h / 2.0 - 2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 0.20, 0.24, 0.52, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.45, 0.13, 0.12, 0.36, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.8, 0.07, 0.06, 0.20, 1);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 0.02, 0.02, 0.06, 1);
+    cairo_set_source(cr, p);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    cairo_restore(cr);
+    // Wisps of lighter gas drifting across it.
+    for (int k = 0; k < 5; ++k) {
+        const double x = w * (0.15 + 0.17 * k), y = h * (0.3 + 0.4 * Hash01(k, 71));
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, 34 + 10 * Hash01(k, 72), 9 + 4 * Hash01(k, 73));
+        cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0.36, 0.42, 0.78, 0.45);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.36, 0.42, 0.78, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+        cairo_fill(cr);
+        cairo_pattern_destroy(g);
+        cairo_restore(cr);
+    }
+    for (int k = 0; k < 26; ++k) {
+        const double x = w * (0.08 + 0.84 * Hash01(k, 74)), y = h * (0.12 + 0.76 * Hash01(k, 75));
+        const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+        if (dx * dx + dy * dy > 0.8) continue;
+        SetColour(cr, Mix(FromBytes(120, 130, 190), Rgb{1, 1, 1}, Hash01(k, 76)));
+        cairo_rectangle(cr, std::floor(x), std::floor(y), 1, 1);
+        cairo_fill(cr);
+    }
+}
+
 }  // namespace
 
-void PaintTitle(cairo_t* cr, int w, int, int) {
+void PaintTitle(cairo_t* cr, int w, int h, int) {
+    Nebula(cr, w, h);
     Swoosh(cr, w);
     LogoPath(cr, w);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

@@ -15,10 +15,11 @@ constexpr double Pi = 3.14159265358979323846;
 // The outline colour: dark enough to read as black, but never the colour key.
 constexpr Rgb Ink{8 / 255.0, 8 / 255.0, 12 / 255.0};
 
-// The barrier's teal-green: nothing the player owns shares a hue with the
-// magenta enemy bullets it has to be read past.
-constexpr Rgb BarrierTeal{60 / 255.0, 255 / 255.0, 190 / 255.0};
-constexpr Rgb BarrierPale{200 / 255.0, 255 / 255.0, 235 / 255.0};
+// The barrier's electric blue and its white-blue light: apart from the
+// magenta enemy bullets it has to be read past, and from the option shots'
+// green and orange; its pieces are bolts, never the shots' points.
+constexpr Rgb BarrierBlue{70 / 255.0, 176 / 255.0, 255 / 255.0};
+constexpr Rgb BarrierPale{215 / 255.0, 242 / 255.0, 255 / 255.0};
 
 Rgb Mix(Rgb a, Rgb b, double t);
 Rgb Scale(Rgb c, double k);

@@ -3,8 +3,10 @@
 #include "Palette.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace art {
 
@@ -207,19 +209,41 @@ uint8_t Nearest(const std::array<Rgb8, 256>& pal, uint32_t rgb) {
     return static_cast<uint8_t>(best);
 }
 
-// A 4 x 4 Bayer matrix, centred on zero, in colour levels.
-int DitherOffset(int x, int y) {
-    constexpr int Bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    return (Bayer[y & 3][x & 3] - 8) * 12 / 8;
-}
+// Error diffusion (Floyd and Steinberg's weights, damped a little so that
+// flat areas stay quiet): the error of each dithered pixel is spread to its
+// dithered neighbours to the right and below.  Unlike an ordered matrix it
+// leaves no regular crosshatch over a gradient.
+constexpr double Damping = 0.85;
 
-uint32_t Offset(uint32_t rgb, int d) {
+struct ErrorRows {
+    std::vector<std::array<double, 3>> current, next;
+    ErrorRows() : current(SheetSize + 2), next(SheetSize + 2) {}
+    void Advance() {
+        current.swap(next);
+        for (auto& e : next) e = {0, 0, 0};
+    }
+};
+
+uint32_t WithError(uint32_t rgb, const std::array<double, 3>& e) {
     uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int v = std::clamp(int((rgb >> shift) & 255) + d, 0, 255);
+    for (int k = 0; k < 3; ++k) {
+        const int shift = 16 - 8 * k;
+        const int v = std::clamp(int(std::lround(double((rgb >> shift) & 255) + e[k])), 0, 255);
         out |= uint32_t(v) << shift;
     }
     return out;
+}
+
+void Spread(ErrorRows& rows, int x, uint32_t wanted, const Rgb8& got) {
+    const double diff[3] = {double((wanted >> 16) & 255) - got.r, double((wanted >> 8) & 255) - got.g,
+                            double(wanted & 255) - got.b};
+    for (int k = 0; k < 3; ++k) {
+        const double d = diff[k] * Damping / 16;
+        rows.current[x + 2][k] += 7 * d;
+        rows.next[x][k] += 3 * d;
+        rows.next[x + 1][k] += 5 * d;
+        rows.next[x + 2][k] += 1 * d;
+    }
 }
 
 }  // namespace
@@ -231,14 +255,17 @@ IndexedSheets Quantize(const SheetSurfaces& sheets, const DitherMasks& dither) {
     for (int s = 0; s < SheetCount; ++s) {
         std::vector<uint8_t>& px = out.pixels[s];
         px.assign(SheetSize * SheetSize, 0);
-        for (int y = 0; y < SheetSize; ++y) {
+        ErrorRows rows;
+        for (int y = 0; y < SheetSize; ++y, rows.Advance()) {
             for (int x = 0; x < SheetSize; ++x) {
                 int32_t c = OpaqueColour(PixelAt(sheets[s], x, y));
                 if (c < 0) continue;
-                if (dither[s][y * SheetSize + x]) c = static_cast<int32_t>(Offset(c, DitherOffset(x, y)));
+                const bool dithered = dither[s][y * SheetSize + x] != 0;
+                if (dithered) c = static_cast<int32_t>(WithError(static_cast<uint32_t>(c), rows.current[x + 1]));
                 auto it = cache.find(static_cast<uint32_t>(c));
                 if (it == cache.end()) it = cache.emplace(c, Nearest(out.palette, c)).first;
                 px[y * SheetSize + x] = it->second;
+                if (dithered) Spread(rows, x, static_cast<uint32_t>(c), out.palette[it->second]);
             }
         }
     }

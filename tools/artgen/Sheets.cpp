@@ -36,7 +36,7 @@ constexpr PainterRange Painters[] = {
     {290, 4, PaintBarrierSpark},
     {294, 4, PaintBarrierBurst},
     {298, 8, PaintHyperParticle},
-    {306, 1, PaintHyperFlash, true},
+    {306, 1, PaintHyperFlash},
     {307, 15, PaintGrazeSpark},
     {322, 12, PaintShipBurst},
     {350, 7, PaintEnemy},

@@ -42,25 +42,41 @@ Signal Click06() {
   return s;
 }
 
-// Shot hitting: a short wooden-metal knock with a bright edge.  Heard many
-// times a second, so it is short; its body sits at 1 kHz, under the lead
-// and above the bass, where the music leaves room.
+// Shot hitting: a short, soft, low knock.  Heard about five times a second
+// through a whole game, so it is quiet and over in 50 ms: a muted wooden
+// body gliding down from 700 Hz with a faint tick on its front, the
+// texture of the shooting rather than an event.
 Signal Guard01() {
-  Signal s(SamplesFor(0.078));
+  Signal s(SamplesFor(0.05));
   Oscillator body(Wave::Sine);
-  Oscillator ring(Wave::Sine);
   Noise noise(0x6A4D);
   Bandpass edge;
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
-    const double knock = body.Next(Glide(t, 0.03, 1300.0, 950.0)) * ExpDecay(t, 0.009);
-    const double metal = ring.Next(2650.0) * ExpDecay(t, 0.006);
-    const double tick = edge.Process(noise.Next(), 3500.0, 1.5) * ExpDecay(t, 0.002);
-    // Driven into soft saturation: denser, so it is heard at a low peak.
-    s[i] = std::tanh(5.0 * (knock + 0.5 * metal + 1.2 * tick));
+    const double knock = body.Next(Glide(t, 0.025, 700.0, 430.0)) * ExpDecay(t, 0.008);
+    const double tick = edge.Process(noise.Next(), 1800.0, 1.2) * ExpDecay(t, 0.0015);
+    s[i] = std::tanh(1.5 * (knock + 0.5 * tick)) * Attack(t, 0.001);
   }
   return s;
 }
+
+// The low thump under the big events: a sine falling from `fromHz` to
+// `toHz` (60-120 Hz), driven into saturation so that its odd harmonics,
+// three and five times higher, let a laptop's small speakers suggest the
+// weight they cannot give.
+class Thump {
+public:
+  Thump(double fromHz, double toHz, double glideSeconds, double tau)
+      : from_(fromHz), to_(toHz), glide_(glideSeconds), tau_(tau) {}
+  double At(double t) {
+    const double x = osc_.Next(Glide(t, glide_, from_, to_)) * ExpDecay(t, tau_);
+    return std::tanh(2.5 * x) / std::tanh(2.5);
+  }
+
+private:
+  Oscillator osc_{Wave::Sine};
+  double from_, to_, glide_, tau_;
+};
 
 // Barrier raised: a shimmering, ringing shield.  Two slightly detuned bells
 // beat against each other while a quick upward swish opens it.
@@ -91,8 +107,8 @@ Signal Metal04() {
 }
 
 // Enemy destroyed: a crunchy burst of coarse noise whose band falls from
-// bright to mid, over a short knock; little of it below 300 Hz, so small
-// speakers keep it.
+// bright to mid, over a short knock and a low thump: clearly more than a
+// shot's hit, with the weight of an explosion.
 Signal Slash01() {
   Signal s(SamplesFor(0.45));
   Noise noise(0x51A5);
@@ -100,6 +116,7 @@ Signal Slash01() {
   Bandpass band;
   Lowpass body;
   Oscillator thump(Wave::Sine);
+  Thump weight(120.0, 62.0, 0.12, 0.07);
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
     const double coarse = grit.Process(noise.Next(), Glide(t, 0.4, 12000.0, 3000.0));
@@ -108,7 +125,8 @@ Signal Slash01() {
     const double low = thump.Next(Glide(t, 0.08, 420.0, 160.0)) * ExpDecay(t, 0.04);
     // A 12 ms swell: still a hit, but past a shot's tick from the same
     // frame before it peaks, so the two do not pile up.
-    s[i] = (1.6 * crunch * ExpDecay(t, 0.1) + 0.5 * hiss * ExpDecay(t, 0.06) + 0.5 * low) *
+    s[i] = (1.6 * crunch * ExpDecay(t, 0.1) + 0.5 * hiss * ExpDecay(t, 0.06) + 0.5 * low +
+            0.45 * weight.At(t)) *
            Attack(t, 0.012);
   }
   return s;
@@ -193,6 +211,7 @@ Signal Laser03() {
   Bandpass crack;
   Bandpass swirl;
   Bandpass air;
+  Thump weight(110.0, 55.0, 0.12, 0.06);
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
     // Impact: loud for the first few tens of milliseconds.
@@ -212,7 +231,8 @@ Signal Laser03() {
     // 40 ms, past the tick and the swell of a shot hit and a kill from the
     // same frame, so their onsets do not pile up.
     const double impact = 4.0 * std::tanh(3.0 * (1.5 * crackle + 0.8 * thud)) * Attack(t, 0.04);
-    s[i] = (impact + sustain * (0.59 * swirled + 0.21 * rush)) * Attack(t, 0.001);
+    s[i] = (impact + 2.2 * weight.At(t) * Attack(t, 0.03) + sustain * (0.59 * swirled + 0.21 * rush)) *
+           Attack(t, 0.001);
   }
   return s;
 }
@@ -254,6 +274,7 @@ Signal Bom04() {
   Lowpass darker;  // the fading roar must lose its hiss
   Lowpass popFilter;  // turns single-sample crackle into soft pops
   Oscillator sub(Wave::Sine);
+  Thump weight(100.0, 55.0, 0.3, 0.14);
   for (int i = 0; i < static_cast<int>(s.size()); ++i) {
     const double t = TimeOf(i);
     double env = 0.0;
@@ -273,7 +294,8 @@ Signal Bom04() {
     const double low = sub.Next(Glide(t, 0.6, 180.0, 70.0)) * ExpDecay(t, 0.3);
     // The whole swells over 25 ms: still a blast, but a shot's tick from
     // the same frame is over before it peaks, so the two do not pile up.
-    s[i] = std::tanh(0.6 * (blast * env + 0.35 * low + 0.6 * crackle)) * Attack(t, 0.025);
+    s[i] = std::tanh(0.6 * (blast * env + 0.35 * low + 0.6 * crackle + 0.35 * weight.At(t))) *
+           Attack(t, 0.025);
   }
   return s;
 }
@@ -312,16 +334,16 @@ Signal Bse15() {
 constexpr std::array<Effect, 12> EffectTable{{
     {"click05.wav", -10.0, 0.01, Click05},
     {"click06.wav", -10.0, 0.01, Click06},
-    {"guard01.wav", -10.0, 0.01, Guard01},
-    {"metal04.wav", -9.0, 0.2, Metal04},
+    {"guard01.wav", -14.0, 0.015, Guard01},
+    {"metal04.wav", -10.0, 0.2, Metal04},
     {"slash01.wav", -10.0, 0.05, Slash01},
     {"piko1.wav", -10.5, 0.008, Piko1},
     {"hit01.wav", -12.0, 0.01, Hit01},
     {"metal01.wav", -9.0, 0.03, Metal01},
-    {"laser03.wav", -6.0, 0.15, Laser03},
-    {"bom03.wav", -6.0, 0.08, Bom03},
-    {"bom04.wav", -6.0, 0.3, Bom04},
-    {"bse15.wav", -14.0, 0.15, Bse15},
+    {"laser03.wav", -7.0, 0.15, Laser03},
+    {"bom03.wav", -8.0, 0.08, Bom03},
+    {"bom04.wav", -7.0, 0.3, Bom04},
+    {"bse15.wav", -15.0, 0.15, Bse15},
 }};
 
 }  // namespace

@@ -57,6 +57,10 @@ void MidiTrack::Controller(int channel, int controller, int value) {
   Add(0, Setup, {Status(0xB0, channel), Data7(controller), Data7(value)});
 }
 
+void MidiTrack::ControllerAt(std::uint32_t tick, int channel, int controller, int value) {
+  Add(tick, Setup, {Status(0xB0, channel), Data7(controller), Data7(value)});
+}
+
 void MidiTrack::Note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity) {
   Add(tick, NoteOn, {Status(0x90, channel), Data7(key), Data7(std::max(1, velocity))});
   // A note on with velocity 0 ends the note and keeps running status going.

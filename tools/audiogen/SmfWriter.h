@@ -13,6 +13,8 @@ class MidiTrack {
   void Meta(std::uint32_t tick, std::uint8_t type, std::vector<std::uint8_t> data);
   void Program(int channel, int program);  // at tick 0
   void Controller(int channel, int controller, int value);  // at tick 0
+  // A controller change later on (a swell, a fade), before the notes of its tick.
+  void ControllerAt(std::uint32_t tick, int channel, int controller, int value);
   // Note on at `tick`, off `length` ticks later.
   void Note(std::uint32_t tick, std::uint32_t length, int channel, int key, int velocity);
   // The end-of-track mark; must not come before the last note off.

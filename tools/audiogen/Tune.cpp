@@ -66,6 +66,7 @@ struct Section {
   int padVelocity;  // 0: strings rest
   Arp arp;
   bool crash;  // cymbal on the first beat
+  int level;   // expression (0..127) of every part: the sections rise and fall
 };
 
 // The theme and its answer, played in A minor and again a tone higher.
@@ -103,38 +104,38 @@ constexpr const char* SecondTheme =
 // dominant; B2 again; the theme's return with busier drums; and a coda on
 // E major whose last bar rings out, so the restart's opening follows.
 const std::array<Section, 14> Score{{
-    {"Am Am F G", "r:8 r:8 r:8 r:5 A4:1 B4:1 C5:1", nullptr, Feel::Intro, 0, 88, 0, 34, Arp::Eighths,
-     false},
-    {ThemeChords, Theme, nullptr, Feel::Drive, 0, 92, 0, 42, Arp::Sixteenths, true},
-    {AnswerChords, Answer, nullptr, Feel::Drive, 0, 94, 0, 46, Arp::Sixteenths, false},
-    {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 0, 90, 70, 60, Arp::None, true},
-    {"F G Em Am F G E E", SecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, false},
+    {"Am Am F G", "r:8 r:8 r:8 r:5 A4:1 B4:1 C5:1", nullptr, Feel::Intro, 0, 88, 0, 40, Arp::Eighths,
+     true, 124},
+    {ThemeChords, Theme, nullptr, Feel::Drive, 0, 92, 0, 42, Arp::Sixteenths, true, 108},
+    {AnswerChords, Answer, nullptr, Feel::Drive, 0, 94, 0, 46, Arp::Sixteenths, false, 114},
+    {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 0, 90, 70, 60, Arp::None, true, 122},
+    {"F G Em Am F G E E", SecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, false, 127},
     {"F C G Am F C Dm Em", "r:8 r:8 r:8 r:8 r:8 r:8 r:8 r:8",
      "A5:4 G5:2 F5:2  E5:4 G5:4  D5:6 B4:2  C5:6 E5:2  F5:2 A5:2 C6:4  G5:4 E5:2 C5:2 "
      "D5:2 F5:2 A5:4  B5:4 G5:4",
-     Feel::Breakdown, 0, 0, 84, 64, Arp::Eighths, true},
+     Feel::Breakdown, 0, 0, 84, 64, Arp::Eighths, true, 92},
     {"G A Bm Bm G A F# F#",
      "r:8 r:8 B4:2 C#5:2 D5:2 E5:2  F#5:4 D5:2 B4:2  G5:4 F#5:2 E5:2  A5:4 G5:2 F#5:2 "
      "A#5:4 C#6:4  F#5:2 A#5:2 C#6:2 E6:2",
-     nullptr, Feel::Build, 0, 90, 0, 56, Arp::Sixteenths, false},
-    {ThemeChords, Theme, ThemeCounter, Feel::Drive, 2, 92, 72, 44, Arp::Sixteenths, true},
-    {AnswerChords, Answer, AnswerCounter, Feel::Busy, 2, 94, 74, 48, Arp::Sixteenths, false},
-    {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 2, 90, 72, 60, Arp::Eighths, true},
+     nullptr, Feel::Build, 0, 90, 0, 56, Arp::Sixteenths, false, 86},
+    {ThemeChords, Theme, ThemeCounter, Feel::Drive, 2, 92, 72, 44, Arp::Sixteenths, true, 112},
+    {AnswerChords, Answer, AnswerCounter, Feel::Busy, 2, 94, 74, 48, Arp::Sixteenths, false, 120},
+    {ContrastChords, Contrast, ContrastCounter, Feel::Lift, 2, 90, 72, 60, Arp::Eighths, true, 127},
     {"Bm G D A Em G F E",
      "B5:4 A5:2 F#5:2  G5:6 D5:2  F#5:4 E5:2 D5:2  E5:6 C#5:2  E5:2 G5:2 B5:4  D6:4 B5:2 G5:2 "
      "A5:4 F5:2 C6:2  B5:4 G#5:2 E5:2",
      "D5:8  B4:8  A4:8  C#5:8  G4:8  B4:8  C5:8  B4:4 G#4:4", Feel::Half, 0, 90, 70, 62,
-     Arp::Eighths, true},
-    {"F G Em Am F G E E", SecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, true},
+     Arp::Eighths, true, 86},
+    {"F G Em Am F G E E", SecondTheme, nullptr, Feel::Lift, 0, 94, 0, 58, Arp::Sixteenths, true, 127},
     {"Am F G Am Am F G Am",
      "E5:2 A5:1 G5:1 E5:2 C5:1 D5:1  F5:3 E5:1 C5:2 A4:2  B4:1 D5:1 G5:2 F5:1 E5:1 D5:2 "
      "E5:2 A5:2 C6:2 E6:2  E6:2 D6:1 C6:1 B5:2 A5:1 G5:1  A5:3 F5:1 C6:2 A5:2 "
      "G5:1 A5:1 B5:1 D6:1 B5:2 G5:2  A5:8",
      "E4:4 A4:4  F4:4 A4:4  G4:4 B4:4  C5:8  C5:2 B4:2 A4:2 G4:2  A4:4 C5:4  D5:4 B4:4 "
      "C5:4 E5:4",
-     Feel::Busy, 0, 96, 72, 52, Arp::Sixteenths, true},
+     Feel::Busy, 0, 96, 72, 52, Arp::Sixteenths, true, 127},
     {"F G E E", "r:4 A5:1 C6:1 F6:2  D6:4 B5:2 G5:2  G#5:2 B5:2 E6:4  E6:4 r:4", nullptr,
-     Feel::Coda, 0, 90, 0, 60, Arp::Eighths, true},
+     Feel::Coda, 0, 90, 0, 60, Arp::Eighths, true, 127},
 }};
 
 // Places pitch class `pc` as the lowest key at or above `floor`.
@@ -187,7 +188,6 @@ void WritePad(MidiTrack& t, std::uint32_t bar, const Chord& c, int velocity, boo
 void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, Arp arp, int barInSection,
               Feel feel) {
   if (arp == Arp::None) return;
-  const bool intro = feel == Feel::Intro;
   const bool sixteenths = arp == Arp::Sixteenths || (feel == Feel::Build && barInSection >= 4);
   const int root = KeyAtOrAbove(c.root, 57);
   const std::array<int, 5> tones{root, root + ThirdOf(c), root + 7, root + 12,
@@ -198,8 +198,7 @@ void WriteArp(MidiTrack& t, std::uint32_t bar, const Chord& c, Arp arp, int barI
   const bool letGo = feel == Feel::Coda && barInSection == 3;  // the last bar rings
   const int count = letGo ? 4 : sixteenths ? 16 : 8;
   // Soft in the breakdown, rising through the build.
-  const int level = feel == Feel::Breakdown ? -16 : feel == Feel::Build ? -14 + 3 * barInSection
-                    : intro && barInSection < 2 ? -8 : 0;
+  const int level = feel == Feel::Breakdown ? -16 : feel == Feel::Build ? -14 + 3 * barInSection : 0;
   for (int i = 0; i < count; ++i) {
     const int idx = sixteenths ? shape[i] : shape[2 * i];
     const int velocity = ((i * static_cast<int>(step)) % Ppq == 0 ? 84 : 70) + level;
@@ -216,7 +215,6 @@ struct BassHit {
 void WriteBass(MidiTrack& t, std::uint32_t bar, const Chord& c, Feel feel, int barInSection,
                bool lastBar) {
   const int root = KeyAtOrAbove(c.root, 38);
-  if (feel == Feel::Intro && barInSection < 2) return;
   auto play = [&](const BassHit& h, int velocity) {
     const std::uint32_t length = static_cast<std::uint32_t>(h.sixteenths) * Sixteenth;
     t.Note(bar + h.step * Sixteenth, length - 30, BassCh, root + h.interval, velocity);
@@ -284,13 +282,13 @@ void WriteHats(MidiTrack& t, std::uint32_t bar, Feel feel, std::uint32_t beatsPl
   for (std::uint32_t at = bar; at < bar + beatsPlayed * Ppq; at += step) {
     const bool onBeat = (at - bar) % Ppq == 0;
     if (feel == Feel::Lift && !onBeat) {
-      Hit(t, at, OpenHat, 66);
+      Hit(t, at, OpenHat, 80);
     } else if (feel == Feel::Half) {
       Hit(t, at, Ride, onBeat ? 76 : 62);
     } else if (feel == Feel::Intro) {  // the tune opens on them: bright and clear
       Hit(t, at, ClosedHat, onBeat ? 104 : 88);
     } else {
-      Hit(t, at, ClosedHat, onBeat ? 80 : busy && (at - bar) % Eighth != 0 ? 50 : 62);
+      Hit(t, at, ClosedHat, onBeat ? 92 : busy && (at - bar) % Eighth != 0 ? 64 : 78);
     }
   }
 }
@@ -334,7 +332,6 @@ void WriteDrums(MidiTrack& t, std::uint32_t bar, const Section& s, int barInSect
   const std::uint32_t beatsPlayed = fillBar ? 3 : 4;  // the fill takes beat four
   WriteHats(t, bar, feel, beatsPlayed);
   const bool intro = feel == Feel::Intro;
-  if (intro && barInSection == 0) return;  // hats alone to open
   for (std::uint32_t beat = 0; beat < beatsPlayed; ++beat) {
     const std::uint32_t at = bar + beat * Ppq;
     const bool kick = feel == Feel::Lift || beat == 0 || (beat == 2 && feel != Feel::Half);
@@ -344,12 +341,41 @@ void WriteDrums(MidiTrack& t, std::uint32_t bar, const Section& s, int barInSect
   }
   const bool push = feel == Feel::Drive || feel == Feel::Busy || feel == Feel::Half ||
                     feel == Feel::Coda;
-  if (push && !(intro && barInSection < 2)) {
+  if (push && !intro) {
     Hit(t, bar + Ppq + Eighth, Kick, 92);  // the push on the and of two
   }
   if (feel == Feel::Busy && barInSection % 2 == 1) Hit(t, bar + 3 * Ppq + Eighth, Snare, 70);
   if (feel == Feel::Lift && barInSection % 4 == 3) Hit(t, bar + 3 * Ppq, Clap, 88);
   if (fillBar) Fill(t, bar, feel != Feel::Lift);
+}
+
+// One part's track and the channel it plays on.
+struct Voice {
+  MidiTrack* track;
+  int channel;
+};
+
+// Expression (controller 11) is the sections' dynamics, on every part at
+// once; the channel volumes stay the balance of the parts.
+void SetExpression(const std::vector<Voice>& voices, std::uint32_t tick, int value) {
+  for (const Voice& v : voices) v.track->ControllerAt(tick, v.channel, 11, value);
+}
+
+// A section's level: held, or swelling bar by bar through the build, and
+// in the coda's last bar a fade in sixteenths to the file's end, so that
+// the tail is soft whenever the once-a-second poll restarts the tune.
+void WriteDynamics(const std::vector<Voice>& voices, std::uint32_t bar, const Section& s,
+                   int barInSection, bool lastBar) {
+  if (s.feel == Feel::Build) {
+    SetExpression(voices, bar, s.level + (127 - s.level) * barInSection / 7);
+  } else if (s.feel == Feel::Coda && lastBar) {
+    constexpr int Steps = 16, Quietest = 64;
+    for (int i = 0; i < Steps; ++i)
+      SetExpression(voices, bar + static_cast<std::uint32_t>(i) * Sixteenth,
+                    s.level - (s.level - Quietest) * (i + 1) / Steps);
+  } else if (barInSection == 0) {
+    SetExpression(voices, bar, s.level);
+  }
 }
 
 MidiTrack TempoTrack(std::uint32_t end) {
@@ -372,22 +398,25 @@ MidiTrack Part(const char* name, int channel, int program, int volume, int pan, 
   t.Controller(channel, 7, volume);
   t.Controller(channel, 10, pan);
   t.Controller(channel, 91, reverb);
+  t.Controller(channel, 11, 127);  // the last bar's fade undone at every start
   return t;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> ComposeTune() {
-  // Drums and bass carry the drive; the lead sits in the mix, not over it,
-  // so the game's effects have room.  The whole peaks near -11 dBFS on
-  // its loudest bar, so the loudest effects landing together there stay
-  // under full scale (tools/measure-audio.sh measures it).
-  MidiTrack lead = Part("Lead", LeadCh, 81, 33, 64, 40);        // sawtooth lead
-  MidiTrack pad = Part("Strings", PadCh, 48, 24, 40, 70);        // string ensemble
-  MidiTrack arp = Part("Arpeggio", ArpCh, 80, 28, 88, 50);       // square lead
-  MidiTrack bass = Part("Bass", BassCh, 38, 41, 64, 10);         // synth bass
-  MidiTrack counter = Part("Counter", CounterCh, 73, 39, 34, 60);  // flute
-  MidiTrack drums = Part("Drums", DrumCh, 0, 46, 64, 30);       // standard kit
+  // Drums and lead carry the drive, the arpeggio and hats keep it bright
+  // and the bass sits under them, so the tune is heard over the game's
+  // effects (tools/measure-play.sh) and its loudest bar leaves room for the
+  // loudest effects landing together there (tools/measure-audio.sh).
+  MidiTrack lead = Part("Lead", LeadCh, 81, 50, 64, 40);        // sawtooth lead
+  MidiTrack pad = Part("Strings", PadCh, 48, 30, 40, 70);        // string ensemble
+  MidiTrack arp = Part("Arpeggio", ArpCh, 80, 50, 88, 50);       // square lead
+  MidiTrack bass = Part("Bass", BassCh, 38, 33, 64, 10);         // synth bass
+  MidiTrack counter = Part("Counter", CounterCh, 73, 48, 34, 60);  // flute
+  MidiTrack drums = Part("Drums", DrumCh, 0, 52, 64, 30);       // standard kit
+  const std::vector<Voice> voices{{&lead, LeadCh}, {&pad, PadCh},         {&arp, ArpCh},
+                                  {&bass, BassCh}, {&counter, CounterCh}, {&drums, DrumCh}};
 
   std::uint32_t bar = 0;
   for (std::size_t si = 0; si < Score.size(); ++si) {
@@ -406,6 +435,7 @@ std::vector<std::uint8_t> ComposeTune() {
       WriteArp(arp, bar, c, s.arp, inSection, s.feel);
       WriteBass(bass, bar, c, s.feel, inSection, lastBar);
       WriteDrums(drums, bar, s, inSection, lastBar);
+      WriteDynamics(voices, bar, s, inSection, lastSection && lastBar);
     }
   }
   std::vector<MidiTrack> tracks{TempoTrack(bar), lead, pad, arp, bass, counter, drums};

@@ -4,6 +4,9 @@
 //   vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR
 //   vantorel-audio-measure length MUSIC.mid      the tune's seconds
 //   vantorel-audio-measure parts MUSIC.mid        each part's loudness alone
+//   vantorel-audio-measure waves WAVE_DIR        the effects' files measured alone
+//   vantorel-audio-measure play PLAY.raw TUNE.raw TRACE WAVE_DIR
+//                                                 a whole game against its tune
 //
 // EFFECTS.raw holds the twelve effects played one by one, TIMES their
 // "effect I FROM_MS TO_MS" lines; GAME.raw the real game's output from its
@@ -28,6 +31,7 @@
 #include "Loudness.h"
 #include "Parts.h"
 #include "Piles.h"
+#include "PlayMix.h"
 #include "Silence.h"
 #include "SoundFonts.h"
 
@@ -143,10 +147,10 @@ int Parts(const std::string& midiPath) {
     if (font.empty()) return Fail("no General MIDI soundfont found to render " + midiPath);
     const std::vector<PartLoudness> parts = MeasureParts(midi, font, why);
     if (parts.empty()) return Fail(midiPath + ": " + why);
-    std::printf("| part, rendered alone | integrated LUFS | against the whole LU | peak dBFS |\n|---|---|---|---|\n");
+    std::printf("| part, rendered alone | integrated LUFS | against the whole LU | peak dBFS | centroid Hz | short-term range LU |\n|---|---|---|---|---|---|\n");
     for (const PartLoudness& p : parts)
-        std::printf("| %s | %.1f | %+.1f | %.1f |\n", p.name.c_str(), p.integratedLufs,
-                    p.integratedLufs - parts[0].integratedLufs, p.peakDbfs);
+        std::printf("| %s | %.1f | %+.1f | %.1f | %.0f | %.1f |\n", p.name.c_str(), p.integratedLufs,
+                    p.integratedLufs - parts[0].integratedLufs, p.peakDbfs, p.centroidHz, p.shortTermRange);
     return 0;
 }
 
@@ -215,6 +219,61 @@ int Report(const std::string& effectsPath, const std::string& timesPath, const s
     return 0;
 }
 
+
+// The effects' files themselves, as the mixer would play each once.
+int Waves(const std::string& waveDir) {
+    std::printf("| effect | length | peak dBFS | loudest 400 ms LUFS | <100 Hz | 60-120 Hz | 100-300 Hz | 300 Hz-4 kHz | >4 kHz |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    for (const char* name : Names) {
+        const std::string path = waveDir + "/" + name + ".wav";
+        const Capture wave = ReadMonoWave(path);
+        if (wave.left.empty()) return Fail("cannot read " + path);
+        const std::array<double, 4> b = BandShares(wave.left);
+        std::printf("| `%s` | %.0f ms | %.1f | %.1f | %.0f %% | %.0f %% | %.0f %% | %.0f %% | %.0f %% |\n", name,
+                    wave.Seconds() * 1000, Dbfs(PeakOf(wave)), MomentaryMax(wave), 100 * b[0],
+                    100 * ShareBetween(wave.left, 60, 120), 100 * b[1], 100 * b[2], 100 * b[3]);
+    }
+    return 0;
+}
+
+// A whole scripted game: PLAY.raw with effects and tune, TUNE.raw the same
+// game with the tune alone, TRACE its state trace (which effects started
+// when), WAVE_DIR the effects' files.
+int Play(const std::string& playPath, const std::string& tunePath, const std::string& tracePath,
+         const std::string& waveDir) {
+    const Capture play = ReadCapture(playPath), tune = ReadCapture(tunePath);
+    if (play.left.empty()) return Fail("cannot read " + playPath);
+    if (tune.left.empty()) return Fail("cannot read " + tunePath);
+    const std::vector<std::vector<int>> starts = StartsOfTrace(tracePath);
+    if (starts.empty()) return Fail("cannot read " + tracePath);
+    std::array<Capture, EffectCount> waves;
+    for (size_t i = 0; i < waves.size(); ++i) {
+        const std::string path = waveDir + "/" + Names[i] + ".wav";
+        waves[i] = ReadMonoWave(path);
+        if (waves[i].left.empty()) return Fail("cannot read " + path);
+    }
+    const std::vector<double> over = LoudnessOverTune(play, tune);
+    std::printf("| capture | seconds | integrated LUFS | peak dBFS | clipped |\n|---|---|---|---|---|\n");
+    for (const auto& [name, c] : {std::pair{"play (effects and tune)", &play}, std::pair{"tune alone", &tune}})
+        std::printf("| %s | %.0f | %.1f | %.1f | %ld |\n", name, c->Seconds(), Integrated(*c),
+                    Dbfs(PeakOf(*c)), ClippedSamples(*c));
+    std::printf("\nPlay over the tune alone, short-term loudness at each second: %+.1f / %+.1f / %+.1f LU "
+                "(10 %% / median / 90 %% of %zu seconds).\n\n",
+                Percentile(over, 0.1), Percentile(over, 0.5), Percentile(over, 0.9), over.size());
+
+    const std::array<EffectShare, EffectCount> shares = SharesOf(starts, waves);
+    double total = 0;
+    for (const EffectShare& s : shares) total += s.energy;
+    std::printf("| effect | starts | share of the effects' energy | loudest 400 ms LUFS |\n|---|---|---|---|\n");
+    for (size_t i = 0; i < shares.size(); ++i)
+        if (shares[i].starts > 0)
+            std::printf("| `%s` | %d | %.0f %% | %.1f |\n", Names[i], shares[i].starts,
+                        total > 0 ? 100 * shares[i].energy / total : 0.0, MomentaryMax(waves[i]));
+    std::printf("\nA kill over a shot hit (loudest 400 ms): %+.1f LU.\n",
+                MomentaryMax(waves[4]) - MomentaryMax(waves[2]));
+    return 0;
+}
+
 }  // namespace
 
 }  // namespace audiomeasure
@@ -224,9 +283,14 @@ int main(int argc, char** argv) {
         return audiomeasure::Report(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 3 && std::string(argv[1]) == "length") return audiomeasure::Length(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "parts") return audiomeasure::Parts(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "waves") return audiomeasure::Waves(argv[2]);
+    if (argc == 6 && std::string(argv[1]) == "play")
+        return audiomeasure::Play(argv[2], argv[3], argv[4], argv[5]);
     std::fprintf(stderr,
                  "usage: vantorel-audio-measure report EFFECTS.raw TIMES GAME.raw MUSIC.mid WAVE_DIR\n"
                  "       vantorel-audio-measure length MUSIC.mid\n"
-                 "       vantorel-audio-measure parts MUSIC.mid\n");
+                 "       vantorel-audio-measure parts MUSIC.mid\n"
+                 "       vantorel-audio-measure waves WAVE_DIR\n"
+                 "       vantorel-audio-measure play PLAY.raw TUNE.raw TRACE WAVE_DIR\n");
     return 2;
 }

@@ -1,5 +1,9 @@
 #include "Parts.h"
 
+#include <algorithm>
+
+#include "Bands.h"
+
 #include <cstdint>
 
 #include "Capture.h"
@@ -67,6 +71,10 @@ bool Render(const std::string& midi, const std::string& soundFont, PartLoudness&
     }
     out.integratedLufs = Integrated(c);
     out.peakDbfs = Dbfs(PeakOf(c));
+    out.centroidHz = CentroidHz(c.Mono());
+    std::vector<double> st = ShortTerm(c);
+    std::sort(st.begin(), st.end());
+    if (!st.empty()) out.shortTermRange = st.back() - st[st.size() / 10];
     return true;
 }
 

@@ -11,6 +11,8 @@ namespace audiomeasure {
 struct PartLoudness {
     std::string name;  // the track's name, "whole" for the full tune
     double integratedLufs = -99, peakDbfs = -99;
+    double centroidHz = 0;       // how bright it sounds
+    double shortTermRange = 0;   // loudest 3 s over the quietest 10 % of them, LU
 };
 
 // The whole tune first, then every track after the first in file order.

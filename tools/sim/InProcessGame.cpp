@@ -1,24 +1,20 @@
 // The in-process game's start-up and shutdown, and the slot counts.
 #include "InProcessGame.h"
 
+#include "game/RunGame.h"
 #include "sprsystem.h"
-#include "template.h"
+#include "template_shared.h"
 
 namespace sim {
 
 vplat::HeadlessBackend& StartGame(const vplat::Script& script, void (*beforeStartUp)()) {
     vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
     if (beforeStartUp) beforeStartUp();
-    vplat::Application.Initialize();
-    vplat::Application.Title = "vantorel";
-    vplat::Application.CreateForm(Form1);
+    host::StartGame();
     return backend;
 }
 
-void StopGame() {
-    vplat::Application.DestroyMainForm();
-    Form1 = nullptr;
-}
+void StopGame() { host::StopGame(); }
 
 int32_t UsedSlots(SlotRange range) {
     int32_t n = 0;

@@ -2,8 +2,6 @@
 // trace and the screenshots after every frame, and the shutdown.
 #include "SimRun.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,21 +10,30 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/os/FileRead.h"
-#include "../../platform/MCI.h"
-#include "InProcessGame.h"
+#include "MCI.h"
 #include "PngWriter.h"
-#include "os/FileWrite.h"
-#include "replay/Recorder.h"
-#include "replay/ReplayStore.h"
-#include "replay/SimReplay.h"
-#include "replay/SimScript.h"
-#include "replay/StateHash.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
+#include "game/RunGame.h"
+#include "headless/Headless.h"
+#include "os/FileRead.h"
+#include "os/FileWrite.h"
+#include "os/Folders.h"
+#include "replay/InputScript.h"
+#include "replay/ReplayFile.h"
+#include "replay/Recorder.h"
+#include "replay/ReplayRun.h"
+#include "replay/ReplayStore.h"
+#include "replay/StateHash.h"
 #include "template.h"
 
 namespace sim {
+
+using replay::ParseScript;
+using replay::PrepareReplay;
+using replay::RemovePlayFolder;
+using replay::ReplayProblem;
+using replay::ReplayRun;
 
 namespace {
 
@@ -45,6 +52,7 @@ struct Options {
     std::vector<Shot> shots;
     std::string video;
     int64_t videoScale = 2;
+    bool help = false, version = false;
 };
 
 // State the per-frame hook needs.
@@ -63,6 +71,8 @@ struct RunState {
     size_t nextHash = 0;
     int64_t agreedAt = -1, differsAt = -1;
     replay::Recorder* recorder = nullptr;
+    const ReplayRun* replay = nullptr;  // --verify: the replay checked
+    int verdict = 0;
 };
 RunState run;
 
@@ -83,15 +93,60 @@ bool ParseCount(const std::string& s, int64_t& out) {
     return true;
 }
 
+// The sim's options, in the order --help lists them: a value's name, or
+// nullptr for a switch.
+struct OptionRow {
+    const char* name;
+    const char* argument;
+    const char* help;
+};
+const OptionRow OptionRows[] = {
+    {"--data", "DIR", "play in DIR, where the game's data is (default: here)"},
+    {"--input", "SCRIPT", "the input script; - reads standard input"},
+    {"--frames", "N", "run at most N frames"},
+    {"--trace", "FILE", "write the state trace, a line a frame; - is standard output"},
+    {"--shot", "N:FILE.png", "write the picture of frame N as a PNG (may be repeated)"},
+    {"--replay", "FILE", "run a replay's input instead of a script"},
+    {"--verify", "FILE", "run a replay and check it against its stored states"},
+    {"--game", "N", "with --replay: only game N, from its weapon select"},
+    {"--record", "FILE", "record the run as the game records a session"},
+    {"--video", "FILE", "render the run as a video with its sound (through ffmpeg)"},
+    {"--video-scale", "N", "the video's size, N times 640 x 480 (1 to 4; default 2)"},
+    {"--help", nullptr, "show this help and exit"},
+    {"--version", nullptr, "show the version and exit"},
+};
+
+const OptionRow* FindOption(const std::string& name) {
+    for (const OptionRow& row : OptionRows)
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string UsageText() {
+    std::string text =
+        "Usage: vantorel-sim [OPTION]...\n"
+        "Runs vantorel's own code with no window and no sound, driven by an input\n"
+        "script or a replay, and writes the state of every frame, pictures or a video.\n"
+        "\n"
+        "Options:\n";
+    for (const OptionRow& row : OptionRows) {
+        std::string left = std::string("  ") + row.name + (row.argument ? std::string(" ") + row.argument : "");
+        constexpr std::size_t HelpColumn = 26;
+        left.resize(left.size() < HelpColumn ? HelpColumn : left.size() + 1, ' ');
+        text += left + row.help + "\n";
+    }
+    return text;
+}
+
 // Returns an empty string on success, else the complaint.
 std::string ParseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
-        const bool takes = opt == "--data" || opt == "--input" || opt == "--frames" ||
-                           opt == "--trace" || opt == "--shot" || opt == "--replay" ||
-                           opt == "--verify" || opt == "--game" || opt == "--record" ||
-                           opt == "--video" || opt == "--video-scale";
-        if (!takes) return "unknown option " + opt;
+        const OptionRow* row = FindOption(opt);
+        if (!row) return "unknown option " + opt;
+        if (opt == "--help") o.help = true;
+        else if (opt == "--version") o.version = true;
+        if (!row->argument) continue;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
         if (opt == "--data") o.data = val;
@@ -262,11 +317,36 @@ int Verdict(const ReplayRun& r) {
     return 0;
 }
 
+// Before the first frame: the start-up's state is the trace's first line
+// and the replay's first stored state.
+void AfterStartUp() {
+    CheckHash();
+    if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
+        TraceFailed();
+    run.mci.clear();
+    int ignored[32];
+    run.backend->TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
+}
+
+// After the last frame, before the game's shutdown frees its state.
+void AfterLastFrame() {
+    if (run.replay) run.verdict = Verdict(*run.replay);
+    if (run.recorder) run.recorder->Finish();
+}
+
 }  // namespace
 
 int RunSim(int argc, char** argv) {
     Options o;
     if (const std::string bad = ParseOptions(argc, argv, o); !bad.empty()) return Usage(bad);
+    if (o.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("vantorel-sim %s\n", replay::GameVersion());
+        return 0;
+    }
 
     vplat::Script script;
     ReplayRun replayRun;
@@ -301,8 +381,8 @@ int RunSim(int argc, char** argv) {
     for (Shot& s : o.shots) s.path = vplat::FullPath(s.path);
     const std::string recordPath = o.record.empty() ? "" : vplat::FullPath(o.record);
     const std::string videoPath = o.video.empty() ? "" : vplat::FullPath(o.video);
-    if (!o.data.empty() && chdir(o.data.c_str()) != 0)
-        return Usage("--data " + o.data + ": " + std::strerror(errno));
+    if (std::string why; !o.data.empty() && !vplat::EnterFolder(o.data, why))
+        return Usage("--data " + o.data + ": " + why);
 
     video::VideoRecorder recorder;
     if (!o.video.empty()) {
@@ -332,18 +412,14 @@ int RunSim(int argc, char** argv) {
     replay::Recorder sessionRecorder;
     if (!o.record.empty()) run.recorder = &sessionRecorder;
 
-    vplat::HeadlessBackend& backend = StartGame(script, run.recorder ? AttachRecorder : nullptr);
+    vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
     run.backend = &backend;
-    CheckHash();
-    if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
-        TraceFailed();
-    run.mci.clear();
-    int ignored[32];
-    backend.TakeStartedChannels(ignored);  // start-up starts no sound; keep the record clean
-    vplat::Application.Run();
-    const int verdict = o.verify ? Verdict(replayRun) : 0;
-    if (run.recorder) run.recorder->Finish();
-    StopGame();
+    if (run.recorder) AttachRecorder();
+    if (o.verify) run.replay = &replayRun;
+    host::GameHooks hooks;
+    hooks.started = AfterStartUp;
+    hooks.ended = AfterLastFrame;
+    host::RunGame(hooks);
     if (run.recorder && !WriteRecording(recordPath, run.recorder->Text())) run.failed = true;
 
     if (run.video) {
@@ -364,7 +440,7 @@ int RunSim(int argc, char** argv) {
         run.failed = true;
     }
     RemovePlayFolder(replayRun.playFolder);  // the video's sound came from it
-    return run.failed || verdict != 0 ? 1 : 0;
+    return run.failed || run.verdict != 0 ? 1 : 0;
 }
 
 }  // namespace sim

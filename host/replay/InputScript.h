@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "headless/Headless.h"
+#include "script/ScriptPlayer.h"
 
-namespace sim {
+namespace replay {
 
 // Parses a whole script.  On a bad line returns false and sets `error` to
 // "line N: <what is wrong>: <the line>".
 bool ParseScript(const std::string& text, vplat::Script& out, std::string& error);
 
-}  // namespace sim
+}  // namespace replay

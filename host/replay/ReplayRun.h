@@ -10,9 +10,9 @@
 #include <string>
 
 #include "ReplayFile.h"
-#include "headless/Headless.h"
+#include "script/ScriptPlayer.h"
 
-namespace sim {
+namespace replay {
 
 struct ReplayRun {
     std::string file;
@@ -39,4 +39,4 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
 // Deletes the play folder and what the run left in it.
 void RemovePlayFolder(const std::string& folder);
 
-}  // namespace sim
+}  // namespace replay

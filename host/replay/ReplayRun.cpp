@@ -1,17 +1,13 @@
-#include "SimReplay.h"
+// A replay made ready to run: read, checked, its game chosen, and a play
+// folder with the data and the replay's own ranking.  See ReplayRun.h.
+#include "ReplayRun.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
-#include "os/FileRead.h"
-#include "os/FileWrite.h"
+#include "InputScript.h"
 #include "ReplayStore.h"
-#include "SimScript.h"
+#include "os/FileRead.h"
+#include "os/FileStatus.h"
+#include "os/FileWrite.h"
+#include "os/Folders.h"
 #include "os/UserFolder.h"
 #include "template_ranking.h"
 
@@ -19,25 +15,19 @@
 #define VANTOREL_INSTALLED_DATADIR ""
 #endif
 
-namespace sim {
+namespace replay {
 
 namespace {
 
 bool MakePlayFolder(const std::string& data, const int32_t ranking[90], std::string& folder,
                     std::string& why) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantorel-replay-XXXXXX";
-    if (!mkdtemp(pattern.data())) {
-        why = "cannot make a play folder " + pattern + ": " + std::strerror(errno);
-        return false;
-    }
-    folder = pattern;
+    if (!vplat::MakeTemporaryFolder("vantorel-replay", folder, why)) return false;
     for (const char* name : vplat::GameDataNames) {
         const std::string target = data + "/" + name;
-        struct stat st;
-        if (stat(target.c_str(), &st) != 0) continue;  // missing data plays as the game would
-        if (symlink(target.c_str(), (folder + "/" + name).c_str()) != 0) {
-            why = "cannot link " + target + ": " + std::strerror(errno);
+        if (!vplat::StampOf(target.c_str()).exists) continue;  // missing data plays as the game would
+        std::string reason;
+        if (!vplat::MakeLink(target, folder + "/" + name, reason)) {
+            why = "cannot link " + target + ": " + reason;
             return false;
         }
     }
@@ -49,13 +39,6 @@ bool MakePlayFolder(const std::string& data, const int32_t ranking[90], std::str
         why = failure;
         return false;
     }
-    return true;
-}
-
-bool AbsoluteFolder(const std::string& dir, std::string& out) {
-    char full[4096];
-    if (!realpath(dir.c_str(), full)) return false;
-    out = full;
     return true;
 }
 
@@ -93,11 +76,11 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
         out.firstShown = out.header.games[game - 1].first;
         out.lastFrame = out.header.games[game - 1].last;
     }
-    std::string data;
+    std::string data, unusable;
     const std::string found = dataDir.empty() ? vplat::FindGameData(VANTOREL_INSTALLED_DATADIR) : dataDir;
-    if (found.empty() || !AbsoluteFolder(found, data)) {
+    if (found.empty() || !vplat::RealPath(found, data, unusable)) {
         why = found.empty() ? "the game's data is nowhere to be found; name its folder with --data"
-                            : "--data " + found + ": " + std::strerror(errno);
+                            : "--data " + found + ": " + unusable;
         return ReplayProblem::NoData;
     }
     if (!MakePlayFolder(data, out.header.ranking, out.playFolder, why)) {
@@ -109,15 +92,7 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
 }
 
 void RemovePlayFolder(const std::string& folder) {
-    if (folder.empty()) return;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (const dirent* e = readdir(d)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-            unlink((folder + "/" + e->d_name).c_str());
-        }
-        closedir(d);
-    }
-    rmdir(folder.c_str());
+    if (!folder.empty()) vplat::RemoveFolder(folder);
 }
 
-}  // namespace sim
+}  // namespace replay

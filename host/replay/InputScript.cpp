@@ -1,12 +1,12 @@
 // Parsing the input script into runs of polls.
-#include "SimScript.h"
+#include "InputScript.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "KeyNames.h"
 
-namespace sim {
+namespace replay {
 
 namespace {
 
@@ -148,4 +148,4 @@ bool ParseScript(const std::string& text, vplat::Script& out, std::string& error
     return true;
 }
 
-}  // namespace sim
+}  // namespace replay
