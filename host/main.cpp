@@ -6,6 +6,7 @@
 #include "HostOptions.h"
 #include "game/RunGame.h"
 #include "menu/MenuFace.h"
+#include "menu/ReplaySign.h"
 #include "options/CommandLine.h"
 #include "options/Settings.h"
 #include "os/UserFolder.h"
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);
     vplat::Backend backend = vplat::MakeSdlBackend();
     if (!replayPath.empty()) {
-        const int status = replay::WatchReplay(replayPath, launch.replayGame, backend);
+        vhost::ReplaySign sign(backend.video);
+        const int status = replay::WatchReplay(replayPath, launch.replayGame, backend, &sign);
         vplat::ShutdownSdlBackend();
         return status;
     }
