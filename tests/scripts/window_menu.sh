@@ -185,5 +185,29 @@ press Escape   # asks, in the weapon select
 press Escape   # to the title
 press Escape   # and out
 wait_exit 10
+
+# The session watched, fast: the REPLAY sign in the corner, and at the end
+# the last picture held with "end of replay" until a key.
+GAME_ARGS="--replay $replay" start_game "$dir" SDL_AUDIODRIVER=dummy
+wait_window
+shot "$WORK/watch.png"
+lit=$(convert "$WORK/watch.png" -crop 96x16+8+4 +repage -colorspace gray -threshold 50% -format '%[fx:round(mean*w*h)]' info:)
+[ "$lit" -ge 100 ] || fail "no REPLAY sign while watching ($lit bright pixels)"
+xdotool keydown Right
+for _ in $(seq 200); do
+    kill -0 "$GAME_PID" 2>/dev/null || fail "the viewer ended without holding the replay's end"
+    shot "$WORK/watch-end.png"
+    lit=$(convert "$WORK/watch-end.png" -crop 208x16+216+212 +repage -colorspace gray -threshold 50% \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$lit" -ge 300 ] && break
+    sleep 0.2
+done
+xdotool keyup Right
+[ "$lit" -ge 300 ] || fail "no \"end of replay\" at the end"
+sleep 1
+kill -0 "$GAME_PID" 2>/dev/null || fail "the held end did not wait for a key"
+press z
+wait_exit 10
+echo "  watched with its sign; its end held until a key"
 [ -n "$VANTOREL_TEST_KEEP" ] && cp "$WORK"/message.png "$saved" "$WORK/.." 2>/dev/null
 echo "window_menu: ok"
