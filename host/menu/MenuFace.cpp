@@ -155,7 +155,8 @@ vplat::HostFace::Answer MenuFace::Answered(MenuAnswer answer, const Event& ev) {
             return Answer::Stay;
         }
         case MenuAnswer::Watch:
-            vplat::Messages().Post("WATCH IT WITH: vantorel --replay N");
+            ReplayToWatch() = menu_.Replays()[answer.value].path;
+            video->PushEvent(0);  // the session ends as with Quit, and is saved
             return Answer::Stay;
     }
     return Answer::Stay;
@@ -221,6 +222,11 @@ std::unique_ptr<MenuFace> theFace;
 }
 
 std::string& MenuSettingsPath() {
+    static std::string path;
+    return path;
+}
+
+std::string& ReplayToWatch() {
     static std::string path;
     return path;
 }

@@ -56,6 +56,9 @@ private:
 // and installed as the host's face; taken away again before the game's
 // state goes.  It saves to MenuSettingsPath(), set before.
 std::string& MenuSettingsPath();
+// The replay the player chose to watch on the replays page ("" for none):
+// the session then ends as with Quit, and the entry watches it.
+std::string& ReplayToWatch();
 void StartMenuFace();
 void StopMenuFace();
 
