@@ -1,3 +1,5 @@
+// Watching a replay in the window: a back end of the watching's own over the
+// machine's, with the replay's keys and the viewer's clock.  See Playback.h.
 #include "Playback.h"
 
 #include <cstdio>

@@ -1,3 +1,6 @@
+// The recorder between the back end and the game: every poll's keys and
+// pad as script lines, the games' entries and the stored states.  See
+// Recorder.h.
 #include "Recorder.h"
 
 #include <cstring>

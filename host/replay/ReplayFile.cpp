@@ -1,3 +1,4 @@
+// The replay file's header lines written and read.  See ReplayFile.h.
 #include "ReplayFile.h"
 
 #include <cinttypes>

@@ -1,3 +1,5 @@
+// The stored replays: their names, the list, the finding of one by number,
+// the saving and the pruning.  See ReplayStore.h.
 #include "ReplayStore.h"
 
 #include <algorithm>

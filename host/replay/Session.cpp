@@ -1,3 +1,5 @@
+// The game's session recorded: the recorder attached, saved at every game
+// over and at exit.  See Session.h.
 #include "Session.h"
 
 #include <memory>

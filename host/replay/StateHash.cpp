@@ -1,3 +1,4 @@
+// The state hash: FNV-1a over the state walk.  See StateHash.h.
 #include "StateHash.h"
 
 #include "StateWalk.h"
