@@ -446,3 +446,36 @@ TEST_F(SettingsOnDisk, WritingNeverLosesThePlayersFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's saving on disk: the player's file changed in place through a
+// link, its mode kept; a missing one made with its folder; a folder in the
+// file's place refused with the reason, nothing changed.
+TEST_F(SettingsOnDisk, TheMenusChangesAreSavedInPlaceKeepingTheRest) {
+    HostOptions o;
+    o.musicVolume = 30;
+    const fs::path real = root_ / "elsewhere" / "mine.ini";
+    Write(real, "# mine\nmusic-volume = 100\nunknown = 1\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path ini = root_ / "cfg" / "vantorel.ini";
+    fs::create_directories(ini.parent_path());
+    fs::create_symlink(real, ini);
+    std::string why;
+    ASSERT_TRUE(vplat::SaveChangedSettings(ini.string(), o, {"music-volume"}, why)) << why;
+    EXPECT_TRUE(fs::is_symlink(ini)) << "the link is kept";
+    EXPECT_EQ(Contents(real), "# mine\nmusic-volume = 30\nunknown = 1\n");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const fs::path fresh = root_ / "new" / "deeper" / "vantorel.ini";
+    ASSERT_TRUE(vplat::SaveChangedSettings(fresh.string(), o, {"music-volume", "mute"}, why)) << why;
+    EXPECT_EQ(Contents(fresh), "music-volume = 30\nmute = no\n");
+
+    const fs::path folder = root_ / "folder.ini";
+    fs::create_directories(folder);
+    EXPECT_FALSE(vplat::SaveChangedSettings(folder.string(), o, {"mute"}, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+}  // namespace
