@@ -18,6 +18,16 @@ page() { shot "$out/menu-$1.png"; echo "$out/menu-$1.png"; }
 mkdir -p "$WORK/player/vantorel" "$WORK/pictures"
 dir=$(make_game_dir game music)
 start_x 1024x768
+# Two short sessions first, so that the replays page has something to list.
+for stage in Right Left; do
+    start_game "$dir" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/player"
+    wait_window
+    press $stage; press z; sleep 1; press z
+    xdotool keydown z; sleep 3; xdotool keyup z
+    press Escape; press Escape; press Escape
+    wait_exit 10
+    sleep 1  # replays are named by the second they start
+done
 start_game "$dir" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/player" XDG_PICTURES_DIR="$WORK/pictures"
 wait_window
 sleep 1
