@@ -88,6 +88,29 @@ bool WindowHasFocus() {
     return focused || !focusManaged;
 }
 
+// Return (or keypad Enter) pressed with Alt is the window's full screen,
+// not the game's key, until it is let go.  The key's press may still wait
+// in the queue when the poll reads the keyboard (or the window manager's
+// focus change around full screen may have cleared SDL's own Alt), so the
+// waiting presses are looked at too, with the modifiers X gave each.
+bool altReturnHeld = false;
+
+void TrackAltReturn(const Uint8* keys, int count) {
+    SDL_Event waiting[32];
+    const int n = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; ++i) {
+        const SDL_Keysym& k = waiting[i].key.keysym;
+        if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && (k.mod & KMOD_ALT))
+            altReturnHeld = true;
+    }
+    const auto held = [&](SDL_Scancode s) { return s < count && keys[s]; };
+    if (SDL_GetModState() & KMOD_ALT) {
+        if (held(SDL_SCANCODE_RETURN) || held(SDL_SCANCODE_KP_ENTER)) altReturnHeld = true;
+    } else if (!held(SDL_SCANCODE_RETURN) && !held(SDL_SCANCODE_KP_ENTER) && n == 0) {
+        altReturnHeld = false;
+    }
+}
+
 bool SdlInput::ReadKeyboard(bool* down) {
     if (!WindowHasFocus()) return false;
     int count = 0;
@@ -96,7 +119,9 @@ bool SdlInput::ReadKeyboard(bool* down) {
     for (int k = 0; k < KeyCount; ++k) down[k] = false;
     // Alt+Enter is the window's full screen, not a press of Return; an Esc
     // that asks "back to the title?" is no bomb.
-    const bool alt = SDL_GetModState() & KMOD_ALT, escAsks = EscAsks();
+    TrackAltReturn(keys, count);
+    const bool alt = altReturnHeld || (SDL_GetModState() & KMOD_ALT);
+    const bool escAsks = EscAsks();
     const auto counts = [&](SDL_Scancode scan) {
         if (alt && (scan == SDL_SCANCODE_RETURN || scan == SDL_SCANCODE_KP_ENTER)) return false;
         return !(escAsks && scan == SDL_SCANCODE_ESCAPE);
