@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 GAMES_LAYOUT ?= OFF
 FUZZ_SECONDS ?= 12
 
-.PHONY: all deps configure build run test test-fuzz test-sanitize bench install clean
+.PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb clean
 
 all: build
 
@@ -51,11 +51,18 @@ bench: build
 	$(BUILD)/bench/vantorel_bench
 	bench/video_render.sh $(BUILD)
 	bench/pacing.sh $(BUILD)
+	bench/idle_cpu.sh $(BUILD)
+	bench/sim_speed.sh $(BUILD)
 
 # The prefix and layout are configured in (the game and its man page name
 # the data folder), so install goes where the build was configured for.
 install: build
 	cmake --install $(BUILD)
+
+# The Debian package, built with Debian's tools (debian/) in a tree of its
+# own inside $(BUILD): $(BUILD)/vantorel_VERSION_ARCH.deb.
+deb: deps
+	scripts/build-deb.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan

@@ -25,8 +25,11 @@ cmake_path(ABSOLUTE_PATH VANTOREL_SHARE_DIR BASE_DIRECTORY ${CMAKE_INSTALL_PREFI
 # installed under another prefix (cmake --install --prefix) find its own.
 target_compile_definitions(vantorel PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
-# Replays play with the data the game would find.
+# Replays, and the sim's script runs started away from any data, play with
+# the data the game would find.
 target_compile_definitions(vantorel_replay PRIVATE
+  VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
+target_compile_definitions(vantorel_sim_core PRIVATE
   VANTOREL_INSTALLED_DATADIR="${VANTOREL_FULL_SHARE_DIR}")
 cmake_path(RELATIVE_PATH VANTOREL_FULL_SHARE_DIR
   BASE_DIRECTORY ${VANTOREL_FULL_PROGRAM_DIR} OUTPUT_VARIABLE VANTOREL_DATA_FROM_BIN)
@@ -37,6 +40,8 @@ target_compile_definitions(vantorel_os PRIVATE
 # list is filled in from the option table at build time (tools/manual).
 set(OPTION_LIST "@OPTION_LIST@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel.6.in ${CMAKE_BINARY_DIR}/tools/manual/vantorel.6.in @ONLY)
+# The sim's page names its options itself.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/../dist/vantorel-sim.6.in ${CMAKE_BINARY_DIR}/vantorel-sim.6 @ONLY)
 
 install(TARGETS vantorel vantorel-sim RUNTIME DESTINATION ${VANTOREL_PROGRAM_DIR})
 
@@ -49,7 +54,8 @@ set(VANTOREL_DIST ${CMAKE_CURRENT_LIST_DIR}/../dist)
 install(FILES ${VANTOREL_DIST}/vantorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${VANTOREL_DIST}/${VANTOREL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${CMAKE_BINARY_DIR}/vantorel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_BINARY_DIR}/vantorel.6 ${CMAKE_BINARY_DIR}/vantorel-sim.6
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The installed README says where this installation keeps its data; the one
 # in the sources can only name the default prefix's.
 set(VANTOREL_README ${VANTOREL_DIST}/../README.md)

@@ -78,6 +78,13 @@ int main(int argc, char** argv) {
     std::string replayPath;
     if (!launch.replay.empty() && !replay::ResolveReplay(launch.replay, replayPath)) return 1;
 
+    // Without data there is nothing to show: say where it was looked for
+    // before anything is opened or written (no window, scores or replay).
+    if (!vplat::MarksGameFolder(".") && vplat::FindGameData(VANTOREL_INSTALLED_DATADIR).empty()) {
+        std::fprintf(stderr, "vantorel: %s; start it in its data folder, or install it\n",
+                     vplat::NoGameDataLine(VANTOREL_INSTALLED_DATADIR).c_str());
+        return 1;
+    }
     // An installed game plays in the player's own folder; a developer's tree
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);

@@ -115,6 +115,11 @@ public:
         width = height = 0;
         return nullptr;
     }
+    // Whether anyone will look at the picture of the frame about to start.
+    // A window always does; the headless runner only for the frames it
+    // saves or records.  When no one does, the display neither clears nor
+    // draws nor presents it: drawing changes no state the game reads.
+    virtual bool PictureWanted() { return true; }
 };
 
 class Input {

@@ -99,8 +99,11 @@ uint32_t* TDDDD::BackRows(int first, int end) {
 uint32_t* TDDDD::Back() { return BackRows(0, height_); }
 
 // Rows nothing was drawn on still hold the clear colour; a new colour
-// fills them all.
+// fills them all.  A frame whose picture no one wants leaves the buffer and
+// its row marks alone, so the next clear still finds every drawn row.
 void TDDDD::ClearBack() {
+    drawing_ = CurrentBackend().video->PictureWanted();
+    if (!drawing_) return;
     const bool all = BackColor != clearColour_;
     for (int y = 0; y < height_; ++y) {
         if (!all && !drawn_[y]) continue;
@@ -112,8 +115,9 @@ void TDDDD::ClearBack() {
 }
 
 void TDDDD::Flip() {
-    CurrentBackend().video->Present(back_.data(), width_, height_,
-                                    RowStamps{rowStamps_.data(), picture_});
+    if (drawing_)
+        CurrentBackend().video->Present(back_.data(), width_, height_,
+                                        RowStamps{rowStamps_.data(), picture_});
     ++picture_;
 }
 

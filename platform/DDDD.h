@@ -84,6 +84,11 @@ public:
     uint32_t* Back();
     // The back buffer to read; nothing counts as drawn.
     const uint32_t* Picture() const { return back_.data(); }
+    // Whether the picture of this frame is drawn: decided by ClearBack, from
+    // whether the back end wants it (see Video::PictureWanted).  A picture
+    // not drawn leaves the back buffer as it was; the next one drawn is
+    // whole all the same, as a clear fills every row drawn on before.
+    bool Drawing() const { return drawing_; }
     bool FullScreen() const { return fullScreen_; }
 
     void Register(TDDDDSurface* s);
@@ -97,6 +102,7 @@ private:
 
     int width_, height_;
     bool fullScreen_ = false;
+    bool drawing_ = true;
     std::vector<uint32_t> back_;
     // Rows drawn on since the last clear; the others hold clearColour_.
     std::vector<uint8_t> drawn_;

@@ -112,7 +112,10 @@ void TDDDDSprite::DrawZ(int32_t z) {
     for (int32_t k = 0; k < bucketCounts_[z]; ++k) DrawSlot(*slots_[buckets_[row + k]]);
 }
 
+// A picture no one looks at is not drawn: the order and the pixels are
+// the display's alone, nothing the game reads.
 void TDDDDSprite::DrawAll() {
+    if (!display_->Drawing()) return;
     SortByZ();
     for (int32_t z = 0; z <= maxZ_; ++z) DrawZ(z);
 }

@@ -12,78 +12,40 @@ namespace {
 
 bool restartPending = false;
 uint32_t restartTick = 0;
-WakeHistory gameWakes;
-
-struct Margins {
-    uint32_t longUs, shortUs;  // shortUs 0: no short sleep
-};
-
-Margins MarginsFor(const WakeHistory& history) {
-    const uint32_t late = history.Covered();
-    if (late + FinalMarginUs <= WakeMarginUs) return {WakeMarginUs, FinalMarginUs};
-    return {late + FinalMarginUs, 0};  // at most the limit: later wake-ups are left out
-}
 
 // Sleeps until a margin before the moment the millisecond reading becomes
 // last + interval, then on to the short margin before it; each sleep only
-// when that moment is further away than its margin.
-void SleepMostOfTheWait(Clock& clock, uint32_t last, uint32_t interval, WakeHistory& history) {
+// when that moment is further away than its margin.  Returns whether it
+// slept at all.
+bool SleepMostOfTheWait(Clock& clock, uint32_t last, uint32_t interval) {
     uint64_t us = 0;
-    if (!clock.Microseconds(us)) return;
+    if (!clock.Microseconds(us)) return false;
     const uint32_t elapsed = uint32_t(us / 1000) - last;
-    if (elapsed >= interval) return;
+    if (elapsed >= interval) return false;
     // The reading steps to last + interval at the start of that millisecond.
     const uint64_t endUs = (us / 1000 + (interval - elapsed)) * 1000;
-    const Margins margins = MarginsFor(history);
-    if (endUs - us > margins.longUs) {
-        const uint64_t target = endUs - margins.longUs;
-        clock.SleepUntil(target);
-        if (!clock.Microseconds(us)) return;
-        // A wake-up later than the limit could not have been covered: it
-        // is not worth five seconds of the longest polling.
-        const uint64_t late = us > target ? us - target : 0;
-        history.Add(late + FinalMarginUs <= BusyMarginLimitUs ? uint32_t(late) : 0);
+    bool slept = false;
+    if (endUs - us > WakeMarginUs) {
+        clock.SleepUntil(endUs - WakeMarginUs);
+        slept = true;
+        if (!clock.Microseconds(us)) return slept;
     }
-    if (margins.shortUs == 0 || us >= endUs) return;
-    if (endUs - us > margins.shortUs) clock.SleepUntil(endUs - margins.shortUs);
+    if (us >= endUs || endUs - us <= FinalMarginUs) return slept;
+    clock.SleepUntil(endUs - FinalMarginUs);
+    return true;
 }
 
 }  // namespace
 
-void WakeHistory::Add(uint32_t lateUs) {
-    late_[next_] = lateUs;
-    next_ = (next_ + 1) % Frames;
-}
-
-uint32_t WakeHistory::Covered() const {
-    // The Uncovered + 1 latest, kept in descending order.
-    uint32_t latest[Uncovered + 1] = {};
-    for (uint32_t late : late_) {
-        for (int i = 0; i <= Uncovered; ++i) {
-            if (late <= latest[i]) continue;
-            for (int j = Uncovered; j > i; --j) latest[j] = latest[j - 1];
-            latest[i] = late;
-            break;
-        }
-    }
-    return latest[Uncovered];
-}
-
-uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,
-                  WakeHistory& history) {
+WaitEnd PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing) {
     uint32_t now = clock.Milliseconds();
-    if (now - last >= interval) return now;
-    if (pacing == Pacing::Sleep) {
-        SleepMostOfTheWait(clock, last, interval, history);
-        now = clock.Milliseconds();
-    }
+    if (now - last >= interval) return {now, now};  // the frame itself was late
+    const bool slept = pacing == Pacing::Sleep && SleepMostOfTheWait(clock, last, interval);
+    if (slept) now = clock.Milliseconds();
     while (now - last < interval) now = clock.Milliseconds();
-    return now;
-}
-
-uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing) {
-    WakeHistory none;
-    return PaceWait(clock, last, interval, pacing, none);
+    const uint32_t end = last + interval;
+    if (slept && now - end < interval) return {now, end};
+    return {now, now};
 }
 
 uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval) {
@@ -92,9 +54,9 @@ uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval) {
         restartPending = false;
         last = restartTick;
     }
-    const uint32_t now = PaceWait(clock, last, interval, Options().pacing, gameWakes);
-    RecordFrameTime(clock, now);
-    return now;
+    const WaitEnd end = PaceWait(clock, last, interval, Options().pacing);
+    RecordFrameTime(clock, end.reading);
+    return end.next;
 }
 
 bool FrameEndReached(uint32_t last, uint32_t interval, uint32_t& now) {

@@ -25,43 +25,28 @@ namespace vplat {
 constexpr uint32_t WakeMarginUs = 400;
 constexpr uint32_t FinalMarginUs = 100;
 
-// A machine whose cores are all busy wakes a sleeper late, often by more
-// than the margins.  The polling then starts as long before the end as all
-// but the WakeHistory::Uncovered latest long sleeps of the last five
-// seconds needed, plus FinalMarginUs, with no short sleep, as long as that
-// is more than the usual margins.  So the margins cover about 99 % of the
-// wake-ups of the moment, which is what keeps the frame intervals' 99th
-// percentile: a frame whose wake-up came later ends late by the excess.
-// A busy machine wakes that late many times in five seconds; an idle one
-// wakes from its deep idle states that late only a few times a minute,
-// too few to cost it any polling.  A wake-up too late for
-// BusyMarginLimitUs to have covered is left out, so the polling never
-// starts earlier than that.
-constexpr uint32_t BusyMarginLimitUs = 2000;
+// A sleep that wakes later than its margins is the system's delay, not the
+// frame's: the wait then ends at once, but the next one is measured from
+// the reading this one should have ended on, so the frame after it is that
+// much shorter and the frames keep their 20 ms on average, as the spin's
+// do.  A wake-up a whole interval or more past the end is a stall (a frame
+// missed, the machine suspended, the process stopped): the next wait is
+// measured from the reading it ended on, and nothing is made up.
 
-// How late the long sleeps of the last five seconds of frames woke.
-class WakeHistory {
-public:
-    static constexpr int Frames = 250;
-    static constexpr int Uncovered = 2;
-    void Add(uint32_t lateUs);
-    // The lateness that all but the Uncovered latest wake-ups stayed within.
-    uint32_t Covered() const;
-
-private:
-    uint32_t late_[Frames] = {};
-    int next_ = 0;
+// What a wait gives back: the reading that ended it, and the one the next
+// wait is measured from (the same, except after a late wake-up).
+struct WaitEnd {
+    uint32_t reading;
+    uint32_t next;
 };
 
-// The wait itself, on a given clock, with the wake-ups of the waits before
-// it (none: a wait on its own); returns the reading that ended it.
-uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing,
-                  WakeHistory& history);
-uint32_t PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing);
+// The wait itself, on a given clock.
+WaitEnd PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing);
 
-// The game's frame wait on the back end's clock with the player's pacing.
-// After RestartFrameClock the next wait is measured from that moment instead
-// of from `last`, so the first frame after a pause is not hurried.
+// The game's frame wait on the back end's clock with the player's pacing;
+// returns where the next wait is measured from.  After RestartFrameClock
+// the next wait is measured from that moment instead of from `last`, so the
+// first frame after a pause is not hurried.
 uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval);
 void RestartFrameClock();
 // The same end without waiting: one reading of the clock; true, with that

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "os/FileStatus.h"
 #include "os/FileWrite.h"
 #include "HostOptions.h"
 
@@ -49,6 +50,12 @@ void SaveFrameTimes() {
     for (const Entry& e : entries) {
         std::snprintf(line, sizeof line, "%u %llu\n", e.frame, static_cast<unsigned long long>(e.us));
         text += line;
+    }
+    // Only into a regular file or a new one: a device or a pipe named
+    // here is no log, and its numbered neighbours must not appear beside it.
+    if (const FileStamp stamp = StampOf(path.c_str()); stamp.exists && !stamp.regular) {
+        std::fprintf(stderr, "vantorel: the frame times are lost: %s is not a regular file\n", path.c_str());
+        return;
     }
     char why[512] = "";
     for (int n = 0; n < NamesTried; ++n) {

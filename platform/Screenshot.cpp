@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 
 #include "HostMessages.h"
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
+#include "os/UserDirs.h"
 #include "os/UserFolder.h"
 #include "picture/PngFile.h"
 
@@ -23,41 +24,38 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// A folder from the environment: only absolute ones count, as the
+// desktop's base-directory rules ask.
+std::string FolderFromEnv(const char* name) {
+    std::string v = Env(name);
+    return !v.empty() && v.front() == '/' ? v : std::string();
+}
+
 // XDG_PICTURES_DIR as user-dirs.dirs sets it: XDG_PICTURES_DIR="$HOME/Pictures".
 std::string PicturesDirFromUserDirs(const std::string& home) {
-    std::string config = Env("XDG_CONFIG_HOME");
+    std::string config = FolderFromEnv("XDG_CONFIG_HOME");
     if (config.empty() && !home.empty()) config = home + "/.config";
     if (config.empty()) return {};
     // Through the checked reader, like every file the game reads: a pipe
     // or a device here would otherwise stop the screenshot for good.
     const FileContents file = ReadWholeFile(config + "/user-dirs.dirs", FileKind::Settings);
     if (file.status != ReadStatus::Read) return {};
-    std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
-    std::string line;
-    const std::string key = "XDG_PICTURES_DIR=";
-    while (std::getline(in, line)) {
-        if (line.compare(0, key.size(), key) != 0) continue;
-        std::string value = line.substr(key.size());
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        if (value.compare(0, 5, "$HOME") == 0) value = home + value.substr(5);
-        return value;
-    }
-    return {};
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    return UserDirFromText(text, "XDG_PICTURES_DIR", home);
 }
 
 }  // namespace
 
 std::vector<std::string> ScreenshotFolders() {
     const std::string home = Env("HOME");
-    std::string pictures = Env("XDG_PICTURES_DIR");
+    std::string pictures = FolderFromEnv("XDG_PICTURES_DIR");
     if (pictures.empty()) pictures = PicturesDirFromUserDirs(home);
     // The desktop marks a folder it does not use by setting it to the home.
     if (pictures == home || pictures == home + "/") pictures.clear();
     std::vector<std::string> folders;
     if (!pictures.empty()) folders.push_back(pictures + "/vantorel");
     if (!home.empty()) folders.push_back(home + "/Pictures/vantorel");
-    std::string data = Env("XDG_DATA_HOME");
+    std::string data = FolderFromEnv("XDG_DATA_HOME");
     if (data.empty() && !home.empty()) data = home + "/.local/share";
     if (!data.empty()) folders.push_back(data + "/vantorel");
     return folders;

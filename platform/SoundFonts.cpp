@@ -1,8 +1,9 @@
-// The soundfont search.  A font is only looked at (os/FileStatus): the
-// synthesiser reads it itself.
+// The soundfont search.  A font is only looked at (os/): the synthesiser
+// reads it itself.
 #include "SoundFonts.h"
 
 #include "os/FileStatus.h"
+#include "os/SoundFontFile.h"
 
 namespace vplat {
 
@@ -30,12 +31,14 @@ std::vector<std::string> SoundFontCandidates(const std::string& chosen) {
     return out;
 }
 
-std::string FindSoundFont(const std::string& chosen, std::string& why) {
-    why.clear();
+std::string FindSoundFont(const std::string& chosen, std::vector<std::string>& complaints) {
+    complaints.clear();
     for (const std::string& path : SoundFontCandidates(chosen)) {
-        const std::string bad = UnusableFile(path);
+        // A standard place that holds nothing is not worth a word.
+        if (path != chosen && !StampOf(path.c_str()).exists) continue;
+        const std::string bad = UnusableSoundFont(path);
         if (bad.empty()) return path;
-        if (path == chosen) why = "soundfont " + chosen + ": " + bad + "; using the system's";
+        complaints.push_back("soundfont " + path + " cannot be used (" + bad + "); trying the next");
     }
     return "";
 }

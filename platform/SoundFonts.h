@@ -13,9 +13,11 @@ namespace vplat {
 // standard places, small fonts before large ones.
 std::vector<std::string> SoundFontCandidates(const std::string& chosen);
 
-// The first candidate that is a readable regular file, or "" when none is.
-// A `chosen` font that cannot be used is reported in `why` (empty otherwise),
-// and the search goes on with the standard places.
-std::string FindSoundFont(const std::string& chosen, std::string& why);
+// The first candidate that is a whole SoundFont 2 file of at most 1 GiB, or
+// "" when none is.  Each candidate that cannot be used adds one line to
+// `complaints` (without a prefix), the player's choice when it is missing,
+// a standard place only when it holds something; the search goes on with
+// the next.
+std::string FindSoundFont(const std::string& chosen, std::vector<std::string>& complaints);
 
 }  // namespace vplat

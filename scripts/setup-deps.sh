@@ -8,9 +8,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev timgm6mb-soundfont
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
+  xvfb xauth x11-utils x11-apps xdotool wmctrl imagemagick openbox libx11-dev
   appstream desktop-file-utils man-db python3
   libfluidsynth-dev ffmpeg
+  debhelper dpkg-dev lintian
 )
 
 missing=()

@@ -49,7 +49,8 @@ class AudioMix : public ::testing::Test {
   // The whole tune once, rendered once for every case.
   static void SetUpTestSuite() {
     std::string why;
-    const std::string font = vplat::FindSoundFont("", why);
+    std::vector<std::string> complaints;
+    const std::string font = vplat::FindSoundFont("", complaints);
     if (font.empty()) return;
     video::Tune tune;
     if (!tune.Open(ReadText(DataDir + "/music.mid"), font, why)) return;

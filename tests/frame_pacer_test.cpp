@@ -2,8 +2,8 @@
 // the same millisecond reading as the spin, whatever the phase of the
 // interval's end, across the clock's wrap and after a long frame; it never
 // sleeps past the end, and a late wake-up costs no more than its lateness;
-// on a busy machine the polling starts earlier, within a limit;
-// and a clock that cannot sleep is read exactly as the spin reads it.
+// a late wake-up is taken out of the next frame, so the frames keep their
+// mean, while a stall is not made up; and a clock that cannot sleep is read exactly as the spin reads it.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -82,10 +82,12 @@ TEST(FramePacer, SleepEndsOnTheSameReadingAsTheSpin) {
             FineClock spin, sleep;
             spin.us = sleep.us = c.startUs;
             sleep.latencyUs = latency;
-            const uint32_t spun = vplat::PaceWait(spin, c.last, c.interval, Pacing::Spin);
-            const uint32_t slept = vplat::PaceWait(sleep, c.last, c.interval, Pacing::Sleep);
-            EXPECT_EQ(spun, c.expected) << c.what;
-            EXPECT_EQ(slept, c.expected) << c.what << ", latency " << latency;
+            const vplat::WaitEnd spun = vplat::PaceWait(spin, c.last, c.interval, Pacing::Spin);
+            const vplat::WaitEnd slept = vplat::PaceWait(sleep, c.last, c.interval, Pacing::Sleep);
+            EXPECT_EQ(spun.reading, c.expected) << c.what;
+            EXPECT_EQ(spun.next, c.expected) << c.what;
+            EXPECT_EQ(slept.reading, c.expected) << c.what << ", latency " << latency;
+            EXPECT_EQ(slept.next, c.expected) << c.what << ", latency " << latency;
             EXPECT_TRUE(spin.sleeps.empty()) << c.what;
             // No sleep aims past the moment the reading steps.
             const uint64_t stepUs = spin.us - spin.readCostUs;
@@ -103,7 +105,7 @@ TEST(FramePacer, SleepEndsOnTheSameReadingAsTheSpin) {
 TEST(FramePacer, ALongSleepToTheMarginThenAShortOneAndLittleReading) {
     FineClock clock;
     clock.us = 1'000'437;
-    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u);
+    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep).reading, 1020u);
     EXPECT_EQ(clock.sleeps, (std::vector<uint64_t>{1'020'000u - vplat::WakeMarginUs,
                                                    1'020'000u - vplat::FinalMarginUs}));
     // What is left after the sleeps is read in at most margin / cost reads.
@@ -127,80 +129,87 @@ TEST(FramePacer, NoSleepThatWouldEndPastItsMargin) {
         FineClock clock;
         clock.us = c.startUs;
         clock.latencyUs = c.latencyUs;
-        EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1020u) << c.what;
+        EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep).reading, 1020u) << c.what;
         EXPECT_EQ(clock.sleeps, c.sleeps) << c.what;
     }
 }
 
-TEST(FramePacer, OnABusyMachineThePollingStartsEarlierUntilTheWakeUpsArePunctual) {
+// A machine that wakes sleepers late now and then: every seventh sleep wakes
+// 1.5 ms late (past both margins), the others on time, and every frame's
+// work takes 2 ms.  The late frames end late, but the frames after them are
+// shorter by as much, so over many frames the spacing keeps its 20 ms, as
+// the spin's does, with no more reading of the clock than a punctual
+// machine costs.
+TEST(FramePacer, LateWakeUpsAreTakenOutOfTheNextFrameSoTheMeanStays) {
     FineClock clock;
-    vplat::WakeHistory history;
-    const std::vector<uint64_t> usual = {vplat::WakeMarginUs, vplat::FinalMarginUs};
-    // The sleeps of the next wait, as margins before its end.
-    auto nextMargins = [&clock](uint32_t& last, vplat::WakeHistory& h) {
-        clock.sleeps.clear();
-        const uint64_t endUs = uint64_t(last + 20) * 1000;
-        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, h);
-        std::vector<uint64_t> margins;
-        for (uint64_t at : clock.sleeps) margins.push_back(endUs - at);
-        return margins;
-    };
     clock.us = 1'000'437;
-    clock.latencyUs = 700;  // every sleep wakes 0.7 ms late
-    uint32_t last = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep, history);
-    EXPECT_EQ(last, 1020u);  // late by 0.3 ms, on the same reading
-    // A few late wake-ups among many punctual ones are an idle machine's
-    // hiccups: the usual margins stay.  One more within five seconds is a
-    // busy machine: the polling starts 0.8 ms before the end, with no short
-    // sleep, and the frames end on time again.
-    for (int late = 1; late <= vplat::WakeHistory::Uncovered; ++late) {
-        clock.latencyUs = 0;
-        for (int frame = 0; frame < 40; ++frame) EXPECT_EQ(nextMargins(last, history), usual) << late;
-        clock.latencyUs = 700;
-        // The next late one: it woke past the end, so no short sleep.
-        EXPECT_EQ(nextMargins(last, history), std::vector<uint64_t>{vplat::WakeMarginUs}) << late;
+    uint32_t last = 1000;
+    const int frames = 700;
+    uint64_t firstEndUs = 0, lastEndUs = 0;
+    int lateFrames = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        clock.latencyUs = frame % 7 == 3 ? 1500 + vplat::WakeMarginUs : 0;
+        const int readsBefore = clock.reads;
+        const vplat::WaitEnd end = vplat::PaceWait(clock, last, 20, Pacing::Sleep);
+        EXPECT_LE(clock.reads - readsBefore, int(vplat::FinalMarginUs / clock.readCostUs) + 3) << frame;
+        EXPECT_EQ(end.next, last + 20) << frame << ": measured from where the wait should have ended";
+        lateFrames += end.reading != end.next;
+        if (frame == 0) firstEndUs = clock.us;
+        lastEndUs = clock.us;
+        last = end.next;
+        clock.us += 2000;  // the next frame's work
     }
-    for (int frame = 0; frame < 3; ++frame) {
-        EXPECT_EQ(nextMargins(last, history), std::vector<uint64_t>{700 + vplat::FinalMarginUs});
-        EXPECT_LE(clock.us, uint64_t(last) * 1000 + 2 * clock.readCostUs);  // the read that saw the step, and its cost
+    EXPECT_EQ(lateFrames, frames / 7);
+    // The last frame ends on time: 20 ms a frame, to within a few reads.
+    EXPECT_NEAR(double(lastEndUs - firstEndUs) / (frames - 1), 20'000.0, 0.1);
+}
+
+// A wake-up a whole interval late is a stall: the next wait is measured
+// from the reading that ended it, and nothing is made up; one a little
+// less late is still taken out of the next frame.  A frame whose own work
+// overran is never made up, with or without sleeping.
+TEST(FramePacer, AStallIsNotMadeUp) {
+    const struct {
+        uint64_t lateUs;
+        uint32_t reading, next;
+    } cases[] = {{20'000, 1040, 1040}, {19'500, 1039, 1020}, {45'000, 1065, 1065}};
+    for (const auto& c : cases) {
+        FineClock clock;
+        clock.us = 1'000'437;
+        clock.latencyUs = c.lateUs + vplat::WakeMarginUs;
+        const vplat::WaitEnd end = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep);
+        EXPECT_EQ(end.reading, c.reading) << c.lateUs;
+        EXPECT_EQ(end.next, c.next) << c.lateUs;
     }
-    // Five seconds of punctual wake-ups give the usual margins back.
-    clock.latencyUs = 0;
-    for (int frame = 0; frame < vplat::WakeHistory::Frames; ++frame)
-        last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, history);
-    EXPECT_EQ(nextMargins(last, history), usual);
-    // The polling never starts more than the limit before the end, and
-    // wake-ups too late for the limit to cover change nothing.
-    for (const auto& [latency, margin] : {std::pair<uint64_t, uint64_t>{vplat::BusyMarginLimitUs - vplat::FinalMarginUs,
-                                                                         vplat::BusyMarginLimitUs},
-                                          {5000, vplat::WakeMarginUs}}) {
-        vplat::WakeHistory fresh;
-        clock.latencyUs = latency;
-        for (int late = 0; late <= vplat::WakeHistory::Uncovered; ++late)
-            last = vplat::PaceWait(clock, last, 20, Pacing::Sleep, fresh);
-        clock.latencyUs = 0;
-        const std::vector<uint64_t> margins = nextMargins(last, fresh);
-        ASSERT_FALSE(margins.empty()) << latency;
-        EXPECT_EQ(margins[0], margin) << latency;
+    for (Pacing pacing : {Pacing::Sleep, Pacing::Spin}) {
+        FineClock late;
+        late.us = 1'035'200;
+        const vplat::WaitEnd end = vplat::PaceWait(late, 1000, 20, pacing);
+        EXPECT_EQ(end.reading, 1035u);
+        EXPECT_EQ(end.next, 1035u);
     }
 }
 
 TEST(FramePacer, ALateWakeUpEndsOnTheFirstReadingAfterIt) {
-    // The system woke us 2 ms late: the frame ends then, with no extra wait.
+    // The system woke us 2 ms late: the frame ends then, with no extra wait,
+    // and the next one is measured from where this one should have ended.
     FineClock clock;
     clock.us = 1'000'437;
     clock.latencyUs = 2000 + vplat::WakeMarginUs;
-    EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, Pacing::Sleep), 1022u);
+    const vplat::WaitEnd end = vplat::PaceWait(clock, 1000, 20, Pacing::Sleep);
+    EXPECT_EQ(end.reading, 1022u);
+    EXPECT_EQ(end.next, 1020u);
     EXPECT_EQ(clock.reads, 2);
     EXPECT_EQ(clock.sleeps.size(), 1u);
 }
-
 
 TEST(FramePacer, AClockThatCannotSleepIsReadAsTheSpinReadsIt) {
     for (Pacing pacing : {Pacing::Spin, Pacing::Sleep}) {
         ScriptedClock clock;
         clock.readings = {1005, 1013, 1019, 1020, 1500};
-        EXPECT_EQ(vplat::PaceWait(clock, 1000, 20, pacing), 1020u);
+        const vplat::WaitEnd end = vplat::PaceWait(clock, 1000, 20, pacing);
+        EXPECT_EQ(end.reading, 1020u);
+        EXPECT_EQ(end.next, 1020u);
         EXPECT_EQ(clock.reads, 4u);
     }
 }

@@ -15,6 +15,7 @@
 #include "picture/PictureLayout.h"
 #include "picture/PngFile.h"
 #include "Screenshot.h"
+#include "os/UserDirs.h"
 
 namespace {
 
@@ -33,7 +34,9 @@ TEST(PictureLayout, EachModeKeepsTheShapeCentredBetweenBars) {
         {"exact 2x, sharp", 1280, 960, Scaling::Sharp, 0, 0, 1280, 960, false, 0},
         {"exact 1x, sharp", 640, 480, Scaling::Sharp, 0, 0, 640, 480, false, 0},
         {"wide, sharp", 1800, 1000, Scaling::Sharp, 233, 0, 1333, 1000, true, 2},
-        {"tall, sharp", 1000, 1800, Scaling::Sharp, 0, 525, 1000, 750, true, 0},
+        {"tall, sharp", 1000, 1800, Scaling::Sharp, 0, 525, 1000, 750, true, 2},
+        {"1366 x 768 full screen (1.6x), sharp: 2x, then down", 1366, 768, Scaling::Sharp, 171, 0, 1024, 768, true, 2},
+        {"1.6x, smooth", 1366, 768, Scaling::Smooth, 171, 0, 1024, 768, true, 0},
         {"full HD, sharp", 1920, 1080, Scaling::Sharp, 240, 0, 1440, 1080, true, 2},
         {"4K, sharp", 3840, 2160, Scaling::Sharp, 480, 0, 2880, 2160, true, 4},
         {"small, sharp", 320, 240, Scaling::Sharp, 0, 0, 320, 240, true, 0},
@@ -183,9 +186,55 @@ TEST_F(ScreenshotTest, FoldersFollowTheDesktopsPicturesFolderThenTheFallbacks) {
     // The folder set to the home itself means "not used".
     std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\"\n";
     EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+    // Saved on Windows: the quotes and the line end do not end up in the path.
+    std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\r\n";
+    EXPECT_EQ(vplat::ScreenshotFolders().front(), home_ + "/Pictures/vantorel");
+    // A relative folder is no folder: the fallbacks.
+    std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"Bilder\"\n";
+    EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+    {
+        Env relative("XDG_PICTURES_DIR", "Bilder");
+        EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+    }
 
     Env set("XDG_PICTURES_DIR", "/srv/pics");
     EXPECT_EQ(vplat::ScreenshotFolders().front(), "/srv/pics/vantorel");
+}
+
+// user-dirs.dirs as its format has it, and as editors and other systems
+// leave it: the folder is an absolute path or one under $HOME/, in quotes.
+TEST(UserDirs, ThePicturesFolderIsReadAsTheFormatAllows) {
+    const std::string home = "/home/ann";
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* folder;  // "" when none
+    };
+    const Case cases[] = {
+        {"as written by the desktop", "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "/home/ann/Bilder"},
+        {"Windows line ends", "XDG_PICTURES_DIR=\"$HOME/Pictures\"\r\nXDG_MUSIC_DIR=\"$HOME/Music\"\r\n",
+         "/home/ann/Pictures"},
+        {"absolute", "XDG_PICTURES_DIR=\"/srv/photos\"", "/srv/photos"},
+        {"blanks around the equals sign, no final line end", "  XDG_PICTURES_DIR = \"$HOME/P Q\"  ",
+         "/home/ann/P Q"},
+        {"an escaped quote", "XDG_PICTURES_DIR=\"$HOME/a\\\"b\"\n", "/home/ann/a\"b"},
+        {"the home itself", "XDG_PICTURES_DIR=\"$HOME\"\n", "/home/ann"},
+        {"the last line wins", "XDG_PICTURES_DIR=\"$HOME/one\"\nXDG_PICTURES_DIR=\"$HOME/two\"\n",
+         "/home/ann/two"},
+        {"relative: ignored", "XDG_PICTURES_DIR=\"Pictures\"\n", ""},
+        {"relative after a good line: the good one stays",
+         "XDG_PICTURES_DIR=\"$HOME/good\"\nXDG_PICTURES_DIR=\"bad\"\n", "/home/ann/good"},
+        {"$HOME glued to a name", "XDG_PICTURES_DIR=\"$HOMEPictures\"\n", ""},
+        {"unquoted", "XDG_PICTURES_DIR=$HOME/Pictures\n", ""},
+        {"a comment", "# XDG_PICTURES_DIR=\"$HOME/old\"\n", ""},
+        {"another folder only", "XDG_PICTURES_DIRS=\"$HOME/x\"\nXDG_VIDEOS_DIR=\"$HOME/v\"\n", ""},
+        {"empty file", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vplat::UserDirFromText(c.text, "XDG_PICTURES_DIR", home), c.folder) << c.what;
+    EXPECT_EQ(vplat::UserDirFromText("XDG_PICTURES_DIR=\"$HOME/P\"", "XDG_PICTURES_DIR", ""), "")
+        << "no home known";
 }
 
 TEST_F(ScreenshotTest, NamesByDateAndTimeAndNeverReplacesAnOlderPicture) {

@@ -1,11 +1,13 @@
 // Replays: what the recorder writes for the input it is given, that every
 // recording verifies and plays back to the frame, the refusals of a changed,
-// foreign or damaged replay, --game's frames, the sim playing the
-// replay's own tables and never the player's, a recording cut at each of its
-// limits, the header's round trip, and
-// the store's names and pruning.
+// foreign or damaged replay, --verify holding every claim of a forged
+// header against the run, hostile files refused as they are read, --game's
+// frames, the sim playing the replay's own tables and never the player's,
+// a recording cut at each of its limits, the header's round trip, and the
+// store's names, marks, order and pruning.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +173,194 @@ TEST_F(Replays, ChangedForeignAndDamagedReplaysAreRefused) {
     EXPECT_EQ(Sim("--verify c.replay --input in.txt"), 2);
 }
 
+// The header line that starts with `start` ("# game 2 ", "# frames "), or "".
+std::string HeaderLine(const std::string& text, const std::string& start) {
+    const size_t at = text.rfind("\n" + start);
+    return at == std::string::npos ? "" : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+// `field`'s value in game `game`'s line set to `value`.
+std::string ForgeGame(const std::string& text, int game, const std::string& field, const std::string& value) {
+    const std::string line = HeaderLine(text, "# game " + std::to_string(game) + " ");
+    const size_t at = line.find(" " + field + " ") + field.size() + 2;
+    std::string forged = line;
+    forged.replace(at, line.find(' ', at) == std::string::npos ? std::string::npos : line.find(' ', at) - at, value);
+    return Replace(text, line, forged);
+}
+
+std::string Plus(const std::string& text, int game, const std::string& field, int64_t by) {
+    const std::string line = HeaderLine(text, "# game " + std::to_string(game) + " ");
+    const size_t at = line.find(" " + field + " ") + field.size() + 2;
+    return ForgeGame(text, game, field, std::to_string(std::stoll(line.substr(at)) + by));
+}
+
+// --verify takes no claim on the header's word: each forgery below is
+// found and named, and the run's own facts are shown.
+TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
+    // Two short games, each left with Esc, then Esc on the title.
+    const std::string game = std::string(ToPlay) + "150 Z+Left\n1 Esc\n";
+    const std::string script = game + game + "20 -\n1 Esc\n";
+    const std::string replay = Record(script);
+    replay::ReplayHeader h;
+    std::string why;
+    ASSERT_TRUE(replay::ReadHeader(replay, h, why)) << why;
+    ASSERT_EQ(h.games.size(), 2u);
+    const std::string frames = std::to_string(h.frames);
+    const std::string finalLine = HeaderLine(replay, "# final ");
+    struct Case {
+        const char* what;
+        std::string text, said;
+    };
+    const Case cases[] = {
+        {"the score", ForgeGame(replay, 1, "score", "99999"), "game 1 score: the replay says 99999, the run made "},
+        {"the place", ForgeGame(replay, 1, "place", "1"), "game 1 place: the replay says 1, the run made 0"},
+        {"the stage", ForgeGame(replay, 2, "stage", "3"), "game 2 stage: the replay says 3, the run made 1"},
+        {"the weapon", ForgeGame(replay, 1, "weapon", "2"), "game 1 weapon: the replay says 2, the run made 0"},
+        {"the first frame", Plus(replay, 2, "first", -1), "game 2 first: the replay says"},
+        {"the last frame", Plus(replay, 1, "last", 1), "game 1 last: the replay says"},
+        {"the end", ForgeGame(replay, 1, "over", "0"), "game 1 over: the replay says 0, the run made 1"},
+        {"a game more",
+         Replace(replay, "# hash 0 ", "# game 3 first 10 last 20 stage 1 weapon 0 score 1 place 0 over 1\n# hash 0 "),
+         "games: the replay lists 3, the run played 2"},
+        {"a game less", Replace(replay, HeaderLine(replay, "# game 2 ") + "\n", ""),
+         "games: the replay lists 1, the run played 2"},
+        {"a hash of a frame never reached", Replace(replay, "# hash 250 " + HeaderLine(replay, "# hash 250 ").substr(11),
+                                                   "# hash 9223372036854775807 ffffffffffffffff"),
+         "hash 9223372036854775807: the run never reaches that frame (it ended at frame " + frames + ")"},
+        {"the final hash", Replace(replay, finalLine, "# final " + frames + " 0123456789abcdef"),
+         "differs from the recording at frame " + frames + "; it agreed at frame "},
+        {"the frames", Replace(replay, "# frames " + frames + "\n", "# frames " + std::to_string(h.frames + 1) + "\n"),
+         "frames: the replay says " + std::to_string(h.frames + 1) + ", the run made " + frames},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.text, replay) << c.what << ": nothing forged";
+        Write(dir + "/f.replay", c.text);
+        EXPECT_EQ(Sim("--verify f.replay"), 1) << c.what << ": " << Err();
+        EXPECT_NE(Err().find("f.replay: " + c.said), std::string::npos) << c.what << ": " << Err();
+        EXPECT_NE(Out().find("not verified; the run made " + frames + " frames, 2 games"), std::string::npos)
+            << c.what << ": " << Out();
+    }
+    Write(dir + "/f.replay", replay);
+    EXPECT_EQ(Sim("--verify f.replay"), 0) << Err();
+    EXPECT_NE(Out().find("  game 2: frames " + std::to_string(h.games[1].first) + " to "), std::string::npos) << Out();
+
+    // A stored replay by the number vantorel --replays gives it; once it
+    // verifies the listing vouches for it, and no longer once it is edited.
+    const std::string stored = dir + "/home/vantorel/replays";
+    std::filesystem::create_directories(stored);
+    Write(stored + "/2026-12-18_19-40-12.replay",
+          Replace(ForgeGame(replay, 1, "score", "99999"), HeaderLine(replay, "# started "),
+                  "# started 2026-12-18 19:40:12 UTC"));
+    Write(stored + "/2026-12-19_08-00-00.replay", Replace(replay, HeaderLine(replay, "# started "),
+                                                          "# started 2026-12-19 08:00:00 UTC"));
+    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    auto verified = [&] {
+        std::vector<bool> marks;
+        for (const replay::StoredReplay& r : replay::ListReplays(stored)) marks.push_back(r.verified);
+        return marks;
+    };
+    EXPECT_EQ(verified(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Sim("--verify 2"), 1) << "number 2 is the older, forged one: " << Err();
+    EXPECT_NE(Err().find("2026-12-18_19-40-12.replay: game 1 score"), std::string::npos) << Err();
+    EXPECT_EQ(Sim("--verify 1"), 0) << Err();
+    EXPECT_EQ(Sim("--replay 1 --game 2"), 0) << Err();
+    EXPECT_EQ(Sim("--verify 3"), 2);
+    EXPECT_NE(Err().find("no replay number 3 in "), std::string::npos) << Err();
+    EXPECT_EQ(verified(), (std::vector<bool>{true, false}));
+    Write(stored + "/2026-12-19_08-00-00.replay", ForgeGame(replay, 2, "score", "5"));
+    EXPECT_EQ(verified(), (std::vector<bool>{false, false})) << "edited after it verified";
+    unsetenv("XDG_DATA_HOME");
+}
+
+// The most memory a sim run took, in kB, for the log: measured in a child
+// of its own, so that no earlier run of this process counts.
+long PeakKilobytesOf(const std::function<int()>& run, int& status) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int rc = run();
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        const long report[2] = {rc, usage.ru_maxrss};
+        if (write(pipeEnds[1], report, sizeof report) != sizeof report) _exit(1);
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    long report[2] = {-1, -1};
+    const bool got = read(pipeEnds[0], report, sizeof report) == sizeof report;
+    close(pipeEnds[0]);
+    waitpid(pid, nullptr, 0);
+    status = got ? static_cast<int>(report[0]) : -1;
+    return got ? report[1] : -1;
+}
+
+// A hostile replay is refused as it is read, in one line, before it can
+// run for days, take gigabytes or make anything: no more polls, changes of
+// the input, games or frames than a recording holds, plain numbers, the
+// format line exactly, and what it says shown escaped.
+TEST_F(Replays, HostileReplaysAreRefusedAsTheyAreRead) {
+    const std::string replay = Record(std::string(ToPlay) + "100 Z\n");
+    const std::string header = replay.substr(0, replay.find("\n30 -\n") + 1);
+    std::string tenBillion = header;
+    for (int i = 0; i < 10; ++i) tenBillion += "1000000000 " + std::string(i % 2 ? "Z" : "-") + "\n";
+    std::string games;
+    for (int i = 1; i <= 10001; ++i)
+        games += "# game " + std::to_string(i) + " first 1 last 2 stage 1 weapon 0 score 0 place 0 over 1\n";
+    const std::string manyGames = Replace(replay, HeaderLine(replay, "# game 1 ") + "\n", games);
+    const std::string lastLine = HeaderLine(replay, "# final ");
+    struct Case {
+        const char* what;
+        std::string text, said;
+    };
+    const Case cases[] = {
+        {"ten billion polls", tenBillion, "more than 30000002 polls, more than a recording holds"},
+        {"more games than a recording holds", manyGames, "(more games than a recording holds (10000))"},
+        {"frames beyond the longest recording",
+         Replace(replay, HeaderLine(replay, "# frames "), "# frames 999999999999999999"), "is damaged: # frames 9999"},
+        {"a game's last frame of 4e18", ForgeGame(replay, 1, "last", "4000000000000000000"), "is damaged: # game 1 "},
+        {"a number with a sign", ForgeGame(replay, 1, "score", "+5"), "is damaged: # game 1 "},
+        {"format 1x", Replace(replay, "# vantorel replay 1\n", "# vantorel replay 1x\n"),
+         "its first line \"# vantorel replay 1x\" names no format"},
+        {"control codes in the start", Replace(replay, HeaderLine(replay, "# started "), "# started \x1b[2J\x1b[H"),
+         "is damaged: # started \\x1b[2J\\x1b[H"},
+        {"control codes in the version", Replace(replay, HeaderLine(replay, "# game-version "), "# game-version 1\x1b[2J"),
+         "is damaged: # game-version 1\\x1b[2J"},
+        {"a final line without its hash", Replace(replay, lastLine, lastLine.substr(0, lastLine.rfind(' '))),
+         "is damaged: # final "},
+    };
+    setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
+    std::filesystem::create_directory(dir + "/tmp");
+    for (const Case& c : cases) {
+        Write(dir + "/h.replay", c.text);
+        for (const char* run : {"--verify h.replay", "--replay h.replay --game 1 --video h.mp4"}) {
+            EXPECT_EQ(Sim(run), 2) << c.what << ": " << run << ": " << Err();
+            const std::string err = Err();
+            EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+            EXPECT_EQ(err.find('\x1b'), std::string::npos) << c.what << ": a control code went out raw";
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp")) << c.what << ": a play folder was left";
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            EXPECT_EQ(e.path().filename().string().find("h.mp4"), std::string::npos)
+                << c.what << ": " << e.path() << " was left";
+    }
+    unsetenv("TMPDIR");
+
+    // 66 MB of alternating lines: refused with the memory its reading takes.
+    std::string big = header;
+    while (big.size() < 66000000) big += "1 Z\n1 -\n";
+    Write(dir + "/big.replay", big);
+    big.clear();
+    big.shrink_to_fit();
+    int status = 0;
+    const long peak = PeakKilobytesOf([&] { return Sim("--verify big.replay"); }, status);
+    EXPECT_EQ(status, 2) << Err();
+    EXPECT_NE(Err().find("changes of the input, more than a recording holds"), std::string::npos) << Err();
+    // What it costs is BM_ReplayRefuse66MBOfAlternatingLines' business.
+    std::printf("  a 66 MB replay refused with %ld kB at the most\n", peak);
+}
+
 // The sim's replay options play with the replay's tables and never read or
 // write the player's ranking.txt: neither the one beside the data it finds
 // in the folder it starts in, nor the one of the player's folder.  The
@@ -322,41 +513,78 @@ TEST(ReplayHeader, WhatIsWrittenIsRead) {
     EXPECT_EQ(back.final.frame, 4567);
 }
 
-// A replay file of one game on stage 1 with the given score and place.
-std::string StoredReplay(const std::string& started, int64_t score, int32_t place) {
+// A replay file started at `started` (its name's time) with one game on
+// stage 1 of the given score and place, or none.
+std::string StoredReplay(const std::string& stem, int64_t score, int32_t place, bool game = true) {
     replay::ReplayHeader h;
     h.gameVersion = replay::GameVersion();
-    h.started = started;
-    h.games = {{1, 2, 1, 0, score, place, true}};
+    h.started = stem.substr(0, 10) + " " + stem.substr(11, 2) + ":" + stem.substr(14, 2) + ":" +
+                stem.substr(17, 2) + " UTC";
+    if (game) h.games = {{1, 2, 1, 0, score, place, true}};
     std::string text;
     replay::WriteHeader(h, text);
     return text + "2 -\n";
 }
 
-TEST(ReplayStore, KeepsTopTenHoldersAndTheFiftyNewestOthers) {
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const replay::StoredReplay& r : replay::ListReplays(folder))
+        names.push_back(r.path.substr(folder.size() + 1));
+    return names;
+}
+
+TEST(ReplayStore, KeepsTopTenHoldersTheFiftyNewestOthersAndFiveWithoutAGame) {
     const std::string folder = MakeScratchDir("replay-store");
     int32_t ranking[90] = {};
     ranking[0] = 777777;  // stage 1, place 1, ROTATE
     for (int i = 0; i < 60; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "2026-01-01_00-00-%02d.replay", i);
-        Write(folder + "/" + name, StoredReplay("then", 100 + i, 0));
+        char stem[64];
+        std::snprintf(stem, sizeof stem, "2026-01-01_00-00-%02d", i);
+        Write(folder + "/" + stem + ".replay", StoredReplay(stem, 100 + i, 0));
+        std::snprintf(stem, sizeof stem, "2026-01-02_00-00-%02d", i);
+        if (i < 8) Write(folder + "/" + stem + ".replay", StoredReplay(stem, 0, 0, false));
     }
     // Ranked in and still in the table; ranked in but pushed out since.
-    Write(folder + "/2025-01-01_00-00-00.replay", StoredReplay("old", 777777, 1));
-    Write(folder + "/2025-01-01_00-00-01.replay", StoredReplay("old", 5000, 2));
+    Write(folder + "/2025-01-01_00-00-00.replay", StoredReplay("2025-01-01_00-00-00", 777777, 1));
+    Write(folder + "/2025-01-01_00-00-01.replay", StoredReplay("2025-01-01_00-00-01", 5000, 2));
     Write(folder + "/notes.txt", "not a replay\n");
     Write(folder + "/2024-01-01_00-00-00.replay", "damaged\n");
 
-    replay::PruneReplays(folder, ranking);
-    const std::vector<replay::StoredReplay> left = replay::ListReplays(folder);
-    EXPECT_EQ(left.size(), 51u);
-    EXPECT_EQ(left.front().path, folder + "/2026-01-01_00-00-59.replay") << "newest first";
-    EXPECT_EQ(left[49].path, folder + "/2026-01-01_00-00-10.replay") << "the 50 newest others";
-    EXPECT_EQ(left.back().path, folder + "/2025-01-01_00-00-00.replay") << "the top-ten holder stays";
+    // Without the player's tables only the sessions without a game go.
+    replay::PruneReplays(folder, nullptr, "");
+    EXPECT_EQ(replay::ListReplays(folder).size(), 60u + 2u + 5u);
+    EXPECT_EQ(NamesIn(folder)[0], "2026-01-02_00-00-07.replay") << "newest first";
+    EXPECT_EQ(NamesIn(folder)[5], "2026-01-01_00-00-59.replay") << "the five newest without a game";
+
+    replay::PruneReplays(folder, ranking, "");
+    const std::vector<std::string> left = NamesIn(folder);
+    ASSERT_EQ(left.size(), 5u + 51u);
+    EXPECT_EQ(left[5 + 49], "2026-01-01_00-00-10.replay") << "the 50 newest others";
+    EXPECT_EQ(left.back(), "2025-01-01_00-00-00.replay") << "the top-ten holder stays";
     EXPECT_EQ(access((folder + "/notes.txt").c_str(), F_OK), 0);
     EXPECT_EQ(access((folder + "/2024-01-01_00-00-00.replay").c_str(), F_OK), 0)
         << "a file that is not a readable replay is not ours to delete";
+}
+
+// A clock set back: the session's own replay is named (and started) before
+// fifty others, yet it is not pruned at its own exit; and the order is the
+// start written in the files, not their names.
+TEST(ReplayStore, TheSessionsOwnReplayIsKeptAndTheStartWrittenOrders) {
+    const std::string folder = MakeScratchDir("replay-own");
+    int32_t ranking[90] = {};
+    for (int i = 0; i < 55; ++i) {
+        char stem[64];
+        std::snprintf(stem, sizeof stem, "2026-06-01_00-00-%02d", i);
+        Write(folder + "/" + stem + ".replay", StoredReplay(stem, 100 + i, 0));
+    }
+    const std::string own = folder + "/2020-01-01_00-00-00.replay";
+    Write(own, StoredReplay("2020-01-01_00-00-00", 1, 0));
+    // Renamed by hand: its name sorts last, the start in it first.
+    Write(folder + "/zz.replay", StoredReplay("2019-01-01_00-00-00", 1, 0));
+    replay::PruneReplays(folder, ranking, own);
+    EXPECT_EQ(access(own.c_str(), F_OK), 0) << "the session's own replay was pruned";
+    EXPECT_NE(access((folder + "/zz.replay").c_str(), F_OK), 0) << "the oldest start goes first";
+    EXPECT_EQ(replay::ListReplays(folder).size(), 51u);
 }
 
 // `vantorel --replays` and the numbers `--replay N` takes: newest first, two
@@ -380,7 +608,11 @@ TEST(ReplayStore, TheListNewestFirstWithEachGame) {
     Write(folder + "/2026-12-18_19-40-12-2.replay",
           replayOf("2026-12-18 19:40:12 UTC", 100, {{20, 99, 3, 1, 0, 0, true}}));
     Write(folder + "/2026-12-18_19-40-12-10.replay", replayOf("2026-12-18 19:40:12 UTC", 50, {}));
-    Write(folder + "/2026-12-19_08-00-00.replay", replayOf("2026-12-19 08:00:00 UTC", 180000, {}));
+    const std::string recorded = replayOf("2026-12-19 08:00:00 UTC", 180000, {});
+    Write(folder + "/2026-12-19_08-00-00.replay", recorded);
+    replay::MarkVerified(folder + "/2026-12-19_08-00-00.replay", replay::Fingerprint(recorded));
+    // Vouched for once, edited since.
+    replay::MarkVerified(folder + "/2026-12-18_19-40-12-2.replay", replay::Fingerprint("another text"));
     Write(folder + "/2026-12-20_00-00-00.replay", "damaged\n");
     Write(folder + "/notes.txt", "not a replay\n");
 
@@ -393,12 +625,14 @@ TEST(ReplayStore, TheListNewestFirstWithEachGame) {
     std::free(text);
     EXPECT_EQ(listed, "replays in " + folder + " (newest first):\n"
               "  1  2026-12-19 08:00:00 UTC  1:00:00  0 games\n"
-              "  2  2026-12-18 19:40:12 UTC  0:00:01  0 games\n"
-              "  3  2026-12-18 19:40:12 UTC  0:00:02  1 game\n"
+              "  2  2026-12-18 19:40:12 UTC  0:00:01  0 games  (not verified)\n"
+              "  3  2026-12-18 19:40:12 UTC  0:00:02  1 game  (not verified)\n"
               "       game 1: stage 3  CURVE    score 0  not ranked\n"
-              "  4  2026-12-18 19:40:12 UTC  0:01:31  2 games\n"
+              "  4  2026-12-18 19:40:12 UTC  0:01:31  2 games  (not verified)\n"
               "       game 1: stage 1  ROTATE   score 12345  place 3\n"
-              "       game 2: stage 2  LOCK ON  score 500  unfinished\n");
+              "       game 2: stage 2  LOCK ON  score 500  unfinished\n"
+              "(not verified: edited, or recorded elsewhere; what it claims is its own word until "
+              "vantorel-sim --verify N accepts it)\n");
 
     struct Case {
         std::string asked, found, why;

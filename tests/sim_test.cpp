@@ -4,12 +4,16 @@
 
 #include <png.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Trace.h"
 #include "game_fixture.h"
 
 namespace {
@@ -111,6 +115,41 @@ TEST_F(Sim, SameScriptSameTraceAndReferenceTracesMatch) {
                                 ".jsonl' '" + dir + "/a.jsonl' --ignore-credit > '" + dir +
                                 "/diff.txt'";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << name << ":\n" << Slurp(dir + "/diff.txt");
+    }
+}
+
+// Only the frames a --shot saves are drawn.  A picture drawn after frames
+// that were not must equal the one of a run that drew every frame: from the
+// title through the weapon select into play, where the rows drawn on change.
+TEST_F(Sim, PicturesAfterUndrawnFramesEqualThoseOfARunDrawingEveryFrame) {
+    Write(dir + "/s.txt", "3 -\n1 Z\n12 -\n1 Z\n20 Z+Left\n8 Z+Up\n");
+    const int last = 45;
+    std::string everyFrame;
+    for (int f = 1; f <= last; ++f) everyFrame += " --shot " + std::to_string(f) + ":all" + std::to_string(f) + ".png";
+    ASSERT_EQ(Run("--input s.txt" + everyFrame), 0) << Err();
+    const int picked[] = {4, 16, 17, 30, last};
+    std::string some;
+    for (int f : picked) some += " --shot " + std::to_string(f) + ":some" + std::to_string(f) + ".png";
+    std::remove((dir + "/ranking.txt").c_str());
+    ASSERT_EQ(Run("--input s.txt" + some), 0) << Err();
+    for (int f : picked) {
+        const std::string drawn = Slurp(dir + "/all" + std::to_string(f) + ".png");
+        EXPECT_FALSE(drawn.empty()) << f;
+        EXPECT_EQ(Slurp(dir + "/some" + std::to_string(f) + ".png"), drawn) << "frame " << f;
+    }
+}
+
+// The trace's own integer writer gives the characters of std::to_chars,
+// at the borders of its short forms and at the ends of the range.
+TEST(TraceInt, SameCharactersAsToChars) {
+    const int64_t values[] = {0, 1, 9, 10, 11, 99, 100, 101, 999, 240000, -1, -9, -10, -99, -100,
+                              -123456789, std::numeric_limits<int64_t>::max(),
+                              std::numeric_limits<int64_t>::min()};
+    for (int64_t v : values) {
+        char ours[24], theirs[24];
+        const std::string a(ours, sim::WriteInt(ours, v));
+        const std::string b(theirs, std::to_chars(theirs, theirs + sizeof theirs, v).ptr);
+        EXPECT_EQ(a, b) << v;
     }
 }
 

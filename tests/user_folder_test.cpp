@@ -114,6 +114,28 @@ TEST_F(UserFolderTest, WithoutInstalledDataNothingIsMade) {
     EXPECT_FALSE(fs::exists(root_ / "home"));
 }
 
+// An earlier `make run` linked the player's folder to a build tree: with no
+// data beside the program the game plays there, and says where it looked
+// only when even that is gone.
+TEST_F(UserFolderTest, WithoutInstalledDataThePlayersLinkedFolderIsUsed) {
+    const fs::path folder = root_ / "home/.local/share/vantorel";
+    fs::create_directories(folder);
+    fs::create_symlink(inst_ / "cg.qda", folder / "cg.qda");
+    const std::string none = (root_ / "nowhere").string();
+    EXPECT_EQ(vplat::FindGameData(none.c_str()), folder.string());
+    ASSERT_TRUE(vplat::EnterPlayerFolder(none.c_str()));
+    EXPECT_EQ(fs::current_path(), folder);
+    EXPECT_EQ(fs::read_symlink(folder / "cg.qda"), inst_ / "cg.qda");  // left as it was
+
+    fs::current_path(work_);
+    fs::remove(folder / "cg.qda");
+    EXPECT_EQ(vplat::FindGameData(none.c_str()), "");
+    const std::string line = vplat::NoGameDataLine(none.c_str());
+    EXPECT_EQ(line.rfind("no game data (cg.qda, wave/, music.mid) in " + work_.string() + ", ", 0), 0u) << line;
+    EXPECT_NE(line.find(", " + none + " or " + folder.string()), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+}
+
 // Where the folder goes for each XDG_DATA_HOME: relative or empty values
 // are not usable base directories and fall back to the home folder.
 TEST_F(UserFolderTest, FolderFollowsXdgDataHomeElseHome) {

@@ -2,7 +2,10 @@
 // how channels restart and add up) and the picture scaler's colours.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,58 @@ TEST(VideoPicture, EvenScalesGiveOneColourSamplePerGamePixel) {
     EXPECT_NEAR(cb[cw], 102, 1);
     EXPECT_NEAR(cr[cw], 240, 1);
     EXPECT_EQ(cr[0], 128);
+}
+
+// At even factors the picture goes to ffmpeg at its own size in 4:4:4 and
+// ffmpeg enlarges it: the samples it encodes must be the ones the scaler
+// makes itself, on a picture of many colours in pixel-wide detail.
+TEST(VideoPicture, FfmpegsEnlargementOfTheNativePictureIsTheScalersPicture) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+    std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight);
+    uint32_t seed = 12345;
+    for (uint32_t& p : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        p = (seed >> 8) & 0xFFFFFF;
+    }
+    char dir[] = "/tmp/vantorel-video-scale.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string in = std::string(dir) + "/in.yuv", out = std::string(dir) + "/out.yuv";
+    for (int scale : {2, 4}) {
+        ASSERT_TRUE(video::PictureScaler::EncoderCanScale(scale));
+        video::PictureScaler s;
+        s.SetScale(scale);
+        const std::vector<uint8_t> native = s.ConvertNative(pixels.data());
+        std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(native.data()),
+                                                  static_cast<std::streamsize>(native.size()));
+        const std::string cmd = "ffmpeg -v error -y -f rawvideo -pix_fmt yuv444p -s 640x480 -i '" + in +
+                                "' -vf '" + video::EncoderScaling(scale) + "' -f rawvideo '" + out + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream f(out, std::ios::binary);
+        const std::vector<uint8_t> enlarged((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t>& own = s.Convert(pixels.data());
+        ASSERT_EQ(enlarged.size(), own.size()) << scale;
+        size_t differ = 0;
+        for (size_t i = 0; i < own.size(); ++i) differ += enlarged[i] != own[i];
+        EXPECT_EQ(differ, 0u) << "at " << scale << "x";
+    }
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+// The native picture is converted again only where it changed: after a
+// picture, a second one that differs in single pixels and whole rows comes
+// out as it does from a scaler that never saw the first.
+TEST(VideoPicture, ANativePictureAfterAnotherIsAsIfItCameFirst) {
+    std::vector<uint32_t> first(video::PictureWidth * video::PictureHeight, 0x000000);
+    for (size_t i = 0; i < first.size(); i += 7) first[i] = 0x3060C0;
+    std::vector<uint32_t> second = first;
+    second[0] = 0xFFFFFF;
+    second[second.size() - 1] = 0xFF0000;
+    for (int x = 0; x < video::PictureWidth; ++x) second[200 * video::PictureWidth + x] = 0x00FF00;
+    second[7] = 0x000000;
+    video::PictureScaler seen, fresh;
+    seen.ConvertNative(first.data());
+    EXPECT_EQ(seen.ConvertNative(second.data()), fresh.ConvertNative(second.data()));
+    EXPECT_EQ(seen.ConvertNative(first.data()), video::PictureScaler().ConvertNative(first.data()));
 }
 
 TEST(VideoPicture, OddScalesAverageTheColourTheyStraddle) {

@@ -188,7 +188,8 @@ void MenuFace::ListReplays() {
     std::vector<ReplayRow> rows;
     for (const replay::StoredReplay& r : replay::ListReplays(replay::ReplayFolder())) {
         const replay::ReplayHeader& h = r.header;
-        // "12-18 19:40 S1 ROTATE 12345 3RD 4:05": the best game of the session.
+        // "12-18 19:40 S1 ROTATE 12345 #3 4:05": the best game of the session,
+        // and "?" after one the store does not count as verified.
         const replay::GameEntry* best = nullptr;
         for (const replay::GameEntry& g : h.games)
             if (!best || g.score > best->score) best = &g;
@@ -201,6 +202,7 @@ void MenuFace::ListReplays() {
             line += " NO GAME";
         }
         line += " " + Clock(h.frames);
+        if (!r.verified) line += " ?";  // neither recorded nor verified by this game as it is
         rows.push_back({line, r.path});
     }
     menu_.SetReplays(std::move(rows));

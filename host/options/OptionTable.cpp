@@ -50,14 +50,16 @@ const OptionRow Rows[] = {
      "Window size as a multiple of 640 x 480: auto (the largest that fits) or 1 to 8",
      [](const HostOptions& o) { return WindowScaleName(o.windowScale); },
      "Make the window\n.I N\ntimes 640\\(mu480, from 1 to 8;\n.B auto\n"
-     "(the default) picks the largest that fits the desktop."},
+     "(the default) picks the largest that fits the desktop.\n"
+     "A size larger than the desktop is cut to the largest that fits, with one\n"
+     "line on standard error.\nThe window opens centred and can be made no smaller than 320\\(mu240."},
     {"scaling", 0, "MODE", nullptr, false, "picture scaling: sharp, integer, nearest, smooth",
      "sharp, integer, nearest or smooth",
      [](std::string_view v, OptionTargets& to) { return Assign(ParseScaling(v), to.host.scaling); },
      "How the picture is enlarged: sharp, integer, nearest or smooth",
      [](const HostOptions& o) { return std::string(ScalingName(o.scaling)); },
      "How the picture is enlarged:\n.B sharp\n"
-     "(whole multiples with crisp pixels, then smoothed to the final size; the default),\n"
+     "(whole multiples with crisp pixels, at least 2\\(mu, then smoothed to the final\nsize; the default),\n"
      ".B integer\n(whole multiples only, with black bars),\n.B nearest\nor\n.BR smooth ."},
     {"pacing", 0, "MODE", nullptr, false, "frame timing: sleep (saves power) or spin", "sleep or spin",
      [](std::string_view v, OptionTargets& to) { return Assign(ParsePacing(v), to.host.pacing); },
@@ -97,7 +99,11 @@ const OptionRow Rows[] = {
          return true;
      },
      "SoundFont (.sf2) for the music; empty: the system's standard places",
-     [](const HostOptions& o) { return o.soundFont; }, "The SoundFont the music is played with."},
+     [](const HostOptions& o) { return o.soundFont; },
+     "The SoundFont the music is played with.\n"
+     "A font that cannot be used (missing, not a SoundFont 2 file, cut short,\n"
+     "without presets, larger than 1\\ GiB) is named in one line on standard error,\n"
+     "and the standard places are tried after it."},
     {"settings", 0, "FILE", nullptr, true, "read the settings from FILE", AFileName,
      [](std::string_view v, OptionTargets& to) {
          to.launch.settingsPath = v;
@@ -113,7 +119,11 @@ const OptionRow Rows[] = {
          to.host.frameTimesPath = v;
          return true;
      },
-     nullptr, nullptr, "Write the time of every frame to\n.IR FILE ."},
+     nullptr, nullptr,
+     "Write the time of every frame to\n.IR FILE ,\n"
+     "one line per frame (its number and the time in microseconds), when the game\nends.\n"
+     "An existing\n.I FILE\nis never replaced: the log goes to\n.IR FILE.1 ,\nor the next free number.\n"
+     "Only a regular file or a new one is written; a device or a pipe gets nothing."},
     {"replays", 0, nullptr, "", false, "list the stored replays and exit", nullptr,
      [](std::string_view, OptionTargets& to) { return to.launch.listReplays = true; }, nullptr, nullptr,
      "List the stored replays, newest first: date, length, and per game the stage,\n"

@@ -1,10 +1,12 @@
 // Parsing the input script into runs of polls.
 #include "InputScript.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "KeyNames.h"
+#include "Printable.h"
 
 namespace replay {
 
@@ -129,19 +131,52 @@ bool ParseLine(const std::string& line, vplat::Script& out, std::string& why) {
 }  // namespace
 
 bool ParseScript(const std::string& text, vplat::Script& out, std::string& error) {
+    return ParseScript(text, out, error, ScriptLimits{INT64_MAX, INT64_MAX});
+}
+
+// The lines that may be script lines, counted without keeping anything.
+int64_t ScriptLineCount(std::string_view text) {
+    int64_t n = 0;
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t nl = text.find('\n', pos);
+        if (text[pos] != '#' && text[pos] != '\n') ++n;
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    }
+    return n;
+}
+
+bool ParseScript(std::string_view text, vplat::Script& out, std::string& error,
+                 const ScriptLimits& limits) {
     out = vplat::Script{};
+    // A file of more lines than the limit is refused before it takes the
+    // memory of their runs (the close line may follow the last run).
+    if (limits.runs < INT64_MAX && ScriptLineCount(text) > limits.runs + 1) {
+        error = "more than " + std::to_string(limits.runs) +
+                " changes of the input, more than a recording holds";
+        return false;
+    }
     size_t pos = 0;
     int lineNo = 0;
     while (pos < text.size()) {
         const size_t nl = text.find('\n', pos);
-        std::string raw = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? text.size() : nl + 1;
+        std::string raw(text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos));
+        pos = nl == std::string_view::npos ? text.size() : nl + 1;
         ++lineNo;
         const std::string line = Trim(raw.substr(0, raw.find('#')));
         if (line.empty()) continue;
         std::string why;
         if (!ParseLine(line, out, why)) {
-            error = "line " + std::to_string(lineNo) + ": " + why + ": " + Trim(raw);
+            error = "line " + std::to_string(lineNo) + ": " + replay::Printable(why) + ": " + replay::Printable(Trim(raw));
+            return false;
+        }
+        if (static_cast<int64_t>(out.runs.size()) > limits.runs) {
+            error = "more than " + std::to_string(limits.runs) +
+                    " changes of the input, more than a recording holds";
+            return false;
+        }
+        if (out.totalPolls > limits.polls) {
+            error = "more than " + std::to_string(limits.polls) +
+                    " polls, more than a recording holds";
             return false;
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Application.h"
+#include "Printable.h"
 #include "ReplayRun.h"
 #include "ReplayStore.h"
 #include "game/RunGame.h"
@@ -184,7 +185,7 @@ bool ResolveReplay(const std::string& fileOrNumber, std::string& path) {
         return false;
     }
     if (std::string ignored; !vplat::RealPath(path, path, ignored)) {
-        std::fprintf(stderr, "vantorel: %s: no such replay\n", path.c_str());
+        std::fprintf(stderr, "vantorel: %s: no such replay\n", Printable(path, 4096).c_str());
         return false;
     }
     return true;

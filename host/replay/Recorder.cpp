@@ -71,19 +71,19 @@ public:
     void SetOverlay(const uint32_t* argb, int w, int h) override { inner_.SetOverlay(argb, w, h); }
     void PushEvent(int vk) override { inner_.PushEvent(vk); }
     void ApplyOptions() override { inner_.ApplyOptions(); }
+    bool PictureWanted() override { return inner_.PictureWanted(); }
 
 private:
     Recorder& r_;
     vplat::Video& inner_;
 };
 
-Recorder::Recorder(RecordLimits limits) : limits_(limits) {}
+Recorder::Recorder(RecordLimits limits) : limits_(limits), games_(limits.games) {}
 Recorder::~Recorder() = default;
 
 void Recorder::Attach(vplat::Backend& backend, const std::string& started) {
     runs_.reset(new Run[limits_.runs]);
     hashes_.reset(new Checkpoint[limits_.frames / HashInterval + 1]);
-    games_.reset(new GameEntry[limits_.games]);
     started_ = started;
     innerInput_ = backend.input;
     innerVideo_ = backend.video;
@@ -138,10 +138,9 @@ void Recorder::Commit() {
     queueHead_ = queueTail_ = 0;
     for (const KeyName& k : KeyNames) {
         const bool newlyDown = (keys >> k.key & 1) && !(previousKeys_ >> k.key & 1);
-        const bool given = k.key == EventKeys[1] && handedOn_[1];
-        if (newlyDown && !given) queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
+        if (newlyDown) queue_[queueTail_++] = vplat::Event{vplat::Event::KeyDown, k.vk};
     }
-    handedOn_[0] = handedOn_[1] = false;
+    pausedF5Shown_ = false;
     previousKeys_ = keys;
     if (!stopped_) Append(keys | padBits_);
     if (polls_ == 1) StartUpDone();
@@ -176,10 +175,9 @@ bool Recorder::WaitEvent(vplat::Event& ev, int timeoutMs) {
 
 // Whether an event of the window goes on to the application now.  The
 // key-downs of Esc and F5 are taken at the next poll instead.  While the
-// host is paused no frame runs, so nothing the game sees depends on when
-// before the next poll a key-down comes: Esc goes on to end the pause, and
-// F5 goes on at once (to change the window now) and is written at the next
-// poll without being handed on again there.
+// host is paused no frame runs: Esc goes on to end the pause (and reaches
+// nothing else), and F5 goes on at once, written into the last poll
+// (TakePausedF5).
 bool Recorder::PassOn(const vplat::Event& ev) {
     if (ev.type == vplat::Event::Quit) {
         closed_ = true;  // right after the poll just taken
@@ -187,20 +185,49 @@ bool Recorder::PassOn(const vplat::Event& ev) {
     }
     const int key = ev.type == vplat::Event::KeyDown ? EventKeyOf(ev.vk) : -1;
     if (key < 0) return true;  // the game ignores every other key
-    if (vplat::Application.Paused()) {
-        // Each F5 of the pause changed the window and the game's flag at
-        // once; the poll after it can write one press or none, so it
-        // writes the one press that leaves the flag as the pause left it
-        // (two F5s in one pause, as the menu's full screen on and off, are
-        // none).
-        if (key == 1) {
-            pressed_[key] = !(handedOn_[key] && pressed_[key]);
-            handedOn_[key] = true;
-        }
-        return true;
-    }
+    if (vplat::Application.Paused()) return key == 0 || TakePausedF5();
     pressed_[key] = true;
     return false;
+}
+
+// An F5 while paused changes the window at once, and the game with it,
+// between the frame that was polled last and the next one: just where a
+// key-down of the last poll reaches the game.  So the last poll shows F5
+// down after an odd number of them and up after an even one, and the
+// replay makes the same changes at the same place, however many there
+// were.  When that poll had F5 down of its own (held, or pressed before
+// the pause) no key-down could be written there, and the F5 is not
+// handed on: the window stays as it is, as the replay will.
+bool Recorder::TakePausedF5() {
+    if (pollOpen_) Commit();
+    if (stopped_) return true;  // nothing more is recorded
+    const uint32_t f5 = 1u << vplat::KeyF5;
+    const bool shown = previousKeys_ & f5;
+    if ((shown && !pausedF5Shown_) || runCount_ == 0 || runCount_ >= limits_.runs - 1) return false;
+    pausedF5Shown_ = !shown;
+    RewriteLastPoll(previousKeys_ ^ f5);
+    return true;
+}
+
+// The last poll recorded, with other keys.
+void Recorder::RewriteLastPoll(uint32_t keys) {
+    Run& last = runs_[runCount_ - 1];
+    const uint32_t bits = (last.bits & ~KeyMask) | keys;
+    if (last.count > 1) {
+        --last.count;
+        runs_[runCount_++] = Run{1, bits};
+    } else {
+        last.bits = bits;
+    }
+    if (runCount_ >= 2) {
+        Run& before = runs_[runCount_ - 2];
+        if (before.bits == runs_[runCount_ - 1].bits && before.count < MaxRunLength) {
+            ++before.count;
+            --runCount_;
+        }
+    }
+    previousKeys_ = keys;
+    down_[1] = (keys >> EventKeys[1]) & 1;
 }
 
 // ---- frames ----
@@ -214,37 +241,10 @@ void Recorder::AfterFrame() {
     if (stopped_) return;
     const int64_t frame = FrameCount;
     if (frame % HashInterval == 0) hashes_[hashCount_++] = Checkpoint{frame, HashState()};
-    const bool ended = inGame_;
-    TrackGames(frame);
+    games_.AfterFrame(frame);
     // The last game the index has room for is recorded to its end.
-    if (frame >= limits_.frames || runCount_ >= limits_.runs - 1 ||
-        (gameCount_ >= limits_.games && !inGame_))
-        Stop(frame);
-    if (ended && !inGame_ && onGameOver) onGameOver();
-}
-
-void Recorder::TrackGames(int64_t frame) {
-    if (GameState == StateWeaponSelect && previousState_ != StateWeaponSelect)
-        selectEntered_ = frame;
-    if (GameState == StatePlay && !inGame_) {
-        GameEntry& g = games_[gameCount_++];
-        g = GameEntry{};
-        g.first = selectEntered_;
-        g.stage = StartStage + 1;
-        g.weapon = Weapon;
-        inGame_ = true;
-    }
-    if (inGame_) {
-        GameEntry& g = games_[gameCount_ - 1];
-        g.last = frame;
-        g.score = Score;
-        g.place = RankInPlace;
-        if (GameState != StatePlay) {
-            g.over = true;
-            inGame_ = false;
-        }
-    }
-    previousState_ = GameState;
+    if (frame >= limits_.frames || runCount_ >= limits_.runs - 1 || games_.Full()) Stop(frame);
+    if ((games_.GameEnded() || games_.EntryMade()) && onSaveDue) onSaveDue();
 }
 
 // The recording is full: it ends here, and the game plays on unrecorded.
@@ -295,7 +295,7 @@ std::string Recorder::Text() const {
     h.final = stopped_ ? final_ : Checkpoint{FrameCount, HashState()};
     h.frames = h.final.frame;
     std::memcpy(h.ranking, ranking_, sizeof ranking_);
-    h.games.assign(games_.get(), games_.get() + gameCount_);
+    h.games.assign(games_.begin(), games_.end());
     for (int64_t i = 0; i < hashCount_; ++i)
         if (hashes_[i].frame <= h.final.frame) h.hashes.push_back(hashes_[i]);
     std::string out;

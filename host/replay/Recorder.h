@@ -14,7 +14,8 @@
 // been pressed in the window (held while a pause ended, say) counts as up.  A key-down of Esc or F5
 // thus reaches the game at most one frame later than the window reported it.
 // While the host is paused no frame runs: Esc goes on to end the pause and
-// F5 changes the window at once, written at the next poll.
+// F5 changes the window at once, written into the last poll (so that any
+// number of them, in any order with the pause, plays back the same).
 #pragma once
 
 #include <cstdint>
@@ -22,15 +23,10 @@
 #include <string>
 
 #include "Backend.h"
+#include "GameIndex.h"
 #include "ReplayFile.h"
 
 namespace replay {
-
-// How long a session can be recorded: whichever comes first.
-inline constexpr int64_t MaxFrames = 30000000;   // 6 days 22 h 40 min at 50 frames a second
-inline constexpr int64_t MaxRuns = 1 << 20;      // changes of the input
-inline constexpr int64_t MaxGames = 10000;      // the last one recorded to its game over
-inline constexpr int64_t MaxRunLength = 1000000000;  // the longest line a script may hold
 
 // The limits a recorder is made with: the game's are the ones above; tests
 // make smaller ones to reach them.
@@ -53,15 +49,16 @@ public:
     // Once the game's loop has ended, before the main form is destroyed.
     void Finish();
 
-    // Called (when set) in the frame a game ended, to save the replay.
-    void (*onGameOver)() = nullptr;
+    // Called (when set) in the frame a game's ranking entry was made (once
+    // the ranking is saved) and in the frame a game ended, to save the replay.
+    void (*onSaveDue)() = nullptr;
 
     // The replay as it stands: after a game over, up to this frame; after
     // Finish, the whole session.  Allocates: for saving only.
     std::string Text() const;
 
     int64_t Polls() const { return polls_; }
-    int64_t GameCount() const { return gameCount_; }
+    int64_t GameCount() const { return games_.Count(); }
     const GameEntry& Game(int64_t i) const { return games_[i]; }
     bool Cut() const { return cut_; }
 
@@ -81,10 +78,11 @@ private:
     class WrappedVideo;
 
     bool PassOn(const vplat::Event& ev);
+    bool TakePausedF5();
+    void RewriteLastPoll(uint32_t keys);
     void Commit();
     void Append(uint32_t bits);
     void StartUpDone();
-    void TrackGames(int64_t frame);
     void Stop(int64_t frame);
     void WriteScript(std::string& out) const;
 
@@ -99,8 +97,7 @@ private:
     int64_t polls_ = 0;
     std::unique_ptr<Checkpoint[]> hashes_;
     int64_t hashCount_ = 0;
-    std::unique_ptr<GameEntry[]> games_;
-    int64_t gameCount_ = 0;
+    GameIndex games_;
     std::string started_;
     int32_t ranking_[90] = {};
 
@@ -112,15 +109,10 @@ private:
     // Esc and F5: pressed in the window since the last poll; down at it.
     bool pressed_[2] = {}, down_[2] = {};
     bool rawNow_[2] = {}, rawBefore_[2] = {};  // as the back end reported them
-    bool handedOn_[2] = {};  // handed on while paused: not again at the poll
+    bool pausedF5Shown_ = false;  // the last poll shows F5 for the pause's F5s
     vplat::Event queue_[vplat::KeyCount + 1];
     int queueHead_ = 0, queueTail_ = 0;
     bool closed_ = false;
-
-    // The index of games.
-    int32_t previousState_ = 0;
-    int64_t selectEntered_ = 0;
-    bool inGame_ = false;
 
     bool stopped_ = false, cut_ = false, finished_ = false;
     Checkpoint final_;

@@ -5,8 +5,10 @@
 // never in a frame; reading happens before a replay is played.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace replay {
@@ -15,6 +17,19 @@ namespace replay {
 inline constexpr int FormatVersion = 1;
 // State hashes are taken after every frame whose number is a multiple of this.
 inline constexpr int64_t HashInterval = 250;
+
+// How long a session can be recorded: whichever comes first.  A reader
+// refuses a replay that claims more than these.
+inline constexpr int64_t MaxFrames = 30000000;   // 6 days 22 h 40 min at 50 frames a second
+inline constexpr int64_t MaxRuns = 1 << 20;      // changes of the input
+inline constexpr int64_t MaxGames = 10000;      // the last one recorded to its game over
+inline constexpr int64_t MaxRunLength = 1000000000;  // the longest line a script may hold
+inline constexpr int64_t MaxHashLines = MaxFrames / HashInterval + 1;
+// The polls of the longest recording: the start-up sample, one a frame, and
+// the one at which the window closed.
+inline constexpr int64_t MaxPolls = MaxFrames + 2;
+// The game's score is a 32-bit number.
+inline constexpr int64_t MinScore = INT32_MIN, MaxScore = INT32_MAX;
 
 // The game's version: a replay of another version is refused.
 const char* GameVersion();
@@ -50,9 +65,11 @@ struct ReplayHeader {
 void WriteHeader(const ReplayHeader& header, std::string& out);
 
 // Reads the header's comment lines (the script lines are left to the script
-// parser).  False with a one-line reason for a file that is not a replay,
-// one of another format, or a damaged header line.
-bool ReadHeader(const std::string& text, ReplayHeader& header, std::string& why);
+// parser).  False with a one-line reason, its quoted text escaped, for a
+// file that is not a replay, one of another format, or a damaged header
+// line: one not exactly as the recorder writes it, or claiming more games,
+// hash lines or frames than a recording holds.
+bool ReadHeader(std::string_view text, ReplayHeader& header, std::string& why);
 
 const char* WeaponName(int32_t weapon);
 

@@ -2,6 +2,7 @@
 // folder with the data and the replay's own ranking.  See ReplayRun.h.
 #include "ReplayRun.h"
 
+#include "Printable.h"
 #include "InputScript.h"
 #include "ReplayStore.h"
 #include "os/FileRead.h"
@@ -48,28 +49,36 @@ ReplayProblem PrepareReplay(const std::string& file, int64_t game, const std::st
                             ReplayRun& out, std::string& why) {
     out = ReplayRun{};
     out.file = file;
-    std::string text, reason;
-    if (!replay::ReadWholeFile(file, text, reason)) {
-        why = vplat::FullPath(file) + ": " + reason;
-        return ReplayProblem::Unreadable;
-    }
-    if (!replay::ReadHeader(text, out.header, reason)) {
-        why = file + ": " + reason;
-        return ReplayProblem::Unreadable;
-    }
-    if (out.header.gameVersion != replay::GameVersion()) {
-        why = file + ": recorded by vantorel " + out.header.gameVersion + "; this is vantorel " +
-              replay::GameVersion() + ", which may play it differently";
-        return ReplayProblem::OtherVersion;
-    }
-    if (!ParseScript(text, out.script, reason)) {
-        why = file + ": " + reason;
-        return ReplayProblem::Unreadable;
+    const std::string name = replay::Printable(file, 4096);
+    std::string reason;
+    {
+        // The text is let go as soon as it is read: a replay takes no more
+        // memory than its script's runs need.
+        std::vector<uint8_t> bytes;
+        if (!replay::ReadReplayBytes(file, bytes, reason)) {
+            why = replay::Printable(vplat::FullPath(file), 4096) + ": " + reason;
+            return ReplayProblem::Unreadable;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!replay::ReadHeader(text, out.header, reason)) {
+            why = name + ": " + reason;
+            return ReplayProblem::Unreadable;
+        }
+        if (out.header.gameVersion != replay::GameVersion()) {
+            why = name + ": recorded by vantorel " + out.header.gameVersion + "; this is vantorel " +
+                  replay::GameVersion() + ", which may play it differently";
+            return ReplayProblem::OtherVersion;
+        }
+        if (!ParseScript(text, out.script, reason, ScriptLimits{replay::MaxRuns, replay::MaxPolls})) {
+            why = name + ": " + reason;
+            return ReplayProblem::Unreadable;
+        }
+        out.fingerprint = replay::Fingerprint(text);
     }
     if (game != 0) {
         const int64_t count = static_cast<int64_t>(out.header.games.size());
         if (game < 1 || game > count) {
-            why = file + " holds " + std::to_string(count) + " game" + (count == 1 ? "" : "s") +
+            why = name + " holds " + std::to_string(count) + " game" + (count == 1 ? "" : "s") +
                   ", not a game " + std::to_string(game);
             return ReplayProblem::Unreadable;
         }

@@ -21,6 +21,7 @@ struct ReplayRun {
     int64_t firstShown = 0;  // frames before this one run but are not shown
     int64_t lastFrame = -1;  // the last frame to run; -1: the whole replay
     std::string playFolder;  // a fresh temporary folder; RemovePlayFolder ends it
+    uint64_t fingerprint = 0;  // of the whole file, to mark it verified
 };
 
 enum class ReplayProblem {

@@ -3,9 +3,12 @@
 #include "ReplayStore.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstring>
 #include <ctime>
 
+#include "Printable.h"
+#include "VerifiedMark.h"
 #include "os/FileRead.h"
 #include "os/FileStatus.h"
 #include "os/FileWrite.h"
@@ -43,10 +46,22 @@ NameOrder OrderOf(const std::string& name) {
     return o;
 }
 
-// Newest first.
-bool StartedLater(const std::string& a, const std::string& b) {
-    const NameOrder x = OrderOf(a), y = OrderOf(b);
+// Newest first: by the start written in the replay (a clock set back
+// makes names that sort wrongly), then by the name's counter.
+bool StartedLater(const StoredReplay& a, const StoredReplay& b) {
+    if (a.header.started != b.header.started) return a.header.started > b.header.started;
+    const std::string an = a.path.substr(a.path.rfind('/') + 1), bn = b.path.substr(b.path.rfind('/') + 1);
+    const NameOrder x = OrderOf(an), y = OrderOf(bn);
     return x.stem != y.stem ? x.stem > y.stem : x.number > y.number;
+}
+
+void Delete(const std::string& path) {
+    // Another session pruning at the same moment may have been first.
+    if (std::string why; !vplat::RemoveFile(path, why) && vplat::StampOf(path.c_str()).exists)
+        std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", Printable(path, 4096).c_str(),
+                     why.c_str());
+    if (std::string ignored; vplat::StampOf(VerifiedPath(path).c_str()).exists)
+        vplat::RemoveFile(VerifiedPath(path), ignored);
 }
 
 }  // namespace
@@ -103,6 +118,7 @@ bool ReplaySaver::Save(const std::string& text) {
     }
     if (ok) {
         lastFailure_.clear();
+        MarkVerified(path_, Fingerprint(text));  // its claims are the game's own
         return true;
     }
     // The same failure at every game over is told once.
@@ -123,18 +139,33 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& why)
     return true;
 }
 
+bool ReadReplayBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    vplat::FileContents file = vplat::ReadWholeFile(path, vplat::FileKind::Replay);
+    if (file.status != vplat::ReadStatus::Read) {
+        why = file.reason;
+        return false;
+    }
+    bytes = std::move(file.bytes);
+    return true;
+}
+
 std::vector<StoredReplay> ListReplays(const std::string& folder) {
     std::vector<std::string> names;
     for (const std::string& name : vplat::FolderEntries(folder))
         if (name[0] != '.' && EndsWith(name, ReplaySuffix)) names.push_back(name);
-    std::sort(names.begin(), names.end(), StartedLater);
     std::vector<StoredReplay> out;
     for (const std::string& name : names) {
         StoredReplay r;
         r.path = folder + "/" + name;
-        std::string text, why;
-        if (ReadWholeFile(r.path, text, why) && ReadHeader(text, r.header, why)) out.push_back(r);
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!ReadReplayBytes(r.path, bytes, why)) continue;
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (!ReadHeader(text, r.header, why)) continue;
+        r.verified = IsVerified(r.path, Fingerprint(text));
+        out.push_back(std::move(r));
     }
+    std::sort(out.begin(), out.end(), StartedLater);
     return out;
 }
 
@@ -148,38 +179,70 @@ bool HoldsTopTenEntry(const ReplayHeader& h, const int32_t ranking[90]) {
     return false;
 }
 
-void PruneReplays(const std::string& folder, const int32_t ranking[90]) {
-    int others = 0;
+void PruneReplays(const std::string& folder, const int32_t* ranking, const std::string& own) {
+    int withGames = 0, withoutGames = 0;
     for (const StoredReplay& r : ListReplays(folder)) {
-        if (HoldsTopTenEntry(r.header, ranking)) continue;
-        if (++others <= KeptOthers) continue;
-        if (std::string why; !vplat::RemoveFile(r.path, why))
-            std::fprintf(stderr, "vantorel: cannot delete the old replay %s: %s\n", r.path.c_str(), why.c_str());
+        if (r.path == own) continue;
+        if (r.header.games.empty()) {
+            if (++withoutGames > KeptWithoutGames) Delete(r.path);
+            continue;
+        }
+        // Without the player's own tables no replay with a game can be
+        // judged: they are all kept until the tables are known again.
+        if (!ranking || HoldsTopTenEntry(r.header, ranking)) continue;
+        if (++withGames > KeptOthers) Delete(r.path);
     }
+}
+
+int RemoveStaleTemporaries(const std::string& folder) {
+    constexpr int64_t StaleSeconds = 60;
+    int removed = 0;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    for (const std::string& name : vplat::FolderEntries(folder)) {
+        const size_t tmp = name.rfind(".tmp-");
+        if (tmp == std::string::npos || tmp + 11 != name.size()) continue;
+        const std::string target = name.substr(0, tmp);
+        if (!EndsWith(target, ReplaySuffix) && !EndsWith(target, VerifiedSuffix)) continue;
+        const std::string path = folder + "/" + name;
+        // A link is never followed out of the folder: only plain files go.
+        if (vplat::IsLink(path)) continue;
+        const vplat::FileStamp st = vplat::StampOf(path.c_str());
+        if (!st.exists || !st.regular || now - st.modifiedNs / 1000000000 < StaleSeconds) continue;
+        if (std::string why; vplat::RemoveFile(path, why)) ++removed;
+    }
+    return removed;
 }
 
 int PrintReplayList(const std::string& folder, std::FILE* out) {
     const std::vector<StoredReplay> list = ListReplays(folder);
+    const std::string shownFolder = Printable(folder, 4096);
     if (list.empty()) {
-        std::fprintf(out, "no replays in %s\n", folder.c_str());
+        std::fprintf(out, "no replays in %s\n", shownFolder.c_str());
         return 0;
     }
-    std::fprintf(out, "replays in %s (newest first):\n", folder.c_str());
+    std::fprintf(out, "replays in %s (newest first):\n", shownFolder.c_str());
+    bool someUnverified = false;
     for (size_t i = 0; i < list.size(); ++i) {
         const ReplayHeader& h = list[i].header;
         const int64_t seconds = h.frames / 50;
-        std::fprintf(out, "%3zu  %s  %d:%02d:%02d  %zu game%s\n", i + 1, h.started.c_str(),
-                     static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-                     static_cast<int>(seconds % 60), h.games.size(), h.games.size() == 1 ? "" : "s");
+        someUnverified = someUnverified || !list[i].verified;
+        std::fprintf(out, "%3zu  %s  %lld:%02d:%02d  %zu game%s%s\n", i + 1, Printable(h.started).c_str(),
+                     static_cast<long long>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                     static_cast<int>(seconds % 60), h.games.size(), h.games.size() == 1 ? "" : "s",
+                     list[i].verified ? "" : "  (not verified)");
         for (size_t g = 0; g < h.games.size(); ++g) {
             const GameEntry& e = h.games[g];
             char place[32] = "not ranked";
-            if (e.place > 0) std::snprintf(place, sizeof place, "place %d", e.place);
             if (!e.over) std::snprintf(place, sizeof place, "unfinished");
+            if (e.place > 0) std::snprintf(place, sizeof place, "place %d", e.place);
             std::fprintf(out, "       game %zu: stage %d  %-7s  score %lld  %s\n", g + 1, e.stage,
                          WeaponName(e.weapon), static_cast<long long>(e.score), place);
         }
     }
+    if (someUnverified)
+        std::fprintf(out,
+                     "(not verified: edited, or recorded elsewhere; what it claims is its own word until "
+                     "vantorel-sim --verify N accepts it)\n");
     return 0;
 }
 
@@ -195,7 +258,7 @@ bool FindReplay(const std::string& fileOrNumber, const std::string& folder, std:
     const std::vector<StoredReplay> list = ListReplays(folder);
     const size_t n = std::stoul(fileOrNumber);
     if (n < 1 || n > list.size()) {
-        why = "no replay number " + fileOrNumber + " in " + folder + " (vantorel --replays lists " +
+        why = "no replay number " + fileOrNumber + " in " + Printable(folder, 4096) + " (vantorel --replays lists " +
               std::to_string(list.size()) + ")";
         return false;
     }

@@ -33,6 +33,7 @@ public:
     void SetClientSize(int, int) override {}
     void HideCursor() override {}
     bool PollEvent(Event& ev) override { return b_.PollEvent(ev); }
+    bool PictureWanted() override { return b_.PictureWanted(); }
 private:
     HeadlessBackend& b_;
 };

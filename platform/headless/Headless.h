@@ -40,10 +40,15 @@ public:
     // The file of the sound last played on `channel` ("" for none yet).
     const char* WaveOnChannel(int channel) const;
     uint32_t ClockRead() { return clock_++; }
+    // Whether the next frame's picture is drawn (yes until told otherwise):
+    // the runner wants only those it saves or records.
+    bool PictureWanted() const { return pictureWanted_; }
+    void SetPictureWanted(bool wanted) { pictureWanted_ = wanted; }
 
 private:
     ScriptPlayer script_;
     uint32_t clock_ = 0;
+    bool pictureWanted_ = true;
     bool started_[32] = {};
     std::vector<std::string> wavePaths_;  // by handle
     int channelHandle_[32] = {};          // handle + 1; 0: nothing played

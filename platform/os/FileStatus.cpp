@@ -22,6 +22,7 @@ FileStamp StampOf(const char* path) {
         return stamp;
     }
     stamp.exists = true;
+    stamp.regular = S_ISREG(st.st_mode);
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;
     stamp.size = static_cast<uint64_t>(st.st_size);

@@ -11,6 +11,7 @@ namespace vplat {
 
 struct FileStamp {
     bool exists = false;
+    bool regular = false;  // a plain file (not a folder, device, pipe or socket)
     int error = 0;  // errno of the look when it failed for a reason other than absence
     uint64_t device = 0, inode = 0, size = 0;
     int64_t modifiedNs = 0, changedNs = 0;

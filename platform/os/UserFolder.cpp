@@ -11,7 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "NoWriteSession.h"
 #include "../HostMessages.h"
@@ -35,9 +38,9 @@ std::string Problem(const std::string& what, const std::string& path, int err) {
     return what + " " + path + " (" + std::strerror(err) + ")";
 }
 
-// The data folder beside the running program, so that a tree installed with
-// a prefix other than the configured one still finds its own data.
-std::string DataBesideProgram() {
+// The folder of the running program, with its trailing slash; empty when
+// the system does not say.
+std::string ProgramFolder() {
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return {};
@@ -45,22 +48,40 @@ std::string DataBesideProgram() {
     const size_t slash = dir.rfind('/');
     if (slash == std::string::npos) return {};
     dir.resize(slash + 1);
-    return dir + VANTOREL_DATADIR_FROM_BINDIR;
+    return dir;
 }
 
-// The folder's full name without "..", so the links read plainly.
+// The folder's full name without "..", so the links and messages read
+// plainly; a folder that is not there is tidied by its name alone.
 std::string Resolved(const std::string& path) {
     char full[PATH_MAX];
-    return realpath(path.c_str(), full) ? std::string(full) : path;
+    if (realpath(path.c_str(), full)) return full;
+    std::string tidy = std::filesystem::path(path).lexically_normal().string();
+    if (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+    return tidy;
+}
+
+// Where data is looked for outside the working directory, in order: a
+// build tree's data/ beside the program (the built binary run from
+// anywhere), the installed layout beside the program (a tree installed
+// under another prefix), then the configured installed folder.
+std::vector<std::string> DataPlacesBesideProgram(const char* installedDataDir) {
+    std::vector<std::string> places;
+    if (const std::string dir = ProgramFolder(); !dir.empty()) {
+        places.push_back(Resolved(dir + "data"));
+        places.push_back(Resolved(dir + VANTOREL_DATADIR_FROM_BINDIR));
+    }
+    if (installedDataDir && *installedDataDir) {
+        const std::string configured = Resolved(installedDataDir);
+        if (std::find(places.begin(), places.end(), configured) == places.end())
+            places.push_back(configured);
+    }
+    return places;
 }
 
 std::string FindInstalledData(const char* installedDataDir) {
-    const std::string beside = DataBesideProgram();
-    if (!beside.empty() && Exists(beside + "/cg.qda")) return Resolved(beside);
-    if (installedDataDir && *installedDataDir) {
-        const std::string configured = installedDataDir;
-        if (Exists(configured + "/cg.qda")) return Resolved(configured);
-    }
+    for (const std::string& place : DataPlacesBesideProgram(installedDataDir))
+        if (Exists(place + "/cg.qda")) return place;
     return {};
 }
 
@@ -178,25 +199,47 @@ bool MakeSharedFolders(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool MarksGameFolder(const std::string& folder) {
+    struct stat st;
+    return lstat((folder + "/cg.qda").c_str(), &st) == 0;
+}
+
+bool HoldsGameData(const std::string& folder) {
+    struct stat st;
+    for (const char* name : GameDataNames)
+        if (lstat((folder + "/" + name).c_str(), &st) == 0) return true;
+    return false;
+}
+
 std::string FindGameData(const char* installedDataDir) {
     if (Exists("cg.qda")) return Resolved(".");
+    if (const std::string data = FindInstalledData(installedDataDir); !data.empty()) return data;
     const std::string player = PlayerFolder();
     if (!player.empty() && Exists(player + "/cg.qda")) return Resolved(player);
-    const std::string beside = DataBesideProgram();  // ends in the installed layout's part
-    const std::string programFolder =
-        beside.empty() ? "" : beside.substr(0, beside.size() - std::strlen(VANTOREL_DATADIR_FROM_BINDIR));
-    if (!programFolder.empty() && Exists(programFolder + "data/cg.qda"))
-        return Resolved(programFolder + "data");  // a build tree
-    return FindInstalledData(installedDataDir);
+    return {};
+}
+
+std::string NoGameDataLine(const char* installedDataDir) {
+    std::vector<std::string> looked{Resolved(".")};
+    for (const std::string& place : DataPlacesBesideProgram(installedDataDir)) looked.push_back(place);
+    if (const std::string player = PlayerFolder(); !player.empty()) looked.push_back(player);
+    std::string line = "no game data (cg.qda, wave/, music.mid) in ";
+    for (size_t i = 0; i < looked.size(); ++i) {
+        if (i > 0) line += i + 1 == looked.size() ? " or " : ", ";
+        line += looked[i];
+    }
+    return line;
 }
 
 bool EnterPlayerFolder(const char* installedDataDir) {
-    // Anything named cg.qda, even a broken link, marks a game folder (a
-    // build tree or a test's data folder): its faults are for the readers.
-    struct stat st;
-    if (lstat("cg.qda", &st) == 0) return false;
+    if (MarksGameFolder(".")) return false;
     const std::string data = FindInstalledData(installedDataDir);
-    if (data.empty()) return false;
+    if (data.empty()) {
+        // No data beside the program, but the player's folder links some
+        // (an earlier `make run`): play there.
+        const std::string player = PlayerFolder();
+        return !player.empty() && Exists(player + "/cg.qda") && chdir(player.c_str()) == 0;
+    }
     std::string problem;
     if (UsePlayerFolder(PlayerFolder(), data, problem)) return true;
     // The installed data is there to play from; only the scores have no

@@ -14,9 +14,10 @@ inline constexpr const char* GameDataNames[] = {"cg.qda", "wave", "music.mid"};
 // that directory holds no cg.qda (the game was started from a menu or an
 // unrelated shell) and an installed copy of the data is found, this makes
 // $XDG_DATA_HOME/vantorel (default ~/.local/share/vantorel), links the
-// installed data into it and changes into it.  The installed data is looked
-// for beside the program first (a tree installed under another prefix), then
-// in installedDataDir.  When that folder cannot be made or used (a file in
+// installed data into it and changes into it.  The data is looked for
+// beside the program first (a build tree's data/, then a tree installed
+// under another prefix), then in installedDataDir; when there is none but
+// the player's folder already links some, the game plays there.  When that folder cannot be made or used (a file in
 // its place or on the way, a read-only or full file system, no home
 // folder), the game changes into the installed data itself and the session
 // writes no file at all (NoWriteSession.h), with one line on standard error
@@ -44,10 +45,24 @@ bool MakeFolders(const std::string& path, std::string& problem);
 // folder afterwards.  Says nothing.
 bool MakeSharedFolders(const std::string& path);
 
+// Whether the folder is a game folder: anything named cg.qda, even a broken
+// link, marks one (a build tree, a test's data folder, a player's copy),
+// and its faults are for the readers to report.
+bool MarksGameFolder(const std::string& folder);
+
+// Whether the folder holds any of GameDataNames, even a broken link: a
+// folder the player named plays with whatever part of the data is there.
+bool HoldsGameData(const std::string& folder);
+
 // The folder whose data the game would play with, as a full path: the
-// working directory when it holds cg.qda, else the player's folder when it
-// does, else a build tree's data/ or the installed data beside the program,
-// else installedDataDir.  Empty when there is none.
+// working directory when it holds cg.qda, else the data beside the program
+// (a build tree's data/, then the installed layout), else
+// installedDataDir, else the player's folder when it holds data.  Empty
+// when there is none.
 std::string FindGameData(const char* installedDataDir);
+
+// When FindGameData finds nothing: the start of a line, without the
+// program's prefix, naming every folder looked in.
+std::string NoGameDataLine(const char* installedDataDir);
 
 }  // namespace vplat

@@ -45,7 +45,12 @@ PictureLayout LayOutPicture(int outW, int outH, Scaling mode, int picW, int picH
         case Scaling::Sharp:
             if (whole < 1 || r.w != whole * picW || r.h != whole * picH) {
                 r.linear = true;
+                // Between 1x and 2x a smooth step up from 1x is all blur:
+                // blown up to 2x first, the smooth step down blends only
+                // where pixels meet.  From 2x the whole multiple below
+                // leaves less than half a pixel to blend.
                 if (whole > 1) r.prescale = whole;
+                else if (whole == 1) r.prescale = 2;
             }
             break;
     }

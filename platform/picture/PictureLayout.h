@@ -9,7 +9,8 @@ namespace vplat {
 struct PictureLayout {
     int x = 0, y = 0, w = 0, h = 0;  // the picture's rectangle in the output
     bool linear = false;             // the last step filters linearly
-    int prescale = 0;                // > 1: first blown up this many times, nearest-neighbour
+    int prescale = 0;                // > 1: first blown up this many times, nearest-neighbour,
+                                     // then scaled (up or down) to w x h
 };
 
 PictureLayout LayOutPicture(int outW, int outH, Scaling mode, int picW = 640, int picH = 480);

@@ -25,6 +25,10 @@ private:
 // The main window once Video::Open has made it; null before and after.
 SDL_Window* MainWindow();
 
+// Makes the window's placement hint (under X11) name the place its frame
+// was moved to; nothing elsewhere.
+void HintWindowPlace(SDL_Window* window, int frameX, int frameY);
+
 // Joystick hot-plug events, routed here by the event loop.
 void HandleJoystickEvent(const SDL_Event& ev);
 // A pad button pressed, routed here by the event loop: records a pause

@@ -6,8 +6,11 @@
 // while its voices ring out; the once-a-second poll would then leave a long
 // hole before the restart.  So the tune counts as stopped once the mixer has
 // played as much audio as the file lasts (time paused not counted).
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,6 +27,18 @@ namespace vplat::sdl {
 namespace {
 
 bool soundFontSet = false;
+
+// FluidSynth loads a soundfont with OpenMP, whose workers (one per core)
+// then spin between its parallel steps: at start-up that was a third of the
+// program's CPU and delayed the first picture.  OpenMP read its thread
+// count when it was loaded, with the program, so the setting is made
+// through its call, which FluidSynth brought in; a count the player set
+// in OMP_NUM_THREADS is left alone.
+void OneSynthesiserThread() {
+    if (std::getenv("OMP_NUM_THREADS")) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+}
 
 // Audio frames the mixer has produced while the tune was started and not
 // paused; written by the audio thread, read by the poll.
@@ -149,13 +164,14 @@ bool SdlMusic::Status(char* mode, size_t len) {
 bool SetUpMusic() {
     soundFontSet = false;
     if (!AudioDeviceOpen()) return false;
-    std::string why;
-    const std::string font = FindSoundFont(Options().soundFont, why);
-    if (!why.empty()) std::fprintf(stderr, "vantorel: %s\n", why.c_str());
+    std::vector<std::string> complaints;
+    const std::string font = FindSoundFont(Options().soundFont, complaints);
+    for (const std::string& line : complaints) std::fprintf(stderr, "vantorel: %s\n", line.c_str());
     if (!font.empty()) {
         // Named explicitly: otherwise FluidSynth takes whatever the system's
         // default is, and the tune sounds different from machine to machine.
         Mix_Init(MIX_INIT_MID);
+        OneSynthesiserThread();
         soundFontSet = Mix_SetSoundFonts(font.c_str()) != 0;
         if (soundFontSet) {
             RegisterTuneClock();

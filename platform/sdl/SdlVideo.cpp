@@ -14,13 +14,10 @@
 #include "picture/PictureLayout.h"
 #include "picture/PngFile.h"
 #include "SdlLocal.h"
+#include "picture/WindowPlacement.h"
 
 namespace vplat::sdl {
 namespace {
-
-// The form's own place, kept when the window opens at 1x.
-constexpr int WindowX = 79;
-constexpr int WindowY = 40;
 
 // The game's icon, drawn for the desktop entry (generated at build time).
 #include "WindowIcon.inc"
@@ -66,8 +63,10 @@ private:
     // change is drawn again only then (on a software renderer drawing is
     // most of a frame's work, and the title changes one frame in three).
     bool redraw_ = true;
+    bool showingPaused_ = false;  // the window shows the paused picture
     bool fullScreen_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // size and place before full screen
+    bool wasMaximised_ = false;      // the window was maximised before full screen
     bool startFullScreen_ = false;   // an F5 is handed out first
 };
 
@@ -84,7 +83,17 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
         return false;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    window = SDL_CreateWindow(caption, WindowX, WindowY, width, height, SDL_WINDOW_RESIZABLE);
+    // Opened at the size it will have as far as it is known without the
+    // frame, so that no window larger than the desktop ever appears;
+    // PlaceWindow settles size and place once the frame is known.
+    SDL_Rect usable;
+    const int scale = SDL_GetDisplayUsableBounds(0, &usable) == 0
+                          ? vplat::PlaceWindow({usable.x, usable.y, usable.w, usable.h}, {},
+                                               Options().windowScale, width, height)
+                                .scale
+                          : 1;
+    window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                              height * scale, SDL_WINDOW_RESIZABLE);
     if (!window) {
         Fail(why, whyLen, "no display");
         return false;
@@ -105,15 +114,11 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
     return true;
 }
 
-struct Frame {
-    int top = 0, left = 0, bottom = 0, right = 0;
-};
-
 // The window manager's frame around the window.  It is told to SDL a moment
 // after the window is mapped; without a window manager there is none.
-Frame WindowFrame(SDL_Window* window) {
+FrameSize WindowFrame(SDL_Window* window) {
     constexpr int Tries = 20, TryMs = 10;
-    Frame f;
+    FrameSize f;
     for (int i = 0; i < Tries; ++i) {
         SDL_PumpEvents();
         if (SDL_GetWindowBordersSize(window, &f.top, &f.left, &f.bottom, &f.right) == 0 &&
@@ -121,29 +126,32 @@ Frame WindowFrame(SDL_Window* window) {
             return f;
         SDL_Delay(TryMs);
     }
-    return Frame{};
+    return FrameSize{};
 }
 
-// The largest whole multiple of the picture that fits the desktop's usable
-// area with the window's frame, centred there; at 1x the form's own place.
+// The player's scale (or the largest whole multiple) cut to what fits the
+// desktop's usable area with the window's frame, centred there; the
+// smallest size the player may give it; a placement hint that names where
+// it went.
 void SdlVideo::PlaceWindow(int width, int height) {
+    SDL_SetWindowMinimumSize(window, width / MinimumWindowDivisor, height / MinimumWindowDivisor);
     SDL_Rect usable;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
-    if (Options().windowScale == 0 && LargestWindowScale(usable.w, usable.h, 0, 0, width, height) == 1)
-        return;  // 1x even without a frame: stay at the form's place
-    const Frame f = WindowFrame(window);
-    const int top = f.top, left = f.left, frameW = f.left + f.right, frameH = f.top + f.bottom;
-    const int scale = Options().windowScale > 0
-                          ? Options().windowScale
-                          : LargestWindowScale(usable.w, usable.h, frameW, frameH, width, height);
-    if (scale == 1) return;
-    const int w = width * scale, h = height * scale;
-    SDL_SetWindowSize(window, w, h);
-    const int x = usable.x + (usable.w - (w + frameW)) / 2 + left;
-    const int y = usable.y + (usable.h - (h + frameH)) / 2 + top;
-    SDL_SetWindowPosition(window, x < usable.x + left ? usable.x + left : x,
-                          y < usable.y + top ? usable.y + top : y);
+    const FrameSize frame = WindowFrame(window);
+    const WindowPlacement p =
+        vplat::PlaceWindow({usable.x, usable.y, usable.w, usable.h}, frame, Options().windowScale, width, height);
+    if (p.cut)
+        std::fprintf(stderr,
+                     "vantorel: scale %d (%d x %d) does not fit the %d x %d desktop; the window opens at %dx\n",
+                     Options().windowScale, width * Options().windowScale, height * Options().windowScale,
+                     usable.w, usable.h, p.scale);
+    // Without a window manager the window was made at this size and place
+    // (and anyone who moved it since, a test's grid say, keeps their place).
+    if (!(frame.top || frame.left || frame.bottom || frame.right)) return;
+    SDL_SetWindowSize(window, width * p.scale, height * p.scale);
+    SDL_SetWindowPosition(window, p.x, p.y);
+    HintWindowPlace(window, p.frameX, p.frameY);
 }
 
 void SdlVideo::SetIcon() {
@@ -245,6 +253,8 @@ void SdlVideo::Present(const uint32_t* pixels, int width, int height, const RowS
     if ((width != texW_ || height != texH_) && !MakeTextures(width, height)) return;
     const int pitch = width * int(sizeof(uint32_t));
     pausedDrawn_ = false;
+    if (showingPaused_) redraw_ = true;
+    showingPaused_ = false;
     // last_ is kept for the screenshot, the paused picture and the next
     // frame's comparison; only the rows that changed are sent.
     if (!haveLast_ || textureStale_) {
@@ -275,9 +285,14 @@ void SdlVideo::ShowPaused() {
         else DrawPausedPicture(last_.data(), paused_.data(), texW_, texH_);
         SDL_UpdateTexture(pausedTexture_, nullptr, paused_.data(), texW_ * int(sizeof(uint32_t)));
         pausedDrawn_ = true;
+        showingPaused_ = false;
     }
+    // Drawn once: while nothing exposes or resizes the window, the paused
+    // game only sleeps in the event wait.
+    if (showingPaused_ && !redraw_) return;
     Draw(pausedTexture_);
-    redraw_ = true;  // the window shows the paused picture
+    showingPaused_ = true;
+    redraw_ = false;
 }
 
 void SdlVideo::SetOverlay(const uint32_t* argb, int width, int height) {
@@ -330,6 +345,9 @@ void SdlVideo::SetFullScreen(bool on) {
     if (!window || on == fullScreen_) return;
     redraw_ = true;
     if (on) {
+        // A maximised window is given back maximised: the window manager
+        // keeps the size it had before, for the player to restore.
+        wasMaximised_ = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
         SDL_GetWindowPosition(window, &windowed_.x, &windowed_.y);
         SDL_GetWindowSize(window, &windowed_.w, &windowed_.h);
         if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullScreen_ = true;
@@ -337,7 +355,11 @@ void SdlVideo::SetFullScreen(bool on) {
     }
     if (SDL_SetWindowFullscreen(window, 0) != 0) return;
     fullScreen_ = false;
-    if (windowed_.w > 0) {
+    if (wasMaximised_) {
+        // SDL's leaving takes the maximised state away, as the window
+        // manager hides it while in full screen; it is asked for again.
+        SDL_MaximizeWindow(window);
+    } else if (windowed_.w > 0) {
         SDL_SetWindowSize(window, windowed_.w, windowed_.h);
         SDL_SetWindowPosition(window, windowed_.x, windowed_.y);
     }
@@ -477,9 +499,19 @@ bool SdlVideo::PollEvent(Event& ev) {
     return false;
 }
 
+// With a gamepad plugged in SDL's own wait looks for events every
+// millisecond; the wait then looks every PadPollMs instead, which is soon
+// enough for the pad's pause button and a tenth of the wake-ups.
+constexpr int PadPollMs = 10;
+
 bool SdlVideo::WaitEvent(Event& ev, int timeoutMs) {
     SDL_Event e;
-    return SDL_WaitEventTimeout(&e, timeoutMs) && Translate(e, ev);
+    if (SDL_NumJoysticks() == 0) return SDL_WaitEventTimeout(&e, timeoutMs) && Translate(e, ev);
+    for (int waited = 0;; waited += PadPollMs) {
+        if (SDL_PollEvent(&e)) return Translate(e, ev);
+        if (waited >= timeoutMs) return false;
+        SDL_Delay(PadPollMs);
+    }
 }
 
 }  // namespace

@@ -146,8 +146,9 @@ def body(context):
     replays_folder = os.path.join(home, ".local", "share", "vantorel", "replays")
     names = sorted(os.listdir(replays_folder))
     replays = sorted(glob.glob(os.path.join(replays_folder, "*.replay")))
-    check(len(replays) == 2 and len(names) == 2,
-          "replays/ holds %s, not two replays" % names)
+    marks = [r + ".verified" for r in replays]
+    check(len(replays) == 2 and sorted(names) == sorted(os.path.basename(p) for p in replays + marks),
+          "replays/ holds %s, not two replays with their marks" % names)
     for replay in replays:
         done = subprocess.run([context.sim, "--verify", replay], stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, env=faultlib.sim_env(**env),

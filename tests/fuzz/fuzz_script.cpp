@@ -1,5 +1,5 @@
 // Fuzz target: the input-script parser of vantorel-sim.
-// sources: host/replay/InputScript.cpp host/replay/KeyNames.h
+// sources: host/replay/InputScript.cpp host/replay/Printable.cpp host/replay/KeyNames.h
 //
 // Any input is either refused with a line number or gives runs whose
 // counts add up and whose keys are valid.

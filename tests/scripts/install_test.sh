@@ -67,6 +67,14 @@ check_desktop_files() {
   for option in $("$programs/vantorel" --help | grep -o -- '--[a-z-]*' | sort -u); do
     grep -qE -- "(^|[ ,])$option\b" <<<"$out" || fail "vantorel.6 does not list $option"
   done
+  # The sim's page: rendered cleanly, and every option of its --help listed.
+  out="$(MANPAGER=cat MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/vantorel-sim.6" 2>"$scratch/man.err")" ||
+    fail "man -l cannot render vantorel-sim.6"
+  [ ! -s "$scratch/man.err" ] || { cat "$scratch/man.err" >&2; fail "vantorel-sim.6 renders with warnings"; }
+  ! grep -q '@[A-Z_]*@' "$prefix/share/man/man6/vantorel-sim.6" || fail "vantorel-sim.6 holds an unconfigured @NAME@"
+  for option in $("$programs/vantorel-sim" --help | grep -o -- '--[a-z-]*' | sort -u); do
+    grep -qE -- "(^|[ ,|\[])$option\b" <<<"$out" || fail "vantorel-sim.6 does not list $option"
+  done
   grep -q '<project_license>MIT</project_license>' "${metainfo[0]}" || fail "the metainfo's licence is not MIT"
   grep -q '<metadata_license>CC0-1.0</metadata_license>' "${metainfo[0]}" || fail "the metadata's licence is not CC0-1.0"
   grep -q '<developer_name>The Vantorel project</developer_name>' "${metainfo[0]}" || fail "the metainfo names no developer"

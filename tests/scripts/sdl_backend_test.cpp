@@ -80,8 +80,11 @@ TEST_F(SdlBackendTest, WindowHasTheCaptionSizeAndPlace) {
     int x = 0, y = 0, cw = 0, ch = 0;
     SDL_GetWindowPosition(w, &x, &y);
     SDL_GetWindowSize(w, &cw, &ch);
-    EXPECT_EQ(x, 79);
-    EXPECT_EQ(y, 40);
+    // Centred on the desktop at 1x, the largest that fits the dummy's.
+    SDL_Rect usable;
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    EXPECT_EQ(x, usable.x + (usable.w - 640) / 2);
+    EXPECT_EQ(y, usable.y + (usable.h - 480) / 2);
     EXPECT_EQ(cw, 640);
     EXPECT_EQ(ch, 480);
     EXPECT_TRUE(SDL_GetWindowFlags(w) & SDL_WINDOW_RESIZABLE);

@@ -86,4 +86,43 @@ tr '\r' '\n' <"$WORK/tty.out" | grep -q '^vantorel-sim: video \[#\{30\}\] 100% f
     fail "scale 1 is not 640 wide"
 "$SIM" --data "$dir" --input "$WORK/run.txt" --video-scale 5 --video "$WORK/big.mp4" 2>"$WORK/err"
 [ $? = 2 ] && grep -q -- "--video-scale" "$WORK/err" || fail "scale 5 not refused"
+
+# A video never replaces a file unasked, and says so before rendering.
+cp "$WORK/small.mkv" "$WORK/kept.mkv"
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 10 --video "$WORK/small.mkv" 2>"$WORK/err"
+[ $? = 1 ] && grep -q "is there already; --overwrite replaces it" "$WORK/err" || { cat "$WORK/err"; fail "an existing video was not refused"; }
+cmp -s "$WORK/small.mkv" "$WORK/kept.mkv" || fail "the existing video changed"
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 20 --video "$WORK/small.mkv" --overwrite || fail "--overwrite failed"
+cmp -s "$WORK/small.mkv" "$WORK/kept.mkv" && fail "--overwrite left the old video"
+mkdir "$WORK/folder.mp4"
+"$SIM" --data "$dir" --replay "$WORK/run.replay" --video "$WORK/folder.mp4" --overwrite 2>"$WORK/err"
+[ $? = 1 ] && grep -q "is there and is not a file" "$WORK/err" || { cat "$WORK/err"; fail "a folder as the video was not refused"; }
+
+# A signal ends a render or a check with nothing of theirs left: a replay
+# whose last line holds a million polls runs long enough to be stopped.
+mkdir "$WORK/tmp"
+sed 's/^128 Z$/1000000 Z/' "$WORK/run.replay" >"$WORK/long.replay"
+stopped() {  # SIGNAL STATUS WHAT ARGS...
+    local signal=$1 status=$2 what=$3 pid rc
+    shift 3
+    TMPDIR=$WORK/tmp "$SIM" --data "$dir" "$@" >/dev/null 2>"$WORK/err" &
+    pid=$!
+    for _ in $(seq 300); do
+        [ -n "$(ls -A "$WORK/tmp")" ] && break
+        sleep 0.1
+    done
+    [ -n "$(ls -A "$WORK/tmp")" ] || fail "$what: no play folder was made"
+    sleep 0.5
+    kill "-$signal" $pid
+    wait $pid
+    rc=$?
+    [ $rc = "$status" ] || { cat "$WORK/err"; fail "$what: exit $rc, not $status"; }
+    [ -z "$(ls -A "$WORK/tmp")" ] || fail "$what: left $(ls -A "$WORK/tmp")"
+    ls -a "$WORK" | grep -q '^\.long\.mp4\.' && fail "$what: partial files of the video left"
+    [ -e "$WORK/long.mp4" ] && fail "$what: a video was left"
+    echo "  $what: exit $rc, nothing left"
+}
+stopped INT 130 "SIGINT during --video" --replay "$WORK/long.replay" --video "$WORK/long.mp4"
+stopped TERM 143 "SIGTERM during --verify" --verify "$WORK/long.replay"
+stopped HUP 129 "SIGHUP during --replay" --replay "$WORK/long.replay"
 echo "PASS: video render"

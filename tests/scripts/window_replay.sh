@@ -103,6 +103,17 @@ wait_exit 10
 cmp -s "$dir/ranking.txt" "$WORK/ranking-before" || fail "watching changed ranking.txt"
 [ "$(find "$folder" -name '*.replay' | wc -l)" -eq 1 ] || fail "watching made a replay"
 
+# SIGTERM while watching ends it as Esc does: its play folder is removed.
+mkdir "$WORK/tmp"
+(cd "$dir" && exec env SDL_AUDIODRIVER=dummy TMPDIR="$WORK/tmp" "$GAME" --replay 1) >"$WORK/watch.out" 2>"$WORK/watch.err" &
+GAME_PID=$!
+started $GAME_PID
+wait_window
+[ -n "$(ls -A "$WORK/tmp")" ] || fail "watching made no play folder"
+kill -TERM $GAME_PID
+wait_exit 10
+[ -z "$(ls -A "$WORK/tmp")" ] || fail "SIGTERM while watching left $(ls -A "$WORK/tmp")"
+
 # A session whose window is closed (through the window manager) in the
 # middle of a game: the replay ends with the close, the game in it is not
 # over, and it verifies.

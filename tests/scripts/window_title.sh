@@ -1,8 +1,8 @@
 #!/bin/bash
-# The title in a real window, at 1x on a small desktop in the form's own
-# place: the picture the X server shows matches the headless runner's
-# frame, a resized window shows it scaled to its new size, F5 twice goes to
-# full screen and back to the window's size with the pictures intact, a
+# The title in a real window, at 1x on a small desktop, centred: the
+# picture the X server shows matches the headless runner's frame, a
+# resized window shows it scaled to its new size, F5 twice goes to full
+# screen and back to the window's size with the pictures intact, a
 # still screen comes back whole after the window was hidden, and Esc ends
 # the program normally with the ranking saved.  Nearest-neighbour
 # scaling, so that a shot sampled back to 640 x 480 gives the game's own
@@ -40,10 +40,11 @@ GAME_ARGS="--scaling nearest --pause-on-focus-loss no"
 start_game "$game" SDL_AUDIODRIVER=dummy
 wait_window
 wait_size 640x480
-# At 1x the window keeps the form's own place: its frame's corner at 79,40.
-read -r left top < <(xprop -id "$WID" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $5}')
+# At 1x the window opens centred on the desktop, frame and all.
+read -r left right top bottom < <(xprop -id "$WID" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')
 read -r x y < <(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
-[ $((x - left)) -eq 79 ] && [ $((y - top)) -eq 40 ] || fail "the 1x window's frame is at $((x - left)),$((y - top)), not 79,40"
+[ $((x - left)) -eq $(((1024 - 640 - left - right) / 2)) ] && [ $((y - top)) -eq $(((768 - 480 - top - bottom) / 2)) ] ||
+    fail "the 1x window's frame is at $((x - left)),$((y - top)), not centred"
 shot "$WORK/window.png"
 check_title "$WORK/window.png"
 

@@ -143,7 +143,8 @@ int Parts(const std::string& midiPath) {
     std::ifstream in(midiPath, std::ios::binary);
     const std::string midi{std::istreambuf_iterator<char>(in), {}};
     std::string why;
-    const std::string font = vplat::FindSoundFont("", why);
+    std::vector<std::string> complaints;
+    const std::string font = vplat::FindSoundFont("", complaints);
     if (font.empty()) return Fail("no General MIDI soundfont found to render " + midiPath);
     const std::vector<PartLoudness> parts = MeasureParts(midi, font, why);
     if (parts.empty()) return Fail(midiPath + ": " + why);

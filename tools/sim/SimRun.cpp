@@ -3,6 +3,9 @@
 #include "SimRun.h"
 
 #include <cerrno>
+#include <csignal>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -12,6 +15,7 @@
 
 #include "MCI.h"
 #include "PngWriter.h"
+#include "SimData.h"
 #include "Trace.h"
 #include "VideoRecorder.h"
 #include "game/RunGame.h"
@@ -19,7 +23,10 @@
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
 #include "os/Folders.h"
+#include "replay/Claims.h"
+#include "replay/GameIndex.h"
 #include "replay/InputScript.h"
+#include "replay/Printable.h"
 #include "replay/ReplayFile.h"
 #include "replay/Recorder.h"
 #include "replay/ReplayRun.h"
@@ -53,6 +60,7 @@ struct Options {
     std::string video;
     int64_t videoScale = 2;
     bool help = false, version = false;
+    bool overwrite = false;  // --overwrite: the video may replace a file
 };
 
 // State the per-frame hook needs.
@@ -62,19 +70,46 @@ struct RunState {
     std::vector<std::string> mci;
     const std::vector<Shot>* shots = nullptr;
     video::VideoRecorder* video = nullptr;
+    int64_t videoFirstFrame = 0;
     std::string traceName;
     bool failed = false;
     // A replay: the frames before firstShown are run but not written, and
-    // --verify checks the stored hashes as their frames pass.
+    // --verify keeps the facts its header claims: the state at every
+    // stored hash's frame as it passes (the run ends at the first that
+    // differs), and the games played.
     int64_t firstShown = 0;
-    const std::vector<replay::Checkpoint>* hashes = nullptr;
+    const replay::ReplayHeader* claimed = nullptr;
+    std::vector<size_t> hashOrder;
     size_t nextHash = 0;
-    int64_t agreedAt = -1, differsAt = -1;
+    replay::RunFacts facts;
+    replay::GameIndex* games = nullptr;
     replay::Recorder* recorder = nullptr;
     const ReplayRun* replay = nullptr;  // --verify: the replay checked
     int verdict = 0;
 };
 RunState run;
+
+// SIGINT, SIGTERM and SIGHUP end the run at the next frame, so that what it
+// made (the play folder, the video's partial files) is removed as at any
+// failure; the sim then exits as killed by that signal.
+volatile sig_atomic_t stopSignal = 0;
+
+void NoteStop(int signal) { stopSignal = signal; }
+
+void StopOnSignals() {
+    struct sigaction action = {};
+    action.sa_handler = NoteStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+}
+
+// After the cleanup: the exit a shell expects of a program the signal ended.
+[[noreturn]] void EndAsSignalled(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
 
 int Usage(const std::string& why) {
     // One line, as scripts and tests expect.
@@ -101,7 +136,7 @@ struct OptionRow {
     const char* help;
 };
 const OptionRow OptionRows[] = {
-    {"--data", "DIR", "play in DIR, where the game's data is (default: here)"},
+    {"--data", "DIR", "play with the data in DIR (default: here, else the data found)"},
     {"--input", "SCRIPT", "the input script; - reads standard input"},
     {"--frames", "N", "run at most N frames"},
     {"--trace", "FILE", "write the state trace, a line a frame; - is standard output"},
@@ -112,6 +147,7 @@ const OptionRow OptionRows[] = {
     {"--record", "FILE", "record the run as the game records a session"},
     {"--video", "FILE", "render the run as a video with its sound (through ffmpeg)"},
     {"--video-scale", "N", "the video's size, N times 640 x 480 (1 to 4; default 2)"},
+    {"--overwrite", nullptr, "with --video: replace a file that is already there"},
     {"--help", nullptr, "show this help and exit"},
     {"--version", nullptr, "show the version and exit"},
 };
@@ -146,6 +182,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
         if (!row) return "unknown option " + opt;
         if (opt == "--help") o.help = true;
         else if (opt == "--version") o.version = true;
+        else if (opt == "--overwrite") o.overwrite = true;
         if (!row->argument) continue;
         if (i + 1 >= argc) return opt + " needs a value";
         const std::string val = argv[++i];
@@ -179,6 +216,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.replay.empty() && !o.input.empty()) return "--input and --" + std::string(o.verify ? "verify" : "replay") + " exclude each other";
     if (o.game != 0 && (o.replay.empty() || o.verify)) return "--game goes with --replay";
+    if (o.overwrite && o.video.empty()) return "--overwrite goes with --video";
     return "";
 }
 
@@ -222,23 +260,39 @@ void TraceFailed() {
     run.failed = true;
 }
 
-// Compares the state with the replay's hash of this frame, if it has one;
-// the run ends at the first difference.
+// Whether anything looks at the picture of frame `frame`: a --shot of it,
+// or the video from its first frame on.  The others are not drawn.
+bool PictureWanted(int64_t frame) {
+    if (run.video && frame >= run.videoFirstFrame) return true;
+    for (const Shot& s : *run.shots)
+        if (s.frame == frame) return true;
+    return false;
+}
+
+// Keeps the state at the frame of every stored hash that names this one;
+// the run ends at the first that differs.
 void CheckHash() {
-    if (!run.hashes || run.differsAt >= 0) return;
-    const std::vector<replay::Checkpoint>& hashes = *run.hashes;
-    while (run.nextHash < hashes.size() && hashes[run.nextHash].frame < FrameCount) ++run.nextHash;
-    if (run.nextHash >= hashes.size() || hashes[run.nextHash].frame != FrameCount) return;
-    if (replay::HashState() == hashes[run.nextHash++].hash) {
-        run.agreedAt = FrameCount;
-        return;
+    if (!run.claimed) return;
+    const std::vector<replay::Checkpoint>& hashes = run.claimed->hashes;
+    bool taken = false;
+    uint64_t now = 0;
+    while (run.nextHash < run.hashOrder.size() && hashes[run.hashOrder[run.nextHash]].frame <= FrameCount) {
+        const size_t i = run.hashOrder[run.nextHash++];
+        if (hashes[i].frame < FrameCount) continue;
+        if (!taken) now = replay::HashState();
+        taken = true;
+        run.facts.hashAt[i] = now;
+        if (now != hashes[i].hash) vplat::Application.Terminate();
     }
-    run.differsAt = FrameCount;
-    vplat::Application.Terminate();
 }
 
 void AfterFrame() {
+    if (stopSignal != 0) {
+        vplat::Application.Terminate();
+        run.failed = true;
+    }
     if (run.recorder) run.recorder->AfterFrame();
+    if (run.games) run.games->AfterFrame(FrameCount);
     CheckHash();
     int channels[32];
     const int n = run.backend->TakeStartedChannels(channels);
@@ -255,12 +309,14 @@ void AfterFrame() {
     }
     if (FrameCount < run.firstShown) {  // run at full speed, not shown
         run.mci.clear();
+        run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
         return;
     }
     if (run.trace && !run.trace->WriteLine(channels, n, run.mci, FrameCount == run.firstShown && FrameCount > 0))
         TraceFailed();
     run.mci.clear();
     TakeShots();
+    run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
 }
 
 // The files the run's sound came from, as the game found them.
@@ -286,40 +342,50 @@ bool WriteRecording(const std::string& path, const std::string& text) {
     return false;
 }
 
-// --verify's verdict after the run: one line, and the exit status.
+// --verify's verdict after the run: what the run did on standard output,
+// and the first claim of the header it does not bear out on standard error.
 int Verdict(const ReplayRun& r) {
-    const replay::ReplayHeader& h = r.header;
-    const bool endDiffers =
-        run.differsAt < 0 && (FrameCount != h.final.frame || replay::HashState() != h.final.hash);
-    if (endDiffers) run.differsAt = FrameCount;
-    if (run.differsAt >= 0) {
-        std::string agreed = run.agreedAt >= 0 ? "; it agreed at frame " + std::to_string(run.agreedAt)
-                                               : "; no stored state agreed";
-        if (endDiffers && FrameCount != h.final.frame)
-            std::fprintf(stderr,
-                         "vantorel-sim: %s: differs from the recording: the run ended at frame %lld, "
-                         "the recording at frame %lld%s\n",
-                         r.file.c_str(), static_cast<long long>(FrameCount),
-                         static_cast<long long>(h.final.frame), agreed.c_str());
-        else
-            std::fprintf(stderr, "vantorel-sim: %s: differs from the recording at frame %lld%s\n",
-                         r.file.c_str(), static_cast<long long>(run.differsAt), agreed.c_str());
-        return 1;
-    }
+    replay::RunFacts& facts = run.facts;
+    facts.final = replay::Checkpoint{FrameCount, replay::HashState()};
+    facts.games.assign(run.games->begin(), run.games->end());
+    const std::string file = replay::Printable(r.file, 4096);
+    const std::string falseClaim = replay::FirstFalseClaim(r.header, facts);
     std::string scores;
-    for (const replay::GameEntry& g : h.games) {
+    for (const replay::GameEntry& g : facts.games) {
         scores += scores.empty() ? ", scores " : " ";
         scores += std::to_string(g.score);
     }
-    std::printf("%s: verified, %lld frames, %zu game%s%s\n", r.file.c_str(),
-                static_cast<long long>(h.final.frame), h.games.size(), h.games.size() == 1 ? "" : "s",
-                scores.c_str());
-    return 0;
+    const size_t n = facts.games.size();
+    std::printf("%s: %s %lld frames, %zu game%s%s\n%s", file.c_str(),
+                falseClaim.empty() ? "verified," : "not verified; the run made",
+                static_cast<long long>(facts.final.frame), n, n == 1 ? "" : "s", scores.c_str(),
+                replay::DescribeRun(facts).c_str());
+    if (falseClaim.empty()) return 0;
+    std::fprintf(stderr, "vantorel-sim: %s: %s\n", file.c_str(), falseClaim.c_str());
+    return 1;
 }
+
+// A stored replay that verified is marked so, for vantorel --replays.
+void VouchIfStored(const ReplayRun& r) {
+    const std::string stored = replay::ReplayFolder();
+    std::string file, folder, why;
+    if (stored.empty() || !vplat::RealPath(r.file, file, why) || !vplat::RealPath(stored, folder, why)) return;
+    if (file.rfind(folder + "/", 0) == 0 && file.find('/', folder.size() + 1) == std::string::npos)
+        replay::MarkVerified(file, r.fingerprint);
+}
+
+// The temporary play folder of a script run, gone however the run ends.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() { RemovePlayFolder(path); }
+};
 
 // Before the first frame: the start-up's state is the trace's first line
 // and the replay's first stored state.
 void AfterStartUp() {
+    // The tune needs nothing of the run: it is rendered while the run plays.
+    if (run.video && MusicPresent) run.video->StartTune("music.mid");
+    run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
     CheckHash();
     if (run.trace && run.firstShown == 0 && !run.trace->WriteLine(nullptr, 0, run.mci, true))
         TraceFailed();
@@ -330,7 +396,7 @@ void AfterStartUp() {
 
 // After the last frame, before the game's shutdown frees its state.
 void AfterLastFrame() {
-    if (run.replay) run.verdict = Verdict(*run.replay);
+    if (run.replay && stopSignal == 0) run.verdict = Verdict(*run.replay);
     if (run.recorder) run.recorder->Finish();
 }
 
@@ -347,28 +413,54 @@ int RunSim(int argc, char** argv) {
         std::printf("vantorel-sim %s\n", replay::GameVersion());
         return 0;
     }
+    StopOnSignals();
 
     vplat::Script script;
     ReplayRun replayRun;
+    replay::GameIndex verifiedGames(o.verify ? replay::MaxGames : 0);
     if (!o.replay.empty()) {
         std::string why;
+        // A number is one of the stored replays, as vantorel --replays lists them.
+        if (!replay::FindReplay(o.replay, replay::ReplayFolder(), o.replay, why)) {
+            std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+            return 2;
+        }
         const ReplayProblem problem = PrepareReplay(o.replay, o.game, o.data, replayRun, why);
         if (problem != ReplayProblem::None) {
             std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
             return problem == ReplayProblem::Unreadable ? 2 : 1;
         }
-        script = replayRun.script;
+        script = std::move(replayRun.script);
+        replayRun.script = vplat::Script{};
         o.data = replayRun.playFolder;
         run.firstShown = replayRun.firstShown;
         if (replayRun.lastFrame >= 0 && (o.frames < 0 || o.frames > replayRun.lastFrame))
             o.frames = replayRun.lastFrame;
-        if (o.verify) run.hashes = &replayRun.header.hashes;
+        if (o.verify) {
+            run.claimed = &replayRun.header;
+            run.hashOrder = replay::HashOrder(replayRun.header);
+            run.facts.hashAt.assign(replayRun.header.hashes.size(), std::nullopt);
+            run.games = &verifiedGames;
+        }
     } else if (!o.input.empty()) {
         std::string text, error;
         if (!ReadScript(o.input, text, error)) return Usage("--input " + error);
         if (!ParseScript(text, script, error)) return Usage("--input " + o.input + ": " + error);
     }
     script.frameLimit = o.frames;
+    // Before any output is made: a run without data writes nothing.
+    ScratchFolder scratch;
+    if (o.replay.empty()) {
+        const std::string named = o.data;
+        std::string why;
+        switch (ChooseScriptData(named, o.data, scratch.path, why)) {
+            case DataChoice::Ready: break;
+            case DataChoice::Missing:
+            case DataChoice::Failed:
+                std::fprintf(stderr, "vantorel-sim: %s\n", why.c_str());
+                return 1;
+        }
+    }
 
     FILE* traceFile = nullptr;
     if (!o.trace.empty()) {
@@ -395,12 +487,14 @@ int RunSim(int argc, char** argv) {
         vo.totalFrames = o.frames >= 0 ? o.frames
                          : o.replay.empty() ? script.totalPolls
                                             : replayRun.header.frames;
+        vo.overwrite = o.overwrite;
         std::string why;
         if (!recorder.Begin(vo, why)) {
             std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
             return 1;
         }
         run.video = &recorder;
+        run.videoFirstFrame = vo.firstFrame;
     }
 
     TraceWriter trace(traceFile ? traceFile : stdout);
@@ -414,12 +508,14 @@ int RunSim(int argc, char** argv) {
 
     vplat::HeadlessBackend& backend = vplat::InstallHeadlessBackend(script);
     run.backend = &backend;
+    script = vplat::Script{};  // the back end plays its own copy
     if (run.recorder) AttachRecorder();
     if (o.verify) run.replay = &replayRun;
     host::GameHooks hooks;
     hooks.started = AfterStartUp;
     hooks.ended = AfterLastFrame;
     host::RunGame(hooks);
+    if (run.replay && run.verdict == 0 && stopSignal == 0) VouchIfStored(replayRun);
     if (run.recorder && !WriteRecording(recordPath, run.recorder->Text())) run.failed = true;
 
     if (run.video) {
@@ -440,6 +536,7 @@ int RunSim(int argc, char** argv) {
         run.failed = true;
     }
     RemovePlayFolder(replayRun.playFolder);  // the video's sound came from it
+    if (stopSignal != 0) EndAsSignalled(stopSignal);
     return run.failed || run.verdict != 0 ? 1 : 0;
 }
 

@@ -11,16 +11,67 @@
 
 namespace sim {
 
-void TraceWriter::Int(int64_t v) {
-    char tmp[24];
-    const std::to_chars_result r = std::to_chars(tmp, tmp + sizeof tmp, v);
-    buf_.append(tmp, r.ptr);
+namespace {
+
+// The lines gathered before they are written out.
+constexpr size_t WriteOutAt = size_t{1} << 20;
+// The most one formatted integer takes, sign included.
+constexpr size_t IntChars = 20;
+
+// "00" to "99", for two digits at a time.
+struct TwoDigits {
+    char d[200];
+    constexpr TwoDigits() : d() {
+        for (int i = 0; i < 100; ++i) {
+            d[2 * i] = static_cast<char>('0' + i / 10);
+            d[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr TwoDigits Digits;
+
+}  // namespace
+
+// Most values of a line are small: slot numbers, flags, frames, shapes.
+char* WriteInt(char* p, int64_t v) {
+    uint64_t u = static_cast<uint64_t>(v);
+    if (v < 0) {
+        *p++ = '-';
+        u = 0 - u;
+    }
+    if (u < 10) {
+        *p = static_cast<char>('0' + u);
+        return p + 1;
+    }
+    if (u < 100) {
+        std::memcpy(p, Digits.d + 2 * u, 2);
+        return p + 2;
+    }
+    return std::to_chars(p, p + IntChars, u).ptr;
+}
+
+TraceWriter::TraceWriter(FILE* out) : out_(out), buf_(2 * WriteOutAt) {}
+
+char* TraceWriter::Reserve(size_t n) {
+    if (buf_.size() - len_ < n) buf_.resize(2 * (len_ + n));
+    return buf_.data() + len_;
+}
+
+void TraceWriter::Text(const char* s) {
+    const size_t n = std::strlen(s);
+    std::memcpy(Reserve(n), s, n);
+    len_ += n;
 }
 
 void TraceWriter::Key(const char* name) {
-    buf_ += '"';
-    buf_ += name;
-    buf_ += "\":";
+    const size_t n = std::strlen(name);
+    char* p = Reserve(n + 3);
+    *p++ = '"';
+    std::memcpy(p, name, n);
+    p += n;
+    *p++ = '"';
+    *p++ = ':';
+    Advance(p);
 }
 
 namespace {
@@ -29,54 +80,57 @@ namespace {
 // object, records as arrays, each list separated by commas.
 class JsonVisitor : public replay::StateVisitor {
 public:
-    JsonVisitor(TraceWriter& w, std::string& buf) : w_(w), buf_(buf) {}
+    explicit JsonVisitor(TraceWriter& w) : w_(w) {}
     void Field(const char* name, int64_t value) override {
-        Comma();
-        buf_ += '"';
-        buf_ += name;
-        buf_ += "\":";
-        w_.Int(value);
+        const size_t n = std::strlen(name);
+        char* p = w_.Reserve(n + 4 + IntChars);
+        if (comma_) *p++ = ',';
+        comma_ = true;
+        *p++ = '"';
+        std::memcpy(p, name, n);
+        p += n;
+        *p++ = '"';
+        *p++ = ':';
+        w_.Advance(WriteInt(p, value));
     }
     void Row(const int64_t* values, int count) override {
-        Comma();
-        buf_ += '[';
+        char* p = w_.Reserve(static_cast<size_t>(count) * (IntChars + 1) + 3);
+        if (comma_) *p++ = ',';
+        comma_ = true;
+        *p++ = '[';
         for (int i = 0; i < count; ++i) {
-            if (i) buf_ += ',';
-            w_.Int(values[i]);
+            if (i) *p++ = ',';
+            p = WriteInt(p, values[i]);
         }
-        buf_ += ']';
+        *p++ = ']';
+        w_.Advance(p);
     }
 private:
-    void Comma() {
-        if (comma_) buf_ += ',';
-        comma_ = true;
-    }
     TraceWriter& w_;
-    std::string& buf_;
     bool comma_ = false;
 };
 
 }  // namespace
 
 void TraceWriter::Vars() {
-    buf_ += '{';
-    JsonVisitor v(*this, buf_);
+    Text("{");
+    JsonVisitor v(*this);
     replay::VisitVars(v);
-    buf_ += '}';
+    Text("}");
 }
 
 void TraceWriter::Slots() {
-    buf_ += '[';
-    JsonVisitor v(*this, buf_);
+    Text("[");
+    JsonVisitor v(*this);
     replay::VisitSlots(v);
-    buf_ += ']';
+    Text("]");
 }
 
 void TraceWriter::Enemies() {
-    buf_ += '[';
-    JsonVisitor v(*this, buf_);
+    Text("[");
+    JsonVisitor v(*this);
     replay::VisitEnemies(v);
-    buf_ += ']';
+    Text("]");
 }
 
 bool TraceWriter::RankingChanged() {
@@ -90,8 +144,16 @@ bool TraceWriter::Failed(int error) {
     return false;
 }
 
+bool TraceWriter::WriteOut() {
+    const size_t n = len_;
+    len_ = 0;
+    if (n > 0 && std::fwrite(buf_.data(), 1, n, out_) != n) return Failed(errno);
+    return true;
+}
+
 bool TraceWriter::Flush() {
     if (error_ != 0) return false;
+    if (!WriteOut()) return false;
     // A failed write may have left nothing to flush, so the error flag is
     // asked as well.
     if (std::fflush(out_) != 0 || std::ferror(out_)) return Failed(errno);
@@ -101,49 +163,55 @@ bool TraceWriter::Flush() {
 bool TraceWriter::WriteLine(const int* sounds, int soundCount, const std::vector<std::string>& mci,
                             bool firstLine) {
     if (error_ != 0) return false;
-    buf_.clear();
-    buf_ += '{';
+    Text("{");
     {
-        JsonVisitor shell(*this, buf_);
+        JsonVisitor shell(*this);
         replay::VisitShell(shell);
     }
-    buf_ += ',';
+    Text(",");
     Key("input");
     {
-        JsonVisitor input(*this, buf_);
+        JsonVisitor input(*this);
         replay::VisitInput(input);
     }
-    buf_ += ',';
-    Key("vars"); Vars(); buf_ += ',';
-    Key("sounds"); buf_ += '[';
-    for (int i = 0; i < soundCount; ++i) {
-        if (i) buf_ += ',';
-        Int(sounds[i]);
-    }
-    buf_ += "],";
-    Key("mci"); buf_ += '[';
-    for (size_t i = 0; i < mci.size(); ++i) {
-        if (i) buf_ += ',';
-        buf_ += '"';
-        for (char c : mci[i]) {
-            if (c == '"' || c == '\\') buf_ += '\\';
-            buf_ += c;
+    Text(",");
+    Key("vars"); Vars(); Text(",");
+    Key("sounds");
+    {
+        char* p = Reserve(static_cast<size_t>(soundCount) * (IntChars + 1) + 3);
+        *p++ = '[';
+        for (int i = 0; i < soundCount; ++i) {
+            if (i) *p++ = ',';
+            p = WriteInt(p, sounds[i]);
         }
-        buf_ += '"';
+        *p++ = ']';
+        *p++ = ',';
+        Advance(p);
     }
-    buf_ += "],";
-    Key("slots"); Slots(); buf_ += ',';
+    Key("mci"); Text("[");
+    for (size_t i = 0; i < mci.size(); ++i) {
+        char* p = Reserve(2 * mci[i].size() + 3);
+        if (i) *p++ = ',';
+        *p++ = '"';
+        for (char c : mci[i]) {
+            if (c == '"' || c == '\\') *p++ = '\\';
+            *p++ = c;
+        }
+        *p++ = '"';
+        Advance(p);
+    }
+    Text("],");
+    Key("slots"); Slots(); Text(",");
     Key("enemies"); Enemies();
     const bool changed = RankingChanged();
     if (firstLine || changed) {
-        buf_ += ',';
+        Text(",");
         Key("ranking");
-        JsonVisitor ranking(*this, buf_);
+        JsonVisitor ranking(*this);
         replay::VisitRanking(ranking);
     }
-    buf_ += "}\n";
-    if (std::fwrite(buf_.data(), 1, buf_.size(), out_) != buf_.size()) return Failed(errno);
-    return true;
+    Text("}\n");
+    return len_ < WriteOutAt || WriteOut();
 }
 
 }  // namespace sim

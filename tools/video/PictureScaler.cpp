@@ -11,6 +11,11 @@ constexpr size_t CacheSize = 4096;
 
 }  // namespace
 
+std::string EncoderScaling(int scale) {
+    return "scale=" + std::to_string(PictureWidth * scale) + ":" + std::to_string(PictureHeight * scale) +
+           ":flags=neighbor,format=yuv420p";
+}
+
 void PictureScaler::SetScale(int scale) {
     scale_ = scale;
     const size_t w = static_cast<size_t>(PictureWidth) * scale, h = static_cast<size_t>(PictureHeight) * scale;
@@ -59,6 +64,37 @@ void PictureScaler::EvenRows(const uint32_t* pixels, uint8_t* yPlane, uint8_t* c
             std::memcpy(crRow + static_cast<size_t>(i) * cw, crRow, cw);
         }
     }
+}
+
+// Only what changed since the last picture is converted again: from one
+// frame to the next most of the screen (the black of space, the panel)
+// stays as it was, and a row compare is far cheaper than a conversion.
+const std::vector<uint8_t>& PictureScaler::ConvertNative(const uint32_t* pixels) {
+    constexpr size_t Plane = static_cast<size_t>(PictureWidth) * PictureHeight;
+    if (native_.size() != 3 * Plane) {
+        native_.assign(3 * Plane, 0);
+        // No colour is 0xFFFFFFFF: every pixel differs from the last picture.
+        last_.assign(Plane, 0xFFFFFFFFu);
+    }
+    if (cache_.empty()) cache_.assign(CacheSize, Ycc{0, 0, 0, 0xFFFFFFFFu});
+    uint8_t* y = native_.data();
+    uint8_t* cb = y + Plane;
+    uint8_t* cr = cb + Plane;
+    for (size_t row = 0; row < Plane; row += PictureWidth) {
+        const uint32_t* now = pixels + row;
+        uint32_t* before = last_.data() + row;
+        if (std::memcmp(now, before, PictureWidth * sizeof(uint32_t)) == 0) continue;
+        Ycc v = Lookup(now[0]);
+        for (size_t x = 0; x < static_cast<size_t>(PictureWidth); ++x) {
+            if (now[x] == before[x]) continue;
+            if (now[x] != v.rgb) v = Lookup(now[x]);
+            y[row + x] = v.y;
+            cb[row + x] = v.cb;
+            cr[row + x] = v.cr;
+        }
+        std::memcpy(before, now, PictureWidth * sizeof(uint32_t));
+    }
+    return native_;
 }
 
 const std::vector<uint8_t>& PictureScaler::Convert(const uint32_t* pixels) {

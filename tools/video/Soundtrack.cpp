@@ -3,6 +3,7 @@
 #include "Soundtrack.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace video {
 
@@ -10,12 +11,10 @@ void Soundtrack::SetClip(int channel, WaveClip clip) {
     if (channel >= 0 && channel < ChannelCount) clips_[channel] = std::move(clip);
 }
 
-// A start is a stop followed by a play from the start; the tune is asked
-// for its state every fiftieth frame and started again once it has ended.
-void Soundtrack::Service(StartedChannels started, int64_t frame) {
+// A start is a stop followed by a play from the start.
+void Soundtrack::Service(StartedChannels started) {
     for (int c = 0; c < ChannelCount; ++c)
         if (started & (StartedChannels{1} << c)) voices_[c] = Voice{0, !clips_[c].samples.empty()};
-    if (tune_ && frame % MusicPollFrames == 0 && !tune_->Playing()) tune_->Start();
 }
 
 void Soundtrack::Mix(int32_t* mix) {
@@ -37,14 +36,17 @@ std::vector<int16_t> Soundtrack::Render(const std::vector<StartedChannels>& star
     if (first < 1) first = 1;
     if (last > static_cast<int64_t>(started.size())) last = static_cast<int64_t>(started.size());
     if (last >= first) out.reserve(static_cast<size_t>(last - first + 1) * SamplesPerFrame * 2);
-    if (tune_) tune_->Start();  // start-up opens and plays the tune before frame 1
     int32_t mix[SamplesPerFrame * 2];
+    constexpr size_t FrameSamples = SamplesPerFrame * 2;
     for (int64_t frame = 1; frame <= last; ++frame) {
         // Frame k's audio service runs right after its picture is shown, so
         // what it starts is heard from the first sample of that picture.
-        Service(started[static_cast<size_t>(frame - 1)], frame);
+        Service(started[static_cast<size_t>(frame - 1)]);
         std::fill(mix, mix + SamplesPerFrame * 2, 0);
-        if (tune_) tune_->AddTo(mix, SamplesPerFrame);
+        const size_t at = static_cast<size_t>(frame - 1) * FrameSamples;
+        if (tune_ && at + FrameSamples <= tune_->size())
+            std::copy(tune_->begin() + static_cast<std::ptrdiff_t>(at),
+                      tune_->begin() + static_cast<std::ptrdiff_t>(at + FrameSamples), mix);
         Mix(mix);
         if (frame >= first)
             for (int32_t v : mix) out.push_back(static_cast<int16_t>(std::clamp(v, -32768, 32767)));

@@ -1,6 +1,6 @@
 // The game's sound as a recording: the effects started by each frame's
-// audio service, mixed by the device's channel rules, over the tune with
-// the game's once-a-second restart.  Built from the frames' records after
+// audio service, mixed by the device's channel rules, over the tune (as
+// TuneTrack renders it, with the game's once-a-second restart).  Built from the frames' records after
 // the run, so the picture and the sound come from one and the same run.
 #pragma once
 
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Tune.h"
 #include "WaveClip.h"
 
 namespace video {
@@ -25,8 +24,9 @@ class Soundtrack {
 public:
     // The clip each channel plays (an empty clip is silence).
     void SetClip(int channel, WaveClip clip);
-    // The tune, started as at start-up; without one the track has no music.
-    void SetTune(Tune* tune) { tune_ = tune; }
+    // The tune's samples from frame 1 on, SamplesPerFrame stereo frames a
+    // frame; without them the track has no music.
+    void SetTune(const std::vector<int16_t>* samples) { tune_ = samples; }
 
     // Renders frames 1..started.size() (started[k - 1] is frame k's record),
     // keeping the samples of frames first..last; 16-bit stereo.
@@ -38,12 +38,12 @@ private:
         size_t pos = 0;
         bool on = false;
     };
-    void Service(StartedChannels started, int64_t frame);
+    void Service(StartedChannels started);
     void Mix(int32_t* mix);
 
     WaveClip clips_[ChannelCount];
     Voice voices_[ChannelCount];
-    Tune* tune_ = nullptr;
+    const std::vector<int16_t>* tune_ = nullptr;
 };
 
 }  // namespace video

@@ -2,8 +2,7 @@
 // the synthesiser writes, so rendering is exact and as fast as the machine.
 #include "Tune.h"
 
-#include <fluidsynth.h>
-
+#include "FluidSynthLibrary.h"
 #include "WaveClip.h"
 
 namespace video {
@@ -20,35 +19,37 @@ void Quiet(int, const char*, void*) {}
 
 Tune::~Tune() {
     if (player_) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        fs_->player_stop(player_);
+        fs_->delete_player(player_);
     }
-    if (synth_) delete_fluid_synth(synth_);
-    if (settings_) delete_fluid_settings(settings_);
+    if (synth_) fs_->delete_synth(synth_);
+    if (settings_) fs_->delete_settings(settings_);
 }
 
 bool Tune::Open(const std::string& midi, const std::string& soundFont, std::string& why) {
+    fs_ = FluidSynth(why);
+    if (!fs_) return false;
     // FluidSynth's own messages would repeat what we say in one line.
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level)
-        fluid_set_log_function(level, Quiet, nullptr);
-    settings_ = new_fluid_settings();
+        fs_->set_log_function(level, Quiet, nullptr);
+    settings_ = fs_->new_settings();
     if (!settings_) {
         why = "the synthesiser cannot start";
         return false;
     }
-    fluid_settings_setnum(settings_, "synth.sample-rate", MixRate);
-    fluid_settings_setstr(settings_, "player.timing-source", "sample");
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    synth_ = new_fluid_synth(settings_);
-    if (!synth_ || fluid_synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
+    fs_->settings_setnum(settings_, "synth.sample-rate", MixRate);
+    fs_->settings_setstr(settings_, "player.timing-source", "sample");
+    fs_->settings_setint(settings_, "synth.lock-memory", 0);
+    synth_ = fs_->new_synth(settings_);
+    if (!synth_ || fs_->synth_sfload(synth_, soundFont.c_str(), 1) == FLUID_FAILED) {
         why = "soundfont " + soundFont + " cannot be loaded";
         return false;
     }
-    fluid_synth_set_gain(synth_, TuneGain);
+    fs_->synth_set_gain(synth_, TuneGain);
     midi_ = midi;
-    fluid_player_t* probe = new_fluid_player(synth_);
-    const bool ok = probe && fluid_player_add_mem(probe, midi_.data(), midi_.size()) == FLUID_OK;
-    if (probe) delete_fluid_player(probe);
+    fluid_player_t* probe = fs_->new_player(synth_);
+    const bool ok = probe && fs_->player_add_mem(probe, midi_.data(), midi_.size()) == FLUID_OK;
+    if (probe) fs_->delete_player(probe);
     if (!ok) why = "not a MIDI file the synthesiser can play";
     return ok;
 }
@@ -56,17 +57,17 @@ bool Tune::Open(const std::string& midi, const std::string& soundFont, std::stri
 void Tune::Start() {
     if (!synth_) return;
     if (player_) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
+        fs_->player_stop(player_);
+        fs_->delete_player(player_);
     }
-    player_ = new_fluid_player(synth_);
+    player_ = fs_->new_player(synth_);
     if (!player_) return;
-    fluid_player_add_mem(player_, midi_.data(), midi_.size());
-    fluid_player_play(player_);
+    fs_->player_add_mem(player_, midi_.data(), midi_.size());
+    fs_->player_play(player_);
 }
 
 bool Tune::Playing() const {
-    return player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+    return player_ && fs_->player_get_status(player_) == FLUID_PLAYER_PLAYING;
 }
 
 void Tune::AddTo(int32_t* mix, int frames) {
@@ -74,7 +75,7 @@ void Tune::AddTo(int32_t* mix, int frames) {
     int16_t block[BlockFrames * 2];
     while (frames > 0) {
         const int n = frames < BlockFrames ? frames : BlockFrames;
-        fluid_synth_write_s16(synth_, n, block, 0, 2, block, 1, 2);
+        fs_->synth_write_s16(synth_, n, block, 0, 2, block, 1, 2);
         for (int i = 0; i < n * 2; ++i) mix[i] += block[i];
         mix += n * 2;
         frames -= n;

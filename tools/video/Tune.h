@@ -11,6 +11,8 @@ struct _fluid_player_t;
 
 namespace video {
 
+struct FluidSynthCalls;
+
 class Tune {
 public:
     Tune() = default;
@@ -29,6 +31,7 @@ public:
     void AddTo(int32_t* mix, int frames);
 
 private:
+    const FluidSynthCalls* fs_ = nullptr;  // set by Open
     _fluid_hashtable_t* settings_ = nullptr;
     _fluid_synth_t* synth_ = nullptr;
     _fluid_player_t* player_ = nullptr;

@@ -89,6 +89,34 @@ int UsableCores() {
     return n < 1 ? 1 : n;
 }
 
+// Before anything is rendered: the output is not there yet (or may be
+// replaced), and its folder takes a file.  A video never replaces a file
+// unasked, as replays, screenshots and frame-time files never do.
+bool OutputWritable(const std::string& path, bool overwrite, std::string& why) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) {
+            why = "is there and is not a file";
+            return false;
+        }
+        if (!overwrite) {
+            why = "is there already; --overwrite replaces it";
+            return false;
+        }
+        if (access(path.c_str(), W_OK) != 0) {
+            why = std::string("cannot be replaced: ") + std::strerror(errno);
+            return false;
+        }
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        why = "its folder " + folder + " takes no file: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
@@ -97,19 +125,26 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
         why = "--video-scale takes 1, 2, 3 or 4";
         return false;
     }
+    if (!OutputWritable(o_.path, o_.overwrite, why)) return false;
     const std::string ext = Extension(o_.path);
     if (!MakeTemp(o_.path, "pictures", ext, picturesPath_, why)) return false;
-    // The pictures go to ffmpeg already scaled and in the encoder's own
-    // colour form (see PictureScaler), so ffmpeg only encodes.  The fastest
-    // x264 preset keeps rendering well ahead of real time on one core.
-    const std::string size = std::to_string(PictureWidth * o_.scale) + "x" +
-                             std::to_string(PictureHeight * o_.scale);
+    // The pictures go to ffmpeg in the encoder's own colour form (see
+    // PictureScaler): at even factors at their own size in 4:4:4, which
+    // ffmpeg enlarges by repeating pixels to the very samples the scaler
+    // would make, from half the bytes through the pipe; at odd factors
+    // already scaled.  The fastest x264 preset keeps rendering well ahead
+    // of real time on one core.
+    native_ = PictureScaler::EncoderCanScale(o_.scale);
+    const int sent = native_ ? 1 : o_.scale;
+    const std::string size = std::to_string(PictureWidth * sent) + "x" +
+                             std::to_string(PictureHeight * sent);
     std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size,
-                                     "-r", std::to_string(FramesPerSecond),
+                                     "-f", "rawvideo", "-pix_fmt", native_ ? "yuv444p" : "yuv420p",
+                                     "-s", size, "-r", std::to_string(FramesPerSecond),
                                      "-colorspace", "bt709", "-color_primaries", "bt709",
                                      "-color_trc", "bt709", "-color_range", "tv",
                                      "-i", "pipe:0", "-an", "-threads", std::to_string(UsableCores())};
+    if (native_) args.insert(args.end(), {"-vf", EncoderScaling(o_.scale)});
     if (H264Family(ext))
         args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "18"});
     args.push_back(picturesPath_);
@@ -119,9 +154,29 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
         return false;
     }
     scaler_.SetScale(o_.scale);
-    started_.reserve(static_cast<size_t>(std::max<int64_t>(o_.totalFrames, 0)));
     showProgress_ = isatty(2);
     return true;
+}
+
+void VideoRecorder::StartTune(const std::string& tunePath) {
+    tuneAsked_ = true;
+    std::string midi;
+    if (!ReadSmallFile(tunePath, MaxTuneBytes, midi)) return;
+    std::string tuneWhy;
+    std::vector<std::string> complaints;
+    const std::string font = vplat::FindSoundFont(vplat::Options().soundFont, complaints);
+    for (const std::string& line : complaints)
+        std::fprintf(stderr, "vantorel-sim: --video: %s\n", line.c_str());
+    if (font.empty()) {
+        std::fprintf(stderr, "vantorel-sim: --video: no MIDI soundfont found; the video has no music\n");
+        return;
+    }
+    auto tune = std::make_unique<TuneTrack>();
+    if (!tune->Begin(midi, font, o_.totalFrames, tuneWhy)) {
+        std::fprintf(stderr, "vantorel-sim: --video: %s; the video has no music\n", tuneWhy.c_str());
+        return;
+    }
+    tune_ = std::move(tune);
 }
 
 bool VideoRecorder::Frame(int64_t frame, const uint32_t* pixels, StartedChannels started) {
@@ -129,7 +184,7 @@ bool VideoRecorder::Frame(int64_t frame, const uint32_t* pixels, StartedChannels
     if (static_cast<int64_t>(started_.size()) < frame) started_.resize(static_cast<size_t>(frame), 0);
     started_[static_cast<size_t>(frame - 1)] = started;
     if (frame < o_.firstFrame) return true;
-    const std::vector<uint8_t>& picture = scaler_.Convert(pixels);
+    const std::vector<uint8_t>& picture = native_ ? scaler_.ConvertNative(pixels) : scaler_.Convert(pixels);
     if (!pictures_->Write(picture.data(), picture.size())) failed_ = true;
     ++framesWritten_;
     Progress(frame, false);
@@ -160,19 +215,12 @@ bool VideoRecorder::MixSound(const SoundSources& sources, std::string& why) {
             DecodeWave(bytes, clip, bad))
             track.SetClip(c, std::move(clip));
     }
-    Tune tune;
-    std::string midi;
-    if (!sources.tune.empty() && ReadSmallFile(sources.tune, MaxTuneBytes, midi)) {
-        std::string fontWhy, tuneWhy;
-        const std::string font = vplat::FindSoundFont(vplat::Options().soundFont, fontWhy);
-        if (font.empty())
-            std::fprintf(stderr, "vantorel-sim: --video: no MIDI soundfont found; the video has no music\n");
-        else if (!tune.Open(midi, font, tuneWhy))
-            std::fprintf(stderr, "vantorel-sim: --video: %s; the video has no music\n", tuneWhy.c_str());
-        else
-            track.SetTune(&tune);
-    }
+    if (!tuneAsked_ && !sources.tune.empty()) StartTune(sources.tune);
     const int64_t last = static_cast<int64_t>(started_.size());
+    if (tune_) {
+        tune_->Finish(last);
+        track.SetTune(&tune_->Samples());
+    }
     const std::vector<int16_t> pcm = track.Render(started_, o_.firstFrame, last);
     if (!MakeTemp(o_.path, "sound", ".raw", soundPath_, why)) return false;
     if (!WriteWhole(soundPath_, pcm.data(), pcm.size() * sizeof(int16_t))) {
@@ -225,6 +273,7 @@ bool VideoRecorder::Finish(const SoundSources& sources, std::string& why) {
 
 void VideoRecorder::Abandon() {
     pictures_.reset();
+    tune_.reset();
     for (std::string* p : {&picturesPath_, &soundPath_, &joinedPath_}) {
         if (!p->empty()) unlink(p->c_str());
         p->clear();

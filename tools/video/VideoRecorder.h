@@ -1,8 +1,10 @@
 // A run of the game turned into a video file: each shown picture scaled by
 // a whole factor with square pixels, 50 frames a second, and the game's
-// sound.  The pictures go to ffmpeg as the run goes; the sound is mixed
-// from the frames' records at the end and joined to them in a second,
-// copying pass; the file appears whole, or not at all.
+// sound.  The pictures go to ffmpeg as the run goes (at their own size
+// where ffmpeg can enlarge them to the same samples), and the tune is
+// rendered beside them; the effects are mixed from the frames' records at
+// the end and joined to the pictures in a second, copying pass; the file
+// appears whole, or not at all.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "Ffmpeg.h"
 #include "PictureScaler.h"
 #include "Soundtrack.h"
+#include "TuneTrack.h"
 
 namespace video {
 
@@ -21,6 +24,7 @@ struct VideoOptions {
     int scale = 2;            // 1..4
     int64_t firstFrame = 1;   // the first frame shown in the video
     int64_t totalFrames = 0;  // frames the run is expected to have (progress only)
+    bool overwrite = false;   // an existing file may be replaced
 };
 
 // Where the sound comes from: the clip file each channel plays ("" for
@@ -34,6 +38,9 @@ class VideoRecorder {
 public:
     // Checks the options and starts the encoder; false with the reason.
     bool Begin(const VideoOptions& options, std::string& why);
+    // Starts rendering the tune (a Standard MIDI File) beside the run; says
+    // on standard error why when it cannot, and the video has no music.
+    void StartTune(const std::string& tunePath);
     // One shown picture (640 x 480, 0x00RRGGBB) and what its audio service
     // started.  Returns false once the encoder has failed.
     bool Frame(int64_t frame, const uint32_t* pixels, StartedChannels started);
@@ -50,6 +57,9 @@ private:
 
     VideoOptions o_;
     std::unique_ptr<Ffmpeg> pictures_;
+    std::unique_ptr<TuneTrack> tune_;
+    bool tuneAsked_ = false;
+    bool native_ = false;  // pictures sent at their own size, enlarged by ffmpeg
     std::vector<StartedChannels> started_;
     PictureScaler scaler_;
     std::string picturesPath_, soundPath_, joinedPath_;
