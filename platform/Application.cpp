@@ -6,6 +6,7 @@
 #include "Backend.h"
 #include "FramePacer.h"
 #include "FrameTimes.h"
+#include "HostFace.h"
 #include "HostOptions.h"
 #include "Screenshot.h"
 
@@ -23,8 +24,8 @@ namespace {
 // While paused the window is redrawn at least this often (after a resize or
 // an exposure), and otherwise the program sleeps in the event wait.
 constexpr int PausedRedrawMs = 100;
-// After Esc while paused: how long at most the game waits for it to be let go.
-constexpr uint32_t EscReleaseWaitMs = 1000;
+// After a key that resumes: how long at most the game waits for it to be let go.
+constexpr uint32_t KeyReleaseWaitMs = 1000;
 
 }  // namespace
 
@@ -45,9 +46,10 @@ bool TApplication::Step() {
     while (video->PollEvent(ev)) Handle(ev);
     TakePadPause();
     if (terminated_) return false;
+    if (HostFace* face = CurrentHostFace()) face->Refresh(Clock());
     if (paused_) {
-        if (resumeOnEscUp_ && Clock() - resumeAsked_ >= EscReleaseWaitMs) {
-            resumeOnEscUp_ = false;  // its release went astray
+        if (resumeOnKeyUp_ && Clock() - resumeAsked_ >= KeyReleaseWaitMs) {
+            resumeOnKeyUp_ = false;  // its release went astray
             SetPaused(false);
             return true;
         }
@@ -95,22 +97,46 @@ void TApplication::TakePadPause() {
     if (input && input->TakePauseRequest()) SetPaused(!paused_);
 }
 
+// The face's answer to an event of the pause; false when it is not the
+// face's (the pause's own handling follows).
+bool TApplication::HandledByFace(const Event& ev) {
+    HostFace* face = CurrentHostFace();
+    if (!face || !paused_ || resumeOnKeyUp_) return false;
+    if (ev.type != Event::KeyDown && ev.type != Event::PadButton) return false;
+    switch (face->Handle(ev)) {
+        case HostFace::Answer::Stay: return true;
+        case HostFace::Answer::Resume: SetPaused(false); return true;
+        case HostFace::Answer::ResumeOnRelease:
+            resumeAsked_ = Clock();
+            resumeOnKeyUp_ = true;
+            resumeKey_ = ev.vk;
+            if (ev.type == Event::PadButton) SetPaused(false);  // a button reaches the game only by polling
+            return true;
+        case HostFace::Answer::PassOn: return false;
+    }
+    return false;
+}
+
 void TApplication::Handle(const Event& ev) {
+    if (HandledByFace(ev)) return;
     switch (ev.type) {
         case Event::KeyDown:
             // Esc resumes from the pause instead of leaving the screen, once
             // it is let go: held into the next frame's sample it would be the
             // game's button 1 (a bomb in play).
             if (paused_ && ev.vk == VK_ESCAPE) {
-                if (!resumeOnEscUp_) resumeAsked_ = Clock();
-                resumeOnEscUp_ = true;
+                if (!resumeOnKeyUp_) resumeAsked_ = Clock();
+                resumeOnKeyUp_ = true;
+                resumeKey_ = VK_ESCAPE;
+            } else if (paused_ && resumeOnKeyUp_) {
+                // on its way out of the pause: no other key counts
             } else if (mainForm_) {
                 mainForm_->KeyDown(ev.vk);
             }
             break;
         case Event::KeyUp:
-            if (resumeOnEscUp_ && ev.vk == VK_ESCAPE) {
-                resumeOnEscUp_ = false;
+            if (resumeOnKeyUp_ && ev.vk == resumeKey_) {
+                resumeOnKeyUp_ = false;
                 SetPaused(false);
             }
             break;
@@ -125,14 +151,17 @@ void TApplication::Handle(const Event& ev) {
                 SaveScreenshot(pixels, width, height);
             break;
         }
+        case Event::Leave: SetPaused(true, true); break;  // "back to the title?" before the game sees it
+        case Event::PadButton: break;  // the game polls the pad
         case Event::None: break;
     }
 }
 
-void TApplication::SetPaused(bool paused) {
+void TApplication::SetPaused(bool paused, bool leaving) {
     if (paused == paused_) return;
     paused_ = paused;
-    resumeOnEscUp_ = false;
+    resumeOnKeyUp_ = false;
+    if (HostFace* face = CurrentHostFace()) paused ? face->Paused(leaving) : face->Resumed();
     const Backend& b = CurrentBackend();
     if (b.audio) b.audio->SetPaused(paused);
     if (b.music) b.music->SetPaused(paused);

@@ -14,6 +14,9 @@
 // The host's pause lives here: while paused no frame runs at all (no poll,
 // no tick, no frame count), the sound and music are held, the window shows
 // the last picture dimmed, and the frame clock starts afresh on resuming.
+// The host's face (HostFace.h), when there is one, shows its menu over the
+// paused picture and takes the events of the pause first; it also asks
+// before the first Esc of a game reaches the game.
 #pragma once
 
 #include <cstdint>
@@ -83,16 +86,18 @@ private:
     void WaitForFrameEnd();
     bool TakeFrameEnd();
     void Handle(const Event& ev);
+    bool HandledByFace(const Event& ev);
     void TakePadPause();
     static uint32_t Clock();
-    void SetPaused(bool paused);
+    void SetPaused(bool paused, bool leaving = false);
 
     TForm* mainForm_ = nullptr;
     FrameEnd frameEnd_;
     bool inStep_ = false;
     bool terminated_ = false;
     bool paused_ = false;
-    bool resumeOnEscUp_ = false;  // Esc asked to resume: once it is let go
+    bool resumeOnKeyUp_ = false;  // a key asked to resume: once it is let go
+    int resumeKey_ = 0;           // that key's virtual-key code
     uint32_t resumeAsked_ = 0;
 };
 

@@ -53,9 +53,12 @@ struct Event {
         Pause,       // P, the Pause key or a pad's Start: pause or resume
         FocusLost,   // the window lost the focus or was minimised
         Screenshot,  // F12: save the picture
-        KeyUp,       // Esc let go (for the pause; the form never sees it)
+        KeyUp,       // a key let go (for the pause and the menu; the form never sees it)
+        PadButton,   // a pad button pressed (for the menu; the game reads the pad by polling)
+        Leave,       // the window's Esc in a game, which the host asks about first (AskBeforeLeaving)
     } type = None;
-    int vk = 0;                            // for KeyDown: virtual-key code
+    int vk = 0;                   // for KeyDown and KeyUp: virtual-key code (0: one the game has none for)
+    const char* name = nullptr;   // for keys: the SDL scancode name; for PadButton: the button's name
 };
 
 // Which rows of a picture may differ from an earlier one.  Every row
@@ -86,8 +89,27 @@ public:
         (void)timeoutMs;
         return PollEvent(ev);
     }
-    // Shows the last picture dimmed, with the paused sign over it.
+    // Shows the last picture dimmed, with the paused sign over it (without
+    // the sign while an overlay is set: the host's menu takes its place).
     virtual void ShowPaused() {}
+    // The host's overlay (host/menu/Overlay.h): `width` x `height` (the
+    // picture's size) of 0xAARRGGBB, not premultiplied, laid over whatever
+    // the window shows -- the game's picture or the paused one -- scaled
+    // exactly as the picture is.  It never enters the picture, LastPicture,
+    // screenshots or videos.  Called again whenever its pixels change; null
+    // takes it away.  The pixels stay the caller's and are read by the call.
+    virtual void SetOverlay(const uint32_t* argb, int width, int height) {
+        (void)argb, (void)width, (void)height;
+    }
+    // Hands the application a key-down of `vk` (VK_ESCAPE, VK_F5) or the
+    // window's close through the window's own event queue, as if the player
+    // had done it, so that the recorder and the game take it exactly as
+    // they take the player's (the menu's "back to the title", "full screen"
+    // and "quit").  vk 0 is the close.
+    virtual void PushEvent(int vk) { (void)vk; }
+    // The player changed the window's options (Options(): scale, scaling)
+    // while the game runs: show them now.
+    virtual void ApplyOptions() {}
     // The last picture presented (width x height of 0x00RRGGBB), or null.
     virtual const uint32_t* LastPicture(int& width, int& height) {
         width = height = 0;
@@ -114,6 +136,8 @@ public:
     // Whether the pad's pause button was pressed since the last call: one
     // true per press, for the host's pause (never part of the game's pad).
     virtual bool TakePauseRequest() { return false; }
+    // The bindings in Options() changed (the host's menu): use them from now on.
+    virtual void ApplyBindings() {}
 };
 
 class Audio {
@@ -128,6 +152,9 @@ public:
     virtual void PlayFromStart(int channel, int handle) = 0;
     // Holds every channel where it is, or lets them go on (the host's pause).
     virtual void SetPaused(bool paused) { (void)paused; }
+    // The player changed the volumes or the mute (Options()) while the game
+    // runs: the effects and the music are heard so from now on.
+    virtual void ApplyVolumes() {}
 };
 
 class Music {

@@ -27,10 +27,17 @@ enum KeyAction : int { ActUp, ActDown, ActLeft, ActRight, ActShoot, ActBomb, Act
 // pause, and Back (the same as the Esc key).
 enum PadAction : int { PadShoot, PadBomb, PadSlow, PadButton3, PadPause, PadBack, PadActionCount };
 
+// The host's own keys: never part of the game's pad, taken by the window
+// before the game sees a key.
+enum HostKey : int { HostPause, HostScreenshot, HostFullScreen, HostKeyCount };
+
 struct HostOptions {
     // Pacing and pause.
     Pacing pacing = Pacing::Sleep;
     bool pauseOnFocusLoss = true;
+    // The first Esc in a game asks "back to the title?" before the game
+    // sees it; off, Esc goes to the game at once.
+    bool confirmLeave = true;
     std::string frameTimesPath;  // empty: no frame-time log
 
     // Window and picture.
@@ -48,6 +55,7 @@ struct HostOptions {
     // button names for pads.  Empty lists mean "the defaults".
     std::vector<std::string> keys[KeyActionCount];
     std::vector<std::string> padButtons[PadActionCount];
+    std::vector<std::string> hostKeys[HostKeyCount];
 
     // Where the settings came from ("" when no file was read).
     std::string settingsPath;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "HostMessages.h"
 #include "os/FileRead.h"
 #include "os/FileWrite.h"
 #include "os/UserDirs.h"
@@ -75,6 +76,7 @@ std::string SaveScreenshot(const uint32_t* pixels, int width, int height) {
     std::vector<uint8_t> png;
     if (!EncodePng(pixels, width, height, png)) {
         std::fprintf(stderr, "vantorel: no screenshot: the picture cannot be encoded\n");
+        Messages().Post("NO SCREENSHOT (SEE STANDARD ERROR)");
         return {};
     }
     const std::time_t now = std::time(nullptr);
@@ -89,12 +91,14 @@ std::string SaveScreenshot(const uint32_t* pixels, int width, int height) {
             const NewFile result = CreateNewFile(path.c_str(), png.data(), png.size(), why, sizeof why);
             if (result == NewFile::Written) {
                 std::fprintf(stderr, "vantorel: screenshot saved as %s\n", path.c_str());
+                Messages().Post(("SAVED " + ScreenshotName(now, n)).c_str());
                 return path;
             }
             if (result == NewFile::Failed) break;
         }
     }
     std::fprintf(stderr, "vantorel: no screenshot: %s\n", why);
+    Messages().Post("NO SCREENSHOT (SEE STANDARD ERROR)");
     return {};
 }
 

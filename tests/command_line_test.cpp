@@ -61,6 +61,7 @@ TEST(CommandLine, EveryOptionStoresItsValue) {
         {{"--pacing", "spin"}, [](auto& o, auto&) { return o.pacing == Pacing::Spin; }},
         {{"--pacing=sleep"}, [](auto& o, auto&) { return o.pacing == Pacing::Sleep; }},
         {{"--pause-on-focus-loss", "no"}, [](auto& o, auto&) { return !o.pauseOnFocusLoss; }},
+        {{"--confirm-leaving", "NO"}, [](auto& o, auto&) { return !o.confirmLeave; }},
         {{"--pause-on-focus-loss=off", "--pause-on-focus-loss=on"},
          [](auto& o, auto&) { return o.pauseOnFocusLoss; }},
         {{"--mute"}, [](auto& o, auto&) { return o.mute; }},

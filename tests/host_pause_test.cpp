@@ -13,6 +13,7 @@
 #include "Application.h"
 #include "Backend.h"
 #include "FramePacer.h"
+#include "HostFace.h"
 #include "HostOptions.h"
 
 namespace {
@@ -301,3 +302,60 @@ TEST_F(StepTest, RunWaitsBetweenStepsAndTheLastFrameStillSamples) {
 }
 
 }  // namespace
+
+// The host's face over the pause: a face that answers each key-down with
+// the answer planned for its key, and logs what the loop tells it.
+class ScriptedFace : public vplat::HostFace {
+public:
+    std::string log;
+    std::vector<std::pair<int, Answer>> answers;  // vk, answer
+    int refreshes = 0;
+    void Paused(bool leaving) override { log += leaving ? "asked " : "menu "; }
+    void Resumed() override { log += "resumed "; }
+    Answer Handle(const Event& ev) override {
+        log += "key" + std::to_string(ev.vk) + " ";
+        for (const auto& [vk, answer] : answers)
+            if (vk == ev.vk) return answer;
+        return Answer::Stay;
+    }
+    bool AsksBeforeLeaving() const override { return true; }
+    void EscReported() override {}
+    void Refresh(uint32_t) override { ++refreshes; }
+};
+
+class FaceTest : public PauseTest {
+protected:
+    void SetUp() override {
+        PauseTest::SetUp();
+        vplat::SetHostFace(&face);
+    }
+    void TearDown() override {
+        vplat::SetHostFace(nullptr);
+        PauseTest::TearDown();
+    }
+    ScriptedFace face;
+};
+
+TEST_F(FaceTest, TheMenuTakesThePausesKeysAndResumesOnlyOnceTheKeyIsLetGo) {
+    using A = vplat::HostFace::Answer;
+    face.answers = {{'X', A::Stay}, {vplat::VK_F5, A::PassOn}, {13, A::ResumeOnRelease}};
+    Frames::plan = {{2, Of(Event::Pause)}};
+    video.whilePaused = {Key('X'), Key(vplat::VK_F5), Key(13), Key('Z'), KeyUp(13)};
+    Run(3);
+    EXPECT_EQ(face.log, "menu key88 key116 key13 resumed ");  // Z came while Return was on its way out
+    EXPECT_EQ(keys, (std::vector<int>{vplat::VK_F5})) << "only what the face passes on reaches the form";
+    EXPECT_EQ(Frames::count, 3);
+    EXPECT_GE(face.refreshes, 5) << "the face is refreshed between frames and while paused";
+}
+
+TEST_F(FaceTest, TheAskedEscPausesWithTheQuestionAndAResumeAnswerGoesOn) {
+    using A = vplat::HostFace::Answer;
+    face.answers = {{'Z', A::Resume}};
+    Frames::plan = {{2, Of(Event::Leave)}};
+    video.whilePaused = {Event{}, Key('Z')};
+    Run(3);
+    EXPECT_EQ(face.log, "asked key90 resumed ");
+    EXPECT_TRUE(keys.empty()) << "neither the asking Esc nor the answer reaches the form";
+    EXPECT_EQ(audio.log, "hold go ");
+    EXPECT_EQ(Frames::count, 3);
+}

@@ -29,7 +29,10 @@ bool FakeKey(const std::string& name) {
     for (int a = 0; a < vplat::KeyActionCount; ++a)
         for (const std::string& known : vplat::DefaultKeys(vplat::KeyAction(a)))
             if (name == known) return true;
-    return name == "K" || name == "Left Shift";
+    for (int k = 0; k < vplat::HostKeyCount; ++k)
+        for (const std::string& known : vplat::DefaultHostKeys(vplat::HostKey(k)))
+            if (name == known) return true;
+    return name == "K" || name == "J" || name == "Left Shift";
 }
 bool FakeButton(const std::string& name) {
     for (int a = 0; a < vplat::PadActionCount; ++a)
@@ -75,6 +78,7 @@ TEST(SettingsFile, EverySettingsGoodValues) {
         {"scaling = nearest", [](auto& o) { return o.scaling == Scaling::Nearest; }},
         {"scaling = smooth", [](auto& o) { return o.scaling == Scaling::Smooth; }},
         {"pause-on-focus-loss = no", [](auto& o) { return !o.pauseOnFocusLoss; }},
+        {"confirm-leaving = no", [](auto& o) { return !o.confirmLeave; }},
         {"pause-on-focus-loss = no\npause-on-focus-loss = yes", [](auto& o) { return o.pauseOnFocusLoss; }},
         {"pacing = spin", [](auto& o) { return o.pacing == Pacing::Spin; }},
         {"pacing = spin\npacing = sleep", [](auto& o) { return o.pacing == Pacing::Sleep; }},
@@ -146,21 +150,22 @@ TEST(SettingsFile, EachBadLineIsOneComplaintAndChangesNothing) {
         {"scale =", "scale: '' is not auto or a whole number from 1 to 8"},
         {"fullscreen = maybe", "fullscreen: 'maybe' is not yes or no"},
         {"scaling = bilinear", "scaling: 'bilinear' is not sharp, integer, nearest or smooth"},
-        {"pause-on-focus-loss = Y", "pause-on-focus-loss: 'Y' is not yes or no"},
+        {"pause-on-focus-loss = yep", "pause-on-focus-loss: 'yep' is not yes or no"},
+        {"confirm-leaving = 2", "confirm-leaving: '2' is not yes or no"},
         {"pacing = vsync", "pacing: 'vsync' is not sleep or spin"},
         {"effects-volume = 101", "effects-volume: '101' is not a whole number from 0 to 100"},
         {"music-volume = -1", "music-volume: '-1' is not a whole number from 0 to 100"},
         {"music-volume = 50%", "music-volume: '50%' is not a whole number from 0 to 100"},
         {"mute = 2", "mute: '2' is not yes or no"},
         {"key-shoot = Kay", "unknown key name 'Kay'"},
-        {"key-shoot = K, Kay", "unknown key name 'Kay'"},
-        {"key-shoot = Zed", "unknown key name 'Zed'"},
+        {"key-shoot = Zed, Kay", "unknown key name 'Zed', 'Kay'"},
         {"key-shoot =", "expected a comma-separated list of key names"},
-        {"key-shoot = K,,Z", "expected a comma-separated list of key names"},
-        {"key-shoot = K,", "expected a comma-separated list of key names"},
+        {"key-shoot = ,,", "expected a comma-separated list of key names"},
         {"pad-shoot = A", "unknown pad button name 'A'"},
         {"pad-pause = select", "unknown pad button name 'select'"},
-        {"pad-slow = , x", "expected a comma-separated list of pad button names"},
+        {"key-pause = Escape", "refused: Esc, Return, arrows are the menu's"},
+        {"key-fullscreen = F5, Return", "refused: Esc, Return, arrows are the menu's"},
+        {"pad-back = b", "refused: A, B and the d-pad are the menu's"},
         {"scale = \x01\x1b[2J", "scale: '??[2J' is not auto or a whole number from 1 to 8"},
     };
     HostOptions before;
@@ -221,7 +226,82 @@ TEST(SettingsFile, WhatIsWrittenReadsBackTheSame) {
         }
         previous = line;
     }
-    EXPECT_EQ(settings, 9 + vplat::KeyActionCount + vplat::PadActionCount);
+    EXPECT_EQ(settings, 10 + vplat::KeyActionCount + vplat::HostKeyCount + vplat::PadActionCount);
+}
+
+// A list keeps its good names and drops only the bad one (said in one
+// complaint); a switch takes every spelling in any case; the host's own
+// keys are settings like the others.
+TEST(SettingsFile, ListsDropOnlyTheirBadNamesAndSwitchesTakeAnySpelling) {
+    const struct {
+        const char* line;
+        Strings shoot;
+        const char* complaint;  // "" for none
+    } lists[] = {
+        {"key-shoot = J, Space", {"J", "Space"}, ""},
+        {"key-shoot = K, Kay", {"K"}, "unknown key name 'Kay' left out"},
+        {"key-shoot = Kay, J, Zed", {"J"}, "unknown key name 'Kay', 'Zed' left out"},
+        {"key-shoot = K,,Z", {"K", "Z"}, ""},
+        {"key-shoot = K,", {"K"}, ""},
+    };
+    for (const auto& c : lists) {
+        const Read r = ReadText(std::string("# mine\n") + c.line + "\n");
+        EXPECT_EQ(r.options.keys[vplat::ActShoot], c.shoot) << c.line;
+        if (*c.complaint) {
+            ASSERT_EQ(r.complaints.size(), 1u) << c.line;
+            EXPECT_EQ(r.complaints[0], std::string("/cfg/vantorel.ini:2: ") + c.complaint);
+        } else {
+            EXPECT_EQ(r.complaints, Strings{}) << c.line;
+        }
+    }
+    for (const char* yes : {"yes", "Yes", "YES", "y", "Y", "on", "ON", "true", "True", "t", "1"}) {
+        const Read r = ReadText(std::string("mute = ") + yes + "\nconfirm-leaving = " + yes + "\n");
+        EXPECT_TRUE(r.options.mute && r.options.confirmLeave) << yes;
+        EXPECT_EQ(r.complaints, Strings{}) << yes;
+    }
+    for (const char* no : {"no", "No", "NO", "n", "N", "off", "Off", "false", "FALSE", "f", "0"}) {
+        HostOptions on;
+        on.mute = true;
+        const Read r = ReadText(std::string("mute = ") + no + "\nconfirm-leaving = " + no + "\n", on);
+        EXPECT_FALSE(r.options.mute || r.options.confirmLeave) << no;
+        EXPECT_EQ(r.complaints, Strings{}) << no;
+    }
+    const Read keys = ReadText("key-pause = Pause\nkey-screenshot = K\nkey-fullscreen = F11, J\n");
+    EXPECT_EQ(keys.complaints, Strings{});
+    EXPECT_EQ(keys.options.hostKeys[vplat::HostPause], Strings{"Pause"});
+    EXPECT_EQ(keys.options.hostKeys[vplat::HostScreenshot], Strings{"K"});
+    EXPECT_EQ(keys.options.hostKeys[vplat::HostFullScreen], (Strings{"F11", "J"}));
+}
+
+// The menu's changes written into the player's own file: the lines it
+// changes in place, the rest (comments, settings this game does not know,
+// their order) as they were, and a setting with no line added at the end.
+TEST(SettingsFile, AChangeRewritesOnlyItsOwnLines) {
+    HostOptions o;
+    o.musicVolume = 40;
+    o.keys[vplat::ActShoot] = {"J"};
+    const std::string before =
+        "# my settings\n"
+        "music-volume = 100   \n"
+        "future-setting = 7\n"
+        "\n"
+        "# keys\n"
+        "key-shoot = Z\n"
+        "mute = no";
+    const std::string after = vplat::UpdatedSettingsText(before, o, {"music-volume", "key-shoot", "confirm-leaving"});
+    EXPECT_EQ(after,
+              "# my settings\n"
+              "music-volume = 40\n"
+              "future-setting = 7\n"
+              "\n"
+              "# keys\n"
+              "key-shoot = J\n"
+              "mute = no\n"
+              "confirm-leaving = yes\n");
+    const Read r = ReadText(after);
+    EXPECT_EQ(r.complaints, Strings{"/cfg/vantorel.ini:3: unknown setting 'future-setting'; the line is ignored"});
+    EXPECT_EQ(r.options.musicVolume, 40);
+    EXPECT_EQ(vplat::UpdatedSettingsText("", o, {"music-volume"}), "music-volume = 40\n");
 }
 
 // Files on disk, in a scratch folder; the environment is put back after.
@@ -363,6 +443,39 @@ TEST_F(SettingsOnDisk, WritingNeverLosesThePlayersFile) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("the settings were not written"), std::string::npos) << err;
     EXPECT_TRUE(fs::is_directory(root_ / "dir.ini"));
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's saving on disk: the player's file changed in place through a
+// link, its mode kept; a missing one made with its folder; a folder in the
+// file's place refused with the reason, nothing changed.
+TEST_F(SettingsOnDisk, TheMenusChangesAreSavedInPlaceKeepingTheRest) {
+    HostOptions o;
+    o.musicVolume = 30;
+    const fs::path real = root_ / "elsewhere" / "mine.ini";
+    Write(real, "# mine\nmusic-volume = 100\nunknown = 1\n");
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path ini = root_ / "cfg" / "vantorel.ini";
+    fs::create_directories(ini.parent_path());
+    fs::create_symlink(real, ini);
+    std::string why;
+    ASSERT_TRUE(vplat::SaveChangedSettings(ini.string(), o, {"music-volume"}, why)) << why;
+    EXPECT_TRUE(fs::is_symlink(ini)) << "the link is kept";
+    EXPECT_EQ(Contents(real), "# mine\nmusic-volume = 30\nunknown = 1\n");
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    const fs::path fresh = root_ / "new" / "deeper" / "vantorel.ini";
+    ASSERT_TRUE(vplat::SaveChangedSettings(fresh.string(), o, {"music-volume", "mute"}, why)) << why;
+    EXPECT_EQ(Contents(fresh), "music-volume = 30\nmute = no\n");
+
+    const fs::path folder = root_ / "folder.ini";
+    fs::create_directories(folder);
+    EXPECT_FALSE(vplat::SaveChangedSettings(folder.string(), o, {"mute"}, why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The words of the host options, both ways.
 #include "OptionValues.h"
 
+#include <cctype>
+#include <string>
+
 namespace vplat {
 
 namespace {
@@ -58,10 +61,12 @@ std::optional<int> ParseWindowScale(std::string_view word) {
 std::optional<int> ParseVolume(std::string_view word) { return ParseWholeNumber(word, LargestVolume); }
 
 std::optional<bool> ParseSwitch(std::string_view word) {
-    for (const char* yes : {"yes", "on", "true", "1"})
-        if (word == yes) return true;
-    for (const char* no : {"no", "off", "false", "0"})
-        if (word == no) return false;
+    std::string lower(word);
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* yes : {"yes", "y", "on", "true", "t", "1"})
+        if (lower == yes) return true;
+    for (const char* no : {"no", "n", "off", "false", "f", "0"})
+        if (lower == no) return false;
     return std::nullopt;
 }
 

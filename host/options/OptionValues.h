@@ -22,7 +22,7 @@ std::optional<Scaling> ParseScaling(std::string_view word);
 std::optional<int> ParseWindowScale(std::string_view word);
 // A whole number from 0 to LargestVolume.
 std::optional<int> ParseVolume(std::string_view word);
-// yes/no, on/off, true/false, 1/0.
+// yes/no, y/n, on/off, true/false, t/f, 1/0, in any case (Yes, YES, ...).
 std::optional<bool> ParseSwitch(std::string_view word);
 
 const char* PacingName(Pacing pacing);

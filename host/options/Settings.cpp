@@ -7,6 +7,7 @@
 #include "os/FileRead.h"
 #include "os/FileStatus.h"
 #include "os/FileWrite.h"
+#include "HostMessages.h"
 
 namespace vplat {
 
@@ -62,6 +63,34 @@ void LoadSettings(const std::string& path, bool named, const BindingNames& names
     if (!options.soundFont.empty() && options.soundFont.front() != '/')
         options.soundFont = FolderOf(file.fullPath) + "/" + options.soundFont;
     for (const std::string& complaint : complaints) std::fprintf(stderr, "vantorel: %s\n", complaint.c_str());
+    if (!complaints.empty()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%zu SETTINGS LINE%s IGNORED (SEE STDERR)", complaints.size(),
+                      complaints.size() == 1 ? "" : "S");
+        Messages().Post(line);
+    }
+}
+
+bool SaveChangedSettings(const std::string& path, const HostOptions& options, const std::vector<std::string>& names,
+                         std::string& why) {
+    if (path.empty()) {
+        why = "no home folder is known";
+        return false;
+    }
+    const FileContents old = ReadWholeFile(path, FileKind::Settings);
+    if (old.status != ReadStatus::Read && old.status != ReadStatus::Missing) {
+        why = FailureText(old);
+        return false;
+    }
+    if (old.status == ReadStatus::Missing && !MakeFolders(FolderOf(path), why)) return false;
+    const std::string_view before(reinterpret_cast<const char*>(old.bytes.data()), old.bytes.size());
+    const std::string text = UpdatedSettingsText(before, options, names);
+    char failure[512] = "";
+    if (!ReplaceFileAtomically(path.c_str(), text.data(), text.size(), failure, sizeof failure)) {
+        why = failure;
+        return false;
+    }
+    return true;
 }
 
 int WriteSettings(const std::string& path, const HostOptions& options) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "HostOptions.h"
 #include "SettingsFile.h"
@@ -26,5 +27,13 @@ void LoadSettings(const std::string& path, bool named, const BindingNames& names
 // PATH.old.1, ... and the player is told so.  Says on stdout what it did,
 // or on stderr why it could not; returns the exit status (0 or 1).
 int WriteSettings(const std::string& path, const HostOptions& options);
+
+// Saves the settings `names` at their values in `options` into the file at
+// `path` at once, as the menu changes them: the file is replaced whole in
+// one step (never half written), keeping every other line of it; a missing
+// file is made with just those lines.  False with the reason (the game
+// goes on with the settings in force).
+bool SaveChangedSettings(const std::string& path, const HostOptions& options, const std::vector<std::string>& names,
+                         std::string& why);
 
 }  // namespace vplat

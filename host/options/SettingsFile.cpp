@@ -16,6 +16,9 @@ const char* const KeyComments[KeyActionCount] = {
     "Shoot (hold); choose in menus", "Bomb; also cancels in menus", "Slow movement (hold)",
     "The fourth button (the game does not use it)",
 };
+const char* const HostKeyComments[HostKeyCount] = {
+    "Pause and resume, with the menu", "Save a screenshot", "Window or full screen",
+};
 const char* const PadComments[PadActionCount] = {
     "Shoot (hold); choose in menus", "Bomb; also cancels in menus", "Slow movement (hold)",
     "The fourth button (the game does not use it)", "Pause and resume", "The same as the Esc key",
@@ -39,28 +42,35 @@ std::string Quoted(std::string_view s) {
     return out + "'";
 }
 
-// Splits "A, Keypad 8 ,B" into trimmed names; an empty name makes it fail.
-std::optional<std::vector<std::string>> NameList(std::string_view value) {
+// Splits "A, Keypad 8 ,B" into trimmed names, leaving out empty ones.
+std::vector<std::string> NameList(std::string_view value) {
     std::vector<std::string> names;
     for (;;) {
         const auto comma = value.find(',');
         const std::string_view name = Trimmed(value.substr(0, comma));
-        if (name.empty()) return std::nullopt;
-        names.emplace_back(name);
+        if (!name.empty()) names.emplace_back(name);
         if (comma == std::string_view::npos) return names;
         value.remove_prefix(comma + 1);
     }
 }
 
-// Stores a binding line; "" when it was good, else what is wrong.
+// Stores a binding line; only a name that is not known is dropped (and
+// said), the rest of the list is kept.  "" when all was good, else what is
+// wrong.  A list left with no name, or one refused (`refused`, see
+// Bindings.h), is ignored whole.
 std::string StoreBinding(std::string_view value, bool (*known)(const std::string&), const char* what,
+                         const char* (*refused)(int, const std::vector<std::string>&), int action,
                          std::vector<std::string>& into) {
-    auto names = NameList(value);
-    if (!names) return std::string("expected a comma-separated list of ") + what + " names";
-    for (const std::string& name : *names)
-        if (known && !known(name)) return std::string("unknown ") + what + " name " + Quoted(name);
-    into = std::move(*names);
-    return "";
+    std::vector<std::string> names;
+    std::string wrong;
+    for (const std::string& name : NameList(value)) {
+        if (!known || known(name)) names.push_back(name);
+        else wrong += (wrong.empty() ? std::string("unknown ") + what + " name " : ", ") + Quoted(name);
+    }
+    if (names.empty()) return wrong.empty() ? std::string("expected a comma-separated list of ") + what + " names" : wrong + "; the line is ignored";
+    if (const char* why = refused(action, names)) return std::string("refused: ") + why + "; the line is ignored";
+    into = std::move(names);
+    return wrong.empty() ? "" : wrong + " left out";
 }
 
 // Stores one `name = value`; "" when it was good, else what is wrong.
@@ -71,12 +81,18 @@ std::string StoreSetting(std::string_view name, std::string_view value, const Bi
         OptionTargets to{options, ignored};
         return row->store(value, to) ? "" : std::string(row->name) + ": " + Quoted(value) + " is not " + row->expected;
     }
+    const auto keys = [](int a, const std::vector<std::string>& l) { return RefusedKeys(KeyAction(a), l); };
+    const auto hostKeys = [](int k, const std::vector<std::string>& l) { return RefusedHostKeys(HostKey(k), l); };
+    const auto pad = [](int a, const std::vector<std::string>& l) { return RefusedPadButtons(PadAction(a), l); };
     for (int a = 0; a < KeyActionCount; ++a)
         if (name == std::string("key-") + KeyActionName(KeyAction(a)))
-            return StoreBinding(value, names.isKey, "key", options.keys[a]);
+            return StoreBinding(value, names.isKey, "key", keys, a, options.keys[a]);
+    for (int k = 0; k < HostKeyCount; ++k)
+        if (name == std::string("key-") + HostKeyName(HostKey(k)))
+            return StoreBinding(value, names.isKey, "key", hostKeys, k, options.hostKeys[k]);
     for (int a = 0; a < PadActionCount; ++a)
         if (name == std::string("pad-") + PadActionName(PadAction(a)))
-            return StoreBinding(value, names.isPadButton, "pad button", options.padButtons[a]);
+            return StoreBinding(value, names.isPadButton, "pad button", pad, a, options.padButtons[a]);
     return "unknown setting " + Quoted(name);
 }
 
@@ -102,9 +118,61 @@ void ReadSettingsText(std::string_view text, const std::string& path, const Bind
             wrong = "expected 'name = value', found " + Quoted(line);
         else
             wrong = StoreSetting(Trimmed(line.substr(0, equals)), Trimmed(line.substr(equals + 1)), names, options);
-        if (!wrong.empty())
-            complaints.push_back(path + ":" + std::to_string(number) + ": " + wrong + "; the line is ignored");
+        if (wrong.empty()) continue;
+        // A binding list says itself whether it was kept in part or ignored.
+        const bool saysItself = wrong.ends_with(" left out") || wrong.ends_with("; the line is ignored");
+        complaints.push_back(path + ":" + std::to_string(number) + ": " + wrong + (saysItself ? "" : "; the line is ignored"));
     }
+}
+
+std::optional<std::string> SettingShown(std::string_view name, const HostOptions& options) {
+    if (const OptionRow* row = FindOption(name); row && row->comment) return row->show(options);
+    for (int a = 0; a < KeyActionCount; ++a)
+        if (name == std::string("key-") + KeyActionName(KeyAction(a)))
+            return JoinedNames(BoundKeys(options, KeyAction(a)));
+    for (int k = 0; k < HostKeyCount; ++k)
+        if (name == std::string("key-") + HostKeyName(HostKey(k)))
+            return JoinedNames(BoundHostKeys(options, HostKey(k)));
+    for (int a = 0; a < PadActionCount; ++a)
+        if (name == std::string("pad-") + PadActionName(PadAction(a)))
+            return JoinedNames(BoundPadButtons(options, PadAction(a)));
+    return std::nullopt;
+}
+
+std::string UpdatedSettingsText(std::string_view text, const HostOptions& options,
+                                const std::vector<std::string>& names) {
+    std::vector<bool> written(names.size(), false);
+    std::string out;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        const std::string_view raw = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        const std::string_view line = Trimmed(raw);
+        const auto equals = line.find('=');
+        bool replaced = false;
+        if (!line.empty() && line.front() != '#' && equals != std::string_view::npos) {
+            const std::string_view name = Trimmed(line.substr(0, equals));
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (name != names[i]) continue;
+                const std::optional<std::string> value = SettingShown(name, options);
+                if (!value) break;
+                // A name set twice: the reader takes the last line, so each gets the value.
+                out += std::string(name) + " =" + (value->empty() ? "" : " " + *value) + "\n";
+                written[i] = replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            out += raw;
+            out += '\n';
+        }
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (written[i]) continue;
+        if (const std::optional<std::string> value = SettingShown(names[i], options))
+            out += names[i] + " =" + (value->empty() ? "" : " " + *value) + "\n";
+    }
+    return out;
 }
 
 std::string SettingsText(const HostOptions& options) {
@@ -122,6 +190,9 @@ std::string SettingsText(const HostOptions& options) {
     for (int a = 0; a < KeyActionCount; ++a)
         text += std::string("# ") + KeyComments[a] + "\n" +
                 line(std::string("key-") + KeyActionName(KeyAction(a)), JoinedNames(BoundKeys(options, KeyAction(a))));
+    for (int k = 0; k < HostKeyCount; ++k)
+        text += std::string("# ") + HostKeyComments[k] + "\n" +
+                line(std::string("key-") + HostKeyName(HostKey(k)), JoinedNames(BoundHostKeys(options, HostKey(k))));
     text +=
         "\n# Gamepad buttons go by SDL game-controller name: a b x y back guide start\n"
         "# leftstick rightstick leftshoulder rightshoulder dpup dpdown dpleft dpright.\n";

@@ -28,6 +28,8 @@ struct Watch {
     bool fast = false;
     bool skipped = false;     // the last picture was left out to keep up while fast
     bool fullScreen = false;  // the viewer's own choice, not the replay's
+    WatchSign* sign = nullptr;
+    bool* endedByViewer = nullptr;  // Esc or the window's close ended it
 
     // Frames before the first shown one are neither drawn nor heard.
     bool Unseen() const { return FrameCount + 1 < firstShown; }
@@ -43,10 +45,12 @@ Watch watch;
 // keys change the viewer's window only.  No key of the viewer reaches the
 // game.
 bool Watch::ViewerEvent(vplat::Event& ev) {
+    if (ev.type == vplat::Event::Quit && endedByViewer) *endedByViewer = true;
     if (ev.type != vplat::Event::KeyDown) return true;
     if (ev.vk == vplat::VK_ESCAPE) {
         if (vplat::Application.Paused()) return true;
         ev = vplat::Event{vplat::Event::Quit, 0};
+        if (endedByViewer) *endedByViewer = true;
         return true;
     }
     if (ev.vk == vplat::VK_F5) {
@@ -137,7 +141,9 @@ public:
     // the window last saw, so it still looks at every row they changed.
     void Present(const uint32_t* pixels, int w, int h, const vplat::RowStamps& rows) override {
         watch.skipped = watch.fast && FrameCount % FastForward != FastForward - 1;
-        if (!watch.Unseen() && !watch.skipped) watch.machine.video->Present(pixels, w, h, rows);
+        if (watch.Unseen() || watch.skipped) return;
+        if (watch.sign) watch.sign->Shown(watch.fast ? FastForward : 1, FrameCount);
+        watch.machine.video->Present(pixels, w, h, rows);
     }
     void SetFullScreen(bool) override {}
     void SetClientSize(int, int) override {}
@@ -185,7 +191,7 @@ bool ResolveReplay(const std::string& fileOrNumber, std::string& path) {
     return true;
 }
 
-int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
+int WatchReplay(const std::string& path, int game, vplat::Backend& machine, WatchSign* sign) {
     ReplayRun run;
     std::string why;
     const ReplayProblem problem = PrepareReplay(path, game, "", run, why);
@@ -202,6 +208,7 @@ int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
     watch.machine = machine;
     watch.script = &script;
     watch.firstShown = run.firstShown;
+    watch.sign = sign;
     WatchClock clock;
     WatchInput input;
     WatchVideo video;
@@ -213,8 +220,18 @@ int WatchReplay(const std::string& path, int game, vplat::Backend& machine) {
     b.audio = &audio;
     vplat::SetBackend(b);
 
-    host::RunGame();
+    // Esc (or the window's close) ends at once; the replay's own end is held.
+    // The hold comes before the game's shutdown, which closes the window.
+    bool endedByViewer = false;
+    watch.endedByViewer = &endedByViewer;
+    host::GameHooks hooks;
+    hooks.ended = [] {
+        if (watch.sign && !*watch.endedByViewer) watch.sign->Ended();
+    };
+    host::RunGame(hooks);
     vplat::SetBackend(machine);
+    watch.sign = nullptr;
+    watch.endedByViewer = nullptr;
     RemovePlayFolder(run.playFolder);
     return 0;
 }

@@ -12,6 +12,7 @@
 // nothing.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "Backend.h"
@@ -22,8 +23,21 @@ namespace replay {
 // changes folder; false with one line on standard error.
 bool ResolveReplay(const std::string& fileOrNumber, std::string& path);
 
+// What the viewer shows over the replay's picture, drawn by the host's face
+// (host/menu/ReplaySign) into the window's overlay.
+class WatchSign {
+public:
+    virtual ~WatchSign() = default;
+    // After each frame shown: the speed (1, or 4 while fast) and the frame.
+    virtual void Shown(int speed, int64_t frame) = 0;
+    // The replay is over: its last picture stays, with "end of replay",
+    // until a key or a button is pressed or the window is closed.
+    virtual void Ended() = 0;
+};
+
 // Plays it on `machine` (the real back end, already made); returns the
 // program's exit status.  The caller shuts the back end down afterwards.
-int WatchReplay(const std::string& path, int game, vplat::Backend& machine);
+// `sign`, when given, marks the picture as a replay and holds its end.
+int WatchReplay(const std::string& path, int game, vplat::Backend& machine, WatchSign* sign = nullptr);
 
 }  // namespace replay

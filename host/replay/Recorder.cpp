@@ -44,6 +44,7 @@ public:
     bool JoystickPresent() override { return inner_.JoystickPresent(); }
     bool ReadJoystick(vplat::JoystickState& st) override { return r_.ReadJoystick(st); }
     bool TakePauseRequest() override { return inner_.TakePauseRequest(); }
+    void ApplyBindings() override { inner_.ApplyBindings(); }
 
 private:
     Recorder& r_;
@@ -67,6 +68,9 @@ public:
     bool WaitEvent(vplat::Event& ev, int timeoutMs) override { return r_.WaitEvent(ev, timeoutMs); }
     void ShowPaused() override { inner_.ShowPaused(); }
     const uint32_t* LastPicture(int& w, int& h) override { return inner_.LastPicture(w, h); }
+    void SetOverlay(const uint32_t* argb, int w, int h) override { inner_.SetOverlay(argb, w, h); }
+    void PushEvent(int vk) override { inner_.PushEvent(vk); }
+    void ApplyOptions() override { inner_.ApplyOptions(); }
     bool PictureWanted() override { return inner_.PictureWanted(); }
 
 private:

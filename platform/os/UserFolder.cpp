@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "NoWriteSession.h"
+#include "../HostMessages.h"
 
 // Where the data lies relative to the installed program; the build sets it
 // from its install layout.
@@ -244,6 +245,7 @@ bool EnterPlayerFolder(const char* installedDataDir) {
     // The installed data is there to play from; only the scores have no
     // home.  Nothing is written anywhere, the folder started in included.
     StartNoWriteSession("the scores have no folder: " + problem);
+    Messages().Post("SCORES CANNOT BE SAVED THIS SESSION");
     if (chdir(data.c_str()) != 0) {
         std::fprintf(stderr,
                      "vantorel: scores cannot be kept: %s; and the data in %s cannot be entered "

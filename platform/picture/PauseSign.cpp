@@ -64,13 +64,17 @@ void Text(Canvas& c, const char* text, int cx, int y, int scale, uint32_t colour
 
 }  // namespace
 
-void DrawPausedPicture(const uint32_t* picture, uint32_t* out, int width, int height) {
+void DimPicture(const uint32_t* picture, uint32_t* out, int width, int height) {
     // Down to 3/8 of the brightness: the game stays recognisable behind.
     for (int i = 0; i < width * height; ++i) {
         const uint32_t p = picture[i];
         const uint32_t r = ((p >> 16) & 0xFF) * 3 / 8, g = ((p >> 8) & 0xFF) * 3 / 8, b = (p & 0xFF) * 3 / 8;
         out[i] = (r << 16) | (g << 8) | b;
     }
+}
+
+void DrawPausedPicture(const uint32_t* picture, uint32_t* out, int width, int height) {
+    DimPicture(picture, out, width, height);
     Canvas c{out, width, height};
     const int panelW = 320, panelH = 120;
     const int px = (width - panelW) / 2, py = (height - panelH) / 2;

@@ -12,6 +12,8 @@
 
 #include "Bindings.h"
 #include "os/FileRead.h"
+#include "HostFace.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "SdlLocal.h"
 
@@ -29,6 +31,7 @@ constexpr Key ActionKey[KeyActionCount] = {KeyUp, KeyDown, KeyLeft, KeyRight, Ke
 // settings line that held them.
 std::vector<SDL_Scancode> boundKeys[KeyActionCount];
 std::vector<SDL_GameControllerButton> boundButtons[PadActionCount];
+std::vector<SDL_Scancode> boundHostKeys[HostKeyCount];
 bool pauseRequested = false;
 
 // A pressed d-pad direction wins over the stick on its axis.
@@ -48,6 +51,7 @@ public:
         pauseRequested = false;
         return asked;
     }
+    void ApplyBindings() override { UseBindings(); }
 
     void Adopt(int deviceIndex);
     void Release();
@@ -84,15 +88,47 @@ bool WindowHasFocus() {
     return focused || !focusManaged;
 }
 
+// Return (or keypad Enter) pressed with Alt is the window's full screen,
+// not the game's key, until it is let go.  The key's press may still wait
+// in the queue when the poll reads the keyboard (or the window manager's
+// focus change around full screen may have cleared SDL's own Alt), so the
+// waiting presses are looked at too, with the modifiers X gave each.
+bool altReturnHeld = false;
+
+void TrackAltReturn(const Uint8* keys, int count) {
+    SDL_Event waiting[32];
+    const int n = SDL_PeepEvents(waiting, 32, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; ++i) {
+        const SDL_Keysym& k = waiting[i].key.keysym;
+        if ((k.scancode == SDL_SCANCODE_RETURN || k.scancode == SDL_SCANCODE_KP_ENTER) && (k.mod & KMOD_ALT))
+            altReturnHeld = true;
+    }
+    const auto held = [&](SDL_Scancode s) { return s < count && keys[s]; };
+    if (SDL_GetModState() & KMOD_ALT) {
+        if (held(SDL_SCANCODE_RETURN) || held(SDL_SCANCODE_KP_ENTER)) altReturnHeld = true;
+    } else if (!held(SDL_SCANCODE_RETURN) && !held(SDL_SCANCODE_KP_ENTER) && n == 0) {
+        altReturnHeld = false;
+    }
+}
+
 bool SdlInput::ReadKeyboard(bool* down) {
     if (!WindowHasFocus()) return false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     if (!keys) return false;
     for (int k = 0; k < KeyCount; ++k) down[k] = false;
+    // Alt+Enter is the window's full screen, not a press of Return; an Esc
+    // that asks "back to the title?" is no bomb.
+    TrackAltReturn(keys, count);
+    const bool alt = altReturnHeld || (SDL_GetModState() & KMOD_ALT);
+    const bool escAsks = EscAsks();
+    const auto counts = [&](SDL_Scancode scan) {
+        if (alt && (scan == SDL_SCANCODE_RETURN || scan == SDL_SCANCODE_KP_ENTER)) return false;
+        return !(escAsks && scan == SDL_SCANCODE_ESCAPE);
+    };
     for (int a = 0; a < KeyActionCount; ++a)
         for (SDL_Scancode scan : boundKeys[a])
-            if (scan < count && keys[scan]) down[ActionKey[a]] = true;
+            if (scan < count && keys[scan] && counts(scan)) down[ActionKey[a]] = true;
     return true;
 }
 
@@ -176,9 +212,11 @@ void LoadPadMappings(const std::string& path) {
 
 void HandleJoystickEvent(const SDL_Event& ev) {
     if (ev.type == SDL_JOYDEVICEADDED) {
+        Messages().Post("PAD CONNECTED");
         // Only when no pad is in use: the game reads the first joystick only.
         if (!theInput.Attached()) theInput.Adopt(ev.jdevice.which);
     } else if (ev.type == SDL_JOYDEVICEREMOVED) {
+        Messages().Post("PAD REMOVED");
         theInput.OnRemoved(ev.jdevice.which);
         // The player picks up the other pad: it takes over at once.
         for (int i = 0; !theInput.Attached() && i < SDL_NumJoysticks(); ++i)
@@ -186,18 +224,28 @@ void HandleJoystickEvent(const SDL_Event& ev) {
     }
 }
 
-bool HandlePadButton(const SDL_ControllerButtonEvent& ev) {
-    if (!theInput.InUse(ev.which)) return false;
+PadEvent HandlePadButton(const SDL_ControllerButtonEvent& ev) {
+    if (!theInput.InUse(ev.which)) return PadEvent::None;
     const auto bound = [&ev](PadAction action) {
         for (SDL_GameControllerButton b : boundButtons[action])
             if (b == ev.button) return true;
         return false;
     };
-    if (bound(PadPause)) pauseRequested = true;
-    return bound(PadBack);
+    if (bound(PadPause)) {
+        pauseRequested = true;
+        return PadEvent::None;
+    }
+    return bound(PadBack) ? PadEvent::Back : PadEvent::Button;
 }
 
-void SetUpInput() {
+int BoundHostKey(SDL_Scancode scan) {
+    for (int k = 0; k < HostKeyCount; ++k)
+        for (SDL_Scancode bound : boundHostKeys[k])
+            if (bound == scan) return k;
+    return -1;
+}
+
+void UseBindings() {
     const HostOptions& options = Options();
     for (int a = 0; a < KeyActionCount; ++a) {
         boundKeys[a].clear();
@@ -211,8 +259,18 @@ void SetUpInput() {
             if (auto b = SDL_GameControllerGetButtonFromString(name.c_str()); b != SDL_CONTROLLER_BUTTON_INVALID)
                 boundButtons[a].push_back(b);
     }
+    for (int k = 0; k < HostKeyCount; ++k) {
+        boundHostKeys[k].clear();
+        for (const std::string& name : BoundHostKeys(options, HostKey(k)))
+            if (SDL_Scancode scan = SDL_GetScancodeFromName(name.c_str()); scan != SDL_SCANCODE_UNKNOWN)
+                boundHostKeys[k].push_back(scan);
+    }
+}
+
+void SetUpInput() {
+    UseBindings();
     pauseRequested = false;
-    LoadPadMappings(options.padMappingsPath);
+    LoadPadMappings(Options().padMappingsPath);
 }
 
 Input& TheInput() { return theInput; }

@@ -32,12 +32,18 @@ void HintWindowPlace(SDL_Window* window, int frameX, int frameY);
 // Joystick hot-plug events, routed here by the event loop.
 void HandleJoystickEvent(const SDL_Event& ev);
 // A pad button pressed, routed here by the event loop: records a pause
-// request (Input::TakePauseRequest) and returns whether the button is
-// bound to Back, which the event loop delivers as the Esc key.
-bool HandlePadButton(const SDL_ControllerButtonEvent& ev);
+// request (Input::TakePauseRequest) and says whether the button is bound to
+// Back, which the event loop delivers as the Esc key, or is another button
+// of the pad in use (for the menu).
+enum class PadEvent { None, Back, Button };
+PadEvent HandlePadButton(const SDL_ControllerButtonEvent& ev);
+// The host key (HostKey) a key is bound to, or -1.
+int BoundHostKey(SDL_Scancode scan);
 // Resolves the key and pad bindings in force and reads the pad mappings
 // file; after SDL_Init, before any pad is opened.
 void SetUpInput();
+// Resolves the bindings in force again (after the menu changed them).
+void UseBindings();
 
 Video& TheVideo();
 Input& TheInput();

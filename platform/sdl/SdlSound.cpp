@@ -8,6 +8,7 @@
 #include <SDL_mixer.h>
 
 #include "os/FileRead.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "SdlLocal.h"
 
@@ -18,6 +19,8 @@ constexpr int ChannelCount = 15;
 
 bool deviceOpen = false;
 bool audioSubsystem = false;
+
+void SetVolumes();
 
 class SdlAudio final : public Audio {
 public:
@@ -30,6 +33,9 @@ public:
         if (!deviceOpen) return;
         if (paused) Mix_Pause(-1);
         else Mix_Resume(-1);
+    }
+    void ApplyVolumes() override {
+        if (deviceOpen) SetVolumes();
     }
     void FreeAll();
 
@@ -98,6 +104,7 @@ void SetVolumes() {
 
 void Silent(const char* why) {
     std::fprintf(stderr, "vantorel: no sound device (%s); playing silently\n", why);
+    Messages().Post("NO SOUND DEVICE: PLAYING SILENTLY");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "picture/ChangedRows.h"
+#include "HostFace.h"
 #include "HostOptions.h"
 #include "picture/PauseSign.h"
 #include "picture/PictureLayout.h"
@@ -33,6 +34,9 @@ public:
     bool WaitEvent(Event& ev, int timeoutMs) override;
     void ShowPaused() override;
     const uint32_t* LastPicture(int& width, int& height) override;
+    void SetOverlay(const uint32_t* argb, int width, int height) override;
+    void PushEvent(int vk) override;
+    void ApplyOptions() override;
 
     SDL_Window* window = nullptr;
 
@@ -48,6 +52,8 @@ private:
     SDL_Texture* texture_ = nullptr;        // the game's picture
     SDL_Texture* pausedTexture_ = nullptr;  // the same, dimmed, with the sign
     SDL_Texture* prescaled_ = nullptr;      // the whole-factor step of "sharp"
+    SDL_Texture* overlay_ = nullptr;        // the host's layer, blended over either
+    bool overlayShown_ = false;
     int texW_ = 0, texH_ = 0, preW_ = 0, preH_ = 0;
     std::vector<uint32_t> last_, paused_;
     bool haveLast_ = false, pausedDrawn_ = false;
@@ -180,11 +186,12 @@ bool SdlVideo::MakeTextures(int width, int height) {
 }
 
 void SdlVideo::Close() {
-    for (SDL_Texture* t : {texture_, pausedTexture_, prescaled_})
+    for (SDL_Texture* t : {texture_, pausedTexture_, prescaled_, overlay_})
         if (t) SDL_DestroyTexture(t);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window) SDL_DestroyWindow(window);
-    texture_ = pausedTexture_ = prescaled_ = nullptr;
+    texture_ = pausedTexture_ = prescaled_ = overlay_ = nullptr;
+    overlayShown_ = false;
     renderer_ = nullptr;
     window = nullptr;
     texW_ = texH_ = preW_ = preH_ = 0;
@@ -216,17 +223,28 @@ void SdlVideo::Draw(SDL_Texture* picture) {
         SDL_RenderClear(renderer_);
     }
     SDL_Texture* source = picture;
+    SDL_Texture* overlay = overlayShown_ ? overlay_ : nullptr;
     if (lay.prescale > 1) {
         if (SDL_Texture* big = Prescaled(texW_ * lay.prescale, texH_ * lay.prescale)) {
             SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
             SDL_SetRenderTarget(renderer_, big);
             SDL_RenderCopy(renderer_, picture, nullptr, nullptr);
+            // The overlay takes the picture's own steps, so its pixels match the picture's.
+            if (overlay) {
+                SDL_SetTextureScaleMode(overlay, SDL_ScaleModeNearest);
+                SDL_RenderCopy(renderer_, overlay, nullptr, nullptr);
+                overlay = nullptr;
+            }
             SDL_SetRenderTarget(renderer_, nullptr);
             source = big;
         }
     }
     SDL_SetTextureScaleMode(source, lay.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_RenderCopy(renderer_, source, nullptr, &dst);
+    if (overlay) {
+        SDL_SetTextureScaleMode(overlay, lay.linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopy(renderer_, overlay, nullptr, &dst);
+    }
     SDL_RenderPresent(renderer_);  // waits for the vertical blank
 }
 
@@ -263,7 +281,8 @@ void SdlVideo::Present(const uint32_t* pixels, int width, int height, const RowS
 void SdlVideo::ShowPaused() {
     if (!renderer_ || !haveLast_) return;
     if (!pausedDrawn_) {
-        DrawPausedPicture(last_.data(), paused_.data(), texW_, texH_);
+        if (overlayShown_) DimPicture(last_.data(), paused_.data(), texW_, texH_);
+        else DrawPausedPicture(last_.data(), paused_.data(), texW_, texH_);
         SDL_UpdateTexture(pausedTexture_, nullptr, paused_.data(), texW_ * int(sizeof(uint32_t)));
         pausedDrawn_ = true;
         showingPaused_ = false;
@@ -274,6 +293,44 @@ void SdlVideo::ShowPaused() {
     Draw(pausedTexture_);
     showingPaused_ = true;
     redraw_ = false;
+}
+
+void SdlVideo::SetOverlay(const uint32_t* argb, int width, int height) {
+    if (!renderer_) return;
+    const bool shown = argb && width == texW_ && height == texH_;
+    if (shown && !overlay_) {
+        overlay_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (overlay_) SDL_SetTextureBlendMode(overlay_, SDL_BLENDMODE_BLEND);
+    }
+    if (shown && overlay_) SDL_UpdateTexture(overlay_, nullptr, argb, width * int(sizeof(uint32_t)));
+    if (overlayShown_ != (shown && overlay_)) pausedDrawn_ = false;  // the sign comes or goes
+    overlayShown_ = shown && overlay_;
+    redraw_ = true;
+}
+
+// Through SDL's own queue, behind whatever the player did before.
+void SdlVideo::PushEvent(int vk) {
+    SDL_Event e{};
+    if (vk == 0) {
+        e.type = SDL_QUIT;
+    } else {
+        const SDL_Scancode scan = vk == VK_ESCAPE ? SDL_SCANCODE_ESCAPE : SDL_SCANCODE_F5;
+        e.type = SDL_KEYDOWN;
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = scan;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(scan);
+        e.key.windowID = window ? SDL_GetWindowID(window) : 0;
+    }
+    SDL_PushEvent(&e);
+}
+
+// A new scale sizes the window again (in a window only); a new scaling
+// shows at the next drawing.
+void SdlVideo::ApplyOptions() {
+    if (window && !fullScreen_ && Options().windowScale > 0) {
+        SDL_SetWindowSize(window, texW_ * Options().windowScale, texH_ * Options().windowScale);
+    }
+    redraw_ = true;
 }
 
 const uint32_t* SdlVideo::LastPicture(int& width, int& height) {
@@ -344,22 +401,23 @@ int VirtualKey(SDL_Keycode k) {
     }
 }
 
-// The host's keys first (pause, screenshot, F11 and Alt+Enter as F5), then
-// the form's.
+// The host's keys first (as bound: pause, screenshot, full screen; and
+// Alt+Enter as F5), then the form's.  Every key the game has a code for goes
+// out with its scancode name too, for the menu's binding by pressing.
 bool KeyEvent(const SDL_KeyboardEvent& key, Event& ev) {
     if (key.repeat) return false;
     const SDL_Keycode k = key.keysym.sym;
-    ev.vk = 0;
-    if (k == SDLK_p || k == SDLK_PAUSE) {
-        ev.type = Event::Pause;
-    } else if (k == SDLK_F12) {
-        ev.type = Event::Screenshot;
-    } else if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
+    ev.vk = VirtualKey(k);
+    ev.name = SDL_GetScancodeName(key.keysym.scancode);
+    const int host = BoundHostKey(key.keysym.scancode);
+    if (host == HostPause || host == HostScreenshot) {
+        ev.type = host == HostPause ? Event::Pause : Event::Screenshot;
+        ev.vk = 0;
+    } else if (host == HostFullScreen || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT))) {
         ev.type = Event::KeyDown;
         ev.vk = VK_F5;
-    } else if (const int vk = VirtualKey(k)) {
+    } else if (ev.vk) {
         ev.type = Event::KeyDown;
-        ev.vk = vk;
     } else {
         return false;
     }
@@ -371,26 +429,43 @@ bool SdlVideo::Translate(const SDL_Event& e, Event& ev) {
         case SDL_QUIT:
             ev.type = Event::Quit;
             ev.vk = 0;
+            ev.name = nullptr;
             return true;
-        case SDL_KEYDOWN: return KeyEvent(e.key, ev);
+        case SDL_KEYDOWN:
+            if (!KeyEvent(e.key, ev)) return false;
+            AskBeforeLeaving(ev);
+            return true;
         case SDL_KEYUP:
-            if (e.key.keysym.sym != SDLK_ESCAPE) return false;
             ev.type = Event::KeyUp;
-            ev.vk = VK_ESCAPE;
+            ev.vk = VirtualKey(e.key.keysym.sym);
+            ev.name = SDL_GetScancodeName(e.key.keysym.scancode);
             return true;
         case SDL_CONTROLLERBUTTONDOWN:
             // The input component knows the pad's bindings: Back is the Esc
-            // key, and a pause is asked for through Input::TakePauseRequest.
-            if (!HandlePadButton(e.cbutton)) return false;
-            ev.type = Event::KeyDown;
-            ev.vk = VK_ESCAPE;
-            return true;
+            // key, and a pause is asked for through Input::TakePauseRequest;
+            // the other buttons go out for the menu.
+            switch (HandlePadButton(e.cbutton)) {
+                case PadEvent::None: return false;
+                case PadEvent::Back:
+                    ev.type = Event::KeyDown;
+                    ev.vk = VK_ESCAPE;
+                    ev.name = nullptr;
+                    AskBeforeLeaving(ev);
+                    return true;
+                case PadEvent::Button:
+                    ev.type = Event::PadButton;
+                    ev.vk = 0;
+                    ev.name = SDL_GameControllerGetStringForButton(SDL_GameControllerButton(e.cbutton.button));
+                    return true;
+            }
+            return false;
         case SDL_WINDOWEVENT:
             redraw_ = true;  // exposed, resized, shown again: its contents may be gone
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST && e.window.event != SDL_WINDOWEVENT_MINIMIZED)
                 return false;
             ev.type = Event::FocusLost;
             ev.vk = 0;
+            ev.name = nullptr;
             return true;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:

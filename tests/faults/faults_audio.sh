@@ -27,7 +27,7 @@ launch() {  # NAME DIR
     mv "$WORK/xvfb.log" "$WORK/$1.xvfb.log"
     echo "$2" >"$WORK/$1.dir"
     echo "$DISPLAY" >"$WORK/$1.display"
-    (cd "$2" && exec env ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=disk \
+    (cd "$2" && exec env ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME="$WORK/cfg" SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$WORK/$1.raw" "$GAME") >"$WORK/$1.out" 2>"$WORK/$1.err" &
     started $!
     echo $! >"$WORK/$1.pid"

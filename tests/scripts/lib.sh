@@ -13,6 +13,10 @@ AUDIO_PROBE=$TOOLS_DIR/vantorel-audio-probe
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-test.XXXXXX")
 # The game keeps its replays in the player's folder: the test's own.
 export XDG_DATA_HOME="$WORK/home"
+# And its settings: the test's own, where Esc leaves a game at once as it
+# did before the game asked first (a test of the asking gives its own).
+mkdir -p "$WORK/cfg/vantorel"
+echo "confirm-leaving = no" >"$WORK/cfg/vantorel/vantorel.ini"
 STARTED_PIDS=""
 # The X server every real-window test starts (its options and why: there).
 PRIVATE_XVFB=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/private-xvfb.sh
@@ -95,7 +99,7 @@ start_game() {
     local dir=$1
     shift
     # shellcheck disable=SC2086
-    (cd "$dir" && exec env ASAN_OPTIONS=detect_leaks=0 "$@" "$GAME" ${GAME_ARGS:-}) >"$WORK/game.out" 2>"$WORK/game.err" &
+    (cd "$dir" && exec env ASAN_OPTIONS=detect_leaks=0 XDG_CONFIG_HOME="$WORK/cfg" "$@" "$GAME" ${GAME_ARGS:-}) >"$WORK/game.out" 2>"$WORK/game.err" &
     GAME_PID=$!
     started $GAME_PID
 }

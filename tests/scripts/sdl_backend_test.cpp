@@ -19,6 +19,7 @@
 
 #include "Application.h"
 #include "Bindings.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "sdl/SdlBackend.h"
 
@@ -374,8 +375,13 @@ TEST_F(SdlJoystickTest, UnpluggingThePadInUseMovesToTheOther) {
     EXPECT_EQ(st.button[1], 128);
 
     second.Unplug();
+    vplat::Messages().Clear();
     DrainEvents();
     EXPECT_FALSE(b_.input->JoystickPresent());
+    // Each coming and going is a line on screen.
+    vplat::Messages().Update(0);
+    ASSERT_EQ(vplat::Messages().Count(), 1);
+    EXPECT_STREQ(vplat::Messages().Line(0), "PAD REMOVED");
     b_.input->BeginPoll();
     EXPECT_FALSE(b_.input->ReadJoystick(st));
 
@@ -512,6 +518,11 @@ TEST_F(SdlJoystickTest, PadMappingsFileIsRead) {
 TEST(SdlBindingNames, DefaultsAreSdlNames) {
     for (int a = 0; a < vplat::KeyActionCount; ++a)
         for (const std::string& name : vplat::DefaultKeys(vplat::KeyAction(a))) {
+            EXPECT_TRUE(vplat::IsSdlKeyName(name)) << name;
+            EXPECT_STREQ(SDL_GetScancodeName(SDL_GetScancodeFromName(name.c_str())), name.c_str());
+        }
+    for (int k = 0; k < vplat::HostKeyCount; ++k)
+        for (const std::string& name : vplat::DefaultHostKeys(vplat::HostKey(k))) {
             EXPECT_TRUE(vplat::IsSdlKeyName(name)) << name;
             EXPECT_STREQ(SDL_GetScancodeName(SDL_GetScancodeFromName(name.c_str())), name.c_str());
         }

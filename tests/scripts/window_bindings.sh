@@ -22,7 +22,7 @@ printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
     --shot "8:$WORK/select.png" >/dev/null || fail "vantorel-sim failed"
 
 mkdir -p "$WORK/cfg/vantorel"
-printf '# shoot on K only\nkey-shoot = K\n' >"$WORK/cfg/vantorel/vantorel.ini"
+printf '# shoot on K only\nkey-shoot = K\n' >>"$WORK/cfg/vantorel/vantorel.ini"
 dir=$(make_game_dir game)
 start_x 1024x768
 start_game "$dir" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/cfg"

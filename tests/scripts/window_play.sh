@@ -1,8 +1,9 @@
 #!/bin/bash
 # A game played through the X server in the real window: from the title to
 # the weapon select, a weapon chosen, a few seconds of play with the fire
-# button held, Esc back to the title and Esc to end; once plainly and once
-# with F5 pressed twice during play.  Each run ends normally with the
+# button held; the first Esc freezes the picture and asks, the second goes
+# back to the title, and Esc there ends; once plainly and once with F5
+# pressed twice during play.  Each run ends normally with the
 # ranking saved, and the screens on the way are the ones the headless
 # runner shows for the same keys.
 # Usage: window_play.sh BIN_DIR DATA_DIR
@@ -20,7 +21,9 @@ printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
 play_once() {  # NAME [f5]
     local name=$1 dir n
     dir=$(make_game_dir "$name")
-    start_game "$dir" SDL_AUDIODRIVER=dummy
+    # The player's settings as they come: Esc in a game asks first.
+    mkdir -p "$WORK/$name-cfg"
+    start_game "$dir" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/$name-cfg"
     wait_window
     key Down
     key Up
@@ -49,9 +52,18 @@ play_once() {  # NAME [f5]
     [ "$n" -ge $((160 * 480 / 40)) ] || fail "$name: no HUD in the panel ($n pixels differ)"
     [ "$n" -le $((160 * 480 / 4)) ] || fail "$name: the panel is not shown in play ($n pixels differ)"
     key Escape
+    # The question pauses the game: the picture settles and stays so.
+    wait_still "$WORK/$name-asked-a.png"
+    sleep 1
+    shot "$WORK/$name-asked-b.png"
+    n=$(pixels_apart "$WORK/$name-asked-a.png" "$WORK/$name-asked-b.png")
+    [ "$n" -eq 0 ] || fail "$name: the game runs on after the first Esc ($n pixels moved)"
+    n=$(differing_pixels "$WORK/title.png" "$WORK/$name-asked-b.png" 256x96+192+78)
+    [ "$n" -gt $((256 * 96 / 100)) ] || fail "$name: the first Esc went back to the title at once"
+    key Escape
     wait_shot "$WORK/$name-title.png" looks_like "$WORK/title.png" 256x96+192+78 $((256 * 96 / 100))
     n=$(differing_pixels "$WORK/title.png" "$WORK/$name-title.png" 256x96+192+78)
-    [ "$n" -le $((256 * 96 / 100)) ] || fail "$name: Esc did not return to the title"
+    [ "$n" -le $((256 * 96 / 100)) ] || fail "$name: the second Esc did not return to the title"
     key Escape
     wait_exit 10
     [ -s "$dir/ranking.txt" ] || fail "$name: ranking.txt was not written"

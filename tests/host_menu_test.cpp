@@ -1,0 +1,252 @@
+// The host's menu model, its drawing in the game's font, and the lines on
+// screen: navigation and confirmations, options changed in place, keys
+// bound by pressing and the bindings refused, the font read from cg.qda,
+// and the lines' few seconds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Bindings.h"
+#include "HostMessages.h"
+#include "HostOptions.h"
+#include "Menu.h"
+#include "MenuDraw.h"
+#include "MenuFont.h"
+#include "Overlay.h"
+
+namespace {
+
+using vhost::Menu;
+using vhost::MenuAnswer;
+using vhost::MenuCommand;
+using vhost::MenuPage;
+
+// Moves the cursor to the row labelled `label` on the page shown.
+void GoTo(Menu& menu, const std::string& label) {
+    for (int i = 0; i < menu.RowCount() && menu.Label(menu.Cursor()) != label; ++i) menu.Command(MenuCommand::Down);
+    ASSERT_EQ(menu.Label(menu.Cursor()), label);
+}
+
+TEST(HostMenu, MainPageLeadsToEveryPageAndBackKeepsTheCursor) {
+    vplat::HostOptions options;
+    Menu menu(options);
+    menu.Open(MenuPage::Main);
+    ASSERT_EQ(menu.RowCount(), 7);
+    const struct {
+        const char* label;
+        MenuPage page;
+    } pages[] = {{"OPTIONS", MenuPage::Options}, {"CONTROLS", MenuPage::Controls},
+                 {"REPLAYS", MenuPage::Replays}, {"HOW TO PLAY", MenuPage::HowToPlay}};
+    for (const auto& p : pages) {
+        GoTo(menu, p.label);
+        EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::Nothing);
+        EXPECT_EQ(menu.Page(), p.page) << p.label;
+        menu.Command(MenuCommand::Back);
+        EXPECT_EQ(menu.Page(), MenuPage::Main);
+        EXPECT_EQ(menu.Label(menu.Cursor()), p.label) << "the cursor comes back to where it was";
+    }
+    GoTo(menu, "BACK TO THE TITLE");
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::BackToTitle);
+    GoTo(menu, "QUIT");
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::Quit);
+    menu.Command(MenuCommand::Down);  // wraps round to the top
+    EXPECT_EQ(menu.Label(menu.Cursor()), "RESUME");
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::Resume);
+    EXPECT_EQ(menu.Command(MenuCommand::Back).kind, MenuAnswer::Resume) << "back on the first page resumes";
+}
+
+TEST(HostMenu, ConfirmLeavingTakesOnlyBackAsYes) {
+    vplat::HostOptions options;
+    Menu menu(options);
+    for (MenuCommand c : {MenuCommand::Up, MenuCommand::Down, MenuCommand::Left, MenuCommand::Right,
+                          MenuCommand::Choose}) {
+        menu.Open(MenuPage::ConfirmLeave);
+        EXPECT_EQ(menu.Command(c).kind, MenuAnswer::Resume);
+    }
+    menu.Open(MenuPage::ConfirmLeave);
+    EXPECT_EQ(menu.Command(MenuCommand::Back).kind, MenuAnswer::BackToTitle);
+}
+
+TEST(HostMenu, OptionsChangeInPlaceWithinTheirRanges) {
+    vplat::HostOptions options;
+    options.musicVolume = 100;
+    options.effectsVolume = 0;
+    Menu menu(options);
+    menu.Open(MenuPage::Main);
+    GoTo(menu, "OPTIONS");
+    menu.Command(MenuCommand::Choose);
+    const struct {
+        const char* row;
+        MenuCommand command;
+        int times;
+        std::string value;
+    } cases[] = {
+        {"MUSIC VOLUME", MenuCommand::Left, 3, "70"},
+        {"MUSIC VOLUME", MenuCommand::Right, 5, "100"},  // stops at the top
+        {"EFFECTS VOLUME", MenuCommand::Left, 1, "0"},   // and at the bottom
+        {"MUTE", MenuCommand::Choose, 1, "YES"},
+        {"FULL SCREEN", MenuCommand::Right, 1, "YES"},
+        {"WINDOW SCALE", MenuCommand::Left, 1, "8"},     // auto, then round to 8
+        {"WINDOW SCALE", MenuCommand::Right, 2, "1"},
+        {"SCALING", MenuCommand::Right, 1, "INTEGER"},
+        {"SCALING", MenuCommand::Left, 2, "SMOOTH"},
+        {"PAUSE ON FOCUS LOSS", MenuCommand::Choose, 1, "NO"},
+        {"CONFIRM LEAVING", MenuCommand::Choose, 1, "NO"},
+    };
+    for (const auto& c : cases) {
+        GoTo(menu, c.row);
+        MenuAnswer answer;
+        for (int i = 0; i < c.times; ++i) answer = menu.Command(c.command);
+        EXPECT_EQ(answer.kind, MenuAnswer::Changed) << c.row;
+        EXPECT_EQ(answer.value, menu.Cursor()) << c.row;
+        EXPECT_EQ(menu.Value(menu.Cursor()), c.value) << c.row;
+    }
+    EXPECT_EQ(options.musicVolume, 100);
+    EXPECT_TRUE(options.mute);
+    EXPECT_TRUE(options.fullScreen);
+    EXPECT_EQ(options.windowScale, 1);
+    EXPECT_EQ(options.scaling, vplat::Scaling::Smooth);
+    EXPECT_FALSE(options.pauseOnFocusLoss);
+    EXPECT_FALSE(options.confirmLeave);
+}
+
+Menu& ControlsOpen(Menu& menu) {
+    menu.Open(MenuPage::Main);
+    GoTo(menu, "CONTROLS");
+    menu.Command(MenuCommand::Choose);
+    return menu;
+}
+
+TEST(HostMenu, KeysAreBoundByPressingThemOneOrSeveral) {
+    vplat::HostOptions options;
+    Menu menu(options);
+    ControlsOpen(menu);
+    GoTo(menu, "SHOOT");
+    EXPECT_EQ(menu.Value(menu.Cursor()), "Z,SPACE,RETURN,KEYPAD ENTER");
+    menu.Command(MenuCommand::Choose);
+    ASSERT_TRUE(menu.Capturing());
+    EXPECT_FALSE(menu.CapturingPad());
+    EXPECT_EQ(menu.Bind("J").kind, MenuAnswer::Rebound);
+    EXPECT_EQ(options.keys[vplat::ActShoot], (std::vector<std::string>{"J"})) << "pressing replaces the list";
+    menu.Command(MenuCommand::Right);  // right adds a key
+    ASSERT_TRUE(menu.Capturing());
+    EXPECT_EQ(menu.Bind("K").kind, MenuAnswer::Rebound);
+    EXPECT_EQ(options.keys[vplat::ActShoot], (std::vector<std::string>{"J", "K"}));
+    menu.Command(MenuCommand::Choose);
+    menu.Command(MenuCommand::Back);  // Esc while waiting keeps the binding
+    EXPECT_FALSE(menu.Capturing());
+    EXPECT_EQ(options.keys[vplat::ActShoot].size(), 2u);
+
+    GoTo(menu, "PAD BOMB");
+    menu.Command(MenuCommand::Choose);
+    EXPECT_TRUE(menu.CapturingPad());
+    EXPECT_EQ(menu.Bind("y").kind, MenuAnswer::Rebound);
+    EXPECT_EQ(options.padButtons[vplat::PadBomb], (std::vector<std::string>{"y"}));
+
+    GoTo(menu, "RESET TO DEFAULTS");
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::Rebound);
+    EXPECT_TRUE(options.keys[vplat::ActShoot].empty());
+    EXPECT_TRUE(options.padButtons[vplat::PadBomb].empty());
+}
+
+TEST(HostMenu, BindingsThatLeaveNoWayToResumeChooseOrQuitAreRefused) {
+    const struct {
+        const char* row;
+        const char* name;
+    } refused[] = {
+        {"PAUSE", "Escape"},       // Esc must stay the way back and out
+        {"PAUSE", "Return"},       // Return must still choose
+        {"SCREENSHOT", "Up"},      // the arrows must still move
+        {"FULL SCREEN", "Keypad Enter"},
+        {"PAUSE", "Z"},            // a key the game shoots with
+        {"SHOOT", "P"},            // a host key
+        {"PAD PAUSE", "a"},        // the pad's choose
+        {"PAD BACK", "dpdown"},
+    };
+    for (const auto& c : refused) {
+        vplat::HostOptions options;
+        Menu menu(options);
+        ControlsOpen(menu);
+        GoTo(menu, c.row);
+        menu.Command(MenuCommand::Choose);
+        EXPECT_EQ(menu.Bind(c.name).kind, MenuAnswer::Nothing) << c.row << " " << c.name;
+        EXPECT_EQ(menu.Notice().rfind("NO: ", 0), 0u) << c.row << " " << c.name;
+        EXPECT_FALSE(menu.Capturing());
+        for (const auto& list : options.hostKeys) EXPECT_TRUE(list.empty());
+        for (const auto& list : options.padButtons) EXPECT_TRUE(list.empty());
+        for (const auto& list : options.keys) EXPECT_TRUE(list.empty());
+    }
+    EXPECT_STREQ(vplat::RefusedHostKeys(vplat::HostPause, {}), "it would leave no key");
+    EXPECT_EQ(vplat::RefusedHostKeys(vplat::HostPause, {"Pause", "F1"}), nullptr);
+    EXPECT_EQ(vplat::RefusedPadButtons(vplat::PadShoot, {"a"}), nullptr) << "the pad's own game buttons are free";
+}
+
+TEST(HostMessages, LinesLastTheirFewSecondsFromWhenTheyAreFirstShown) {
+    vplat::HostMessages m;
+    m.Post("settings: 2 lines ignored");  // before the window: no clock yet
+    EXPECT_TRUE(m.Update(100000));
+    EXPECT_FALSE(m.Update(100001)) << "nothing changed";
+    m.Post("saved vantorel-2026-12-18_21-05-33.png and more text past forty");
+    EXPECT_TRUE(m.Update(101000));
+    ASSERT_EQ(m.Count(), 2);
+    EXPECT_EQ(std::string(m.Line(1)).size(), size_t(vplat::MessageLength));
+    EXPECT_TRUE(m.Update(100000 + vplat::MessageShownMs));
+    ASSERT_EQ(m.Count(), 1);
+    EXPECT_EQ(std::string(m.Line(0)).substr(0, 5), "saved");
+    EXPECT_TRUE(m.Update(101000 + vplat::MessageShownMs));
+    EXPECT_EQ(m.Count(), 0);
+    for (int i = 0; i < vplat::MessageSlots + 2; ++i) m.Post(std::to_string(i).c_str());
+    m.Update(0);
+    ASSERT_EQ(m.Count(), vplat::MessageSlots);
+    EXPECT_STREQ(m.Line(0), "2") << "the oldest made room";
+    m.Post("caf\xc3\xa9");
+    EXPECT_STREQ(m.Line(vplat::MessageSlots - 1), "caf??");
+}
+
+TEST(HostMenuDrawing, WritesInTheGamesFontOnlyOnTheOverlay) {
+    vhost::MenuFont font;
+    std::string why;
+    ASSERT_TRUE(font.Load(VANTOREL_DATA_DIR "/cg.qda", why)) << why;
+    vhost::Overlay overlay(640, 480);
+    EXPECT_TRUE(overlay.Empty());
+    font.Write(overlay, 0, 0, "A");
+    int lit = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) lit += (overlay.At(x, y) >> 24) == 0xFF;
+    EXPECT_GT(lit, 10) << "the glyph of A has pixels";
+    EXPECT_EQ(overlay.At(20, 0), 0u) << "nothing past the glyph";
+    overlay.Clear();
+    font.Write(overlay, 0, 0, " ");
+    EXPECT_TRUE(overlay.Empty()) << "a space draws nothing";
+
+    vplat::HostOptions options;
+    Menu menu(options);
+    DrawMenu(menu, font, overlay);
+    EXPECT_TRUE(overlay.Empty()) << "a closed menu draws nothing";
+    for (MenuPage page : {MenuPage::Main, MenuPage::ConfirmLeave}) {
+        menu.Open(page);
+        overlay.Clear();
+        DrawMenu(menu, font, overlay);
+        EXPECT_FALSE(overlay.Empty());
+        EXPECT_EQ(overlay.At(0, 0), 0u) << "the picture's corner stays clear";
+    }
+    EXPECT_FALSE(font.Load("/nonexistent/cg.qda", why));
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(HostMenuDrawing, MessagesSitOnAStripAtTheBottom) {
+    vhost::MenuFont font;
+    std::string why;
+    ASSERT_TRUE(font.Load(VANTOREL_DATA_DIR "/cg.qda", why)) << why;
+    vhost::Overlay overlay(640, 480);
+    vplat::HostMessages m;
+    DrawMessages(m, font, overlay);
+    EXPECT_TRUE(overlay.Empty());
+    m.Post("PAD CONNECTED");
+    m.Update(0);
+    DrawMessages(m, font, overlay);
+    EXPECT_NE(overlay.At(0, 460), 0u);
+    EXPECT_EQ(overlay.At(0, 400), 0u);
+}
+
+}  // namespace
