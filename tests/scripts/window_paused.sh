@@ -108,11 +108,12 @@ for g in "${FIELD_MARGIN[@]}" "${PANEL_MARGIN[@]}"; do
     n=$(differing_pixels "$WORK/under-dimmed.png" "$WORK/play-paused.png" "$g")
     [ "$n" -le $((${g%%x*} / 4)) ] || fail "paused in play, $g is not the game's picture dimmed ($n pixels differ)"
 done
-# Both plainly darker than in the running game and in the picture under
-# the pause: the panel's background is never black, the field's bottom
-# holds the ship's flame and stars.
+# Both plainly darker than the picture under the pause: the panel's
+# background is never black, the field's bottom holds the ship's flame and
+# stars.  (The shot taken while running is of another frame, whose bottom
+# band may hold less light than the paused one: it is no measure here.)
 for g in 480x20+0+460 20x480+620+0; do
-    for ref in "$WORK/play.png" "$under"; do
+    for ref in "$under"; do
         lit=$(brightness "$ref" $g)
         dim=$(brightness "$WORK/play-paused.png" $g)
         well_below "$dim" "$lit" || fail "paused in play, $g is not dimmed ($dim against $lit in $(basename "$ref"))"
