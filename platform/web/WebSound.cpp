@@ -20,6 +20,9 @@ EM_JS(void, vantorel_channel_play, (int channel, int handle), {
     Module.vantorelPage.channelPlay(channel, handle);
 });
 EM_JS(void, vantorel_audio_pause, (int paused), { Module.vantorelPage.audioPause(paused); });
+EM_JS(void, vantorel_set_volumes, (double effects, double music), {
+    Module.vantorelPage.setVolumes(effects, music);
+});
 
 namespace vplat::web {
 namespace {
@@ -63,6 +66,11 @@ public:
     }
     void SetPaused(bool paused) override {
         if (present_) vantorel_audio_pause(paused ? 1 : 0);
+    }
+    // The effects' gain and the tune's element volume, heard at once.
+    void ApplyVolumes() override {
+        const HostOptions& o = Options();
+        vantorel_set_volumes(o.mute ? 0.0 : o.effectsVolume / 100.0, o.mute ? 0.0 : o.musicVolume / 100.0);
     }
 
 private:
