@@ -323,7 +323,8 @@ Module.vantorelPage = (function () {
         for (const v of samples) peak = Math.max(peak, Math.abs(v));
       }
       return { context: audio ? audio.state : 'none', peak, started: Module.vantorelSoundsStarted || 0,
-               tuneTime: tune ? tune.currentTime : -1, tunePlaying: !!tune && !tune.paused };
+               tuneTime: tune ? tune.currentTime : -1, tunePlaying: !!tune && !tune.paused,
+               tuneVolume: tune ? tune.volume : -1, effectsGain: effectsGain ? effectsGain.gain.value : -1 };
     },
   };
 })();
