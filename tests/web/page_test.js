@@ -429,7 +429,18 @@ async function gamepad(browser) {
   const x1 = await probe(page, ShipX);
   check(x1 < x0, `the pad's stick moves the ship (x ${x0} -> ${x1})`);
   await press(9);
-  check(await waitProbe(page, Paused, (p) => p === 1, 2000) === 1, 'the pad\'s Start pauses');
+  check(await waitProbe(page, Paused, (p) => p === 1, 2000) === 1 && await probe(page, MenuOpen) === 1,
+        'the pad\'s Start pauses, with the menu');
+  // In the pause no poll runs: the pad is still read for the menu.
+  await press(13);
+  await press(0);  // OPTIONS
+  await press(1);  // back to the first page
+  await press(1);  // resume
+  check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0, 'the pad\'s d-pad, A and B work the menu');
+  await press(9);
+  await press(9);
+  check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0 && await probe(page, MenuOpen) === 0,
+        'the pad\'s Start resumes from the menu');
   await context.close();
 }
 
