@@ -298,6 +298,35 @@ async function hostMenu(browser) {
   await context.close();
 }
 
+// A replay in the player's store, chosen on the menu's replays page: the
+// session ends and the replay plays its own game in the page.
+async function menuWatchesStoredReplay(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  const text = fs.readFileSync(desktopReplay, 'utf8');
+  await page.evaluate((key, text) => new Promise((resolve) => {
+    const open = indexedDB.open('vantorel', 1);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      tx.objectStore('files').put(text, key);
+      tx.oncomplete = resolve;
+    };
+  }), '/player/data/vantorel/replays/2026-12-18_10-00-00.replay', text);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => Module.vantorelFirstPicture && Module._vantorel_probe, { timeout: 20000 });
+  await waitProbe(page, Frame, (f) => f > 10, 5000);
+  await tap(page, 'KeyP');
+  await waitProbe(page, MenuOpen, (m) => m === 1, 2000);
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await tap(page, key);
+  await page.screenshot({ path: path.join(outDir, 'menu-replays.png') });
+  await tap(page, 'Enter');
+  check(await waitProbe(page, State, (s) => s === Play, 5000) === Play, 'the menu\'s replays page watches a stored replay');
+  await sleep(2000);
+  check(await probe(page, Paused) === 0 && await probe(page, ShipX) < 100,
+        'the chosen replay plays its own game, unpaused (its ship went left)');
+  await context.close();
+}
+
 async function storageRefused(browser) {
   const context = await browser.createBrowserContext();
   const page = await open(context, () => {
@@ -512,7 +541,7 @@ async function damagedRanking(browser) {
     const only = process.env.VANTOREL_WEB_CASES;
     const cases = { titleAndPlay: () => titleAndPlay(browser.defaultBrowserContext()),
                     gamepad: () => gamepad(browser), watchReplay: () => watchReplay(browser),
-                    hostMenu: () => hostMenu(browser),
+                    hostMenu: () => hostMenu(browser), menuWatchesStoredReplay: () => menuWatchesStoredReplay(browser),
                     storageRefused: () => storageRefused(browser), damagedRanking: () => damagedRanking(browser),
                     twoTabsRankIn: () => twoTabsRankIn(browser) };
     for (const [name, run] of Object.entries(cases)) {
