@@ -264,6 +264,16 @@ async function hostMenu(browser) {
   }
   check(/music-volume = 90/.test(stored), `menu: the new volume is stored (${JSON.stringify(stored.trim())})`);
 
+  // Full screen from the menu: the browser's, and the game's flag follows.
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await tap(page, key);
+  for (const on of [true, false]) {
+    await tap(page, 'Enter');
+    await page.waitForFunction((want) => !!document.fullscreenElement === want, { timeout: 3000 }, on).catch(() => {});
+    const flag = await waitProbe(page, FullScreen, (f) => f === (on ? 1 : 0), 2000);
+    check(await page.evaluate(() => !!document.fullscreenElement) === on && flag === (on ? 1 : 0),
+          `menu: its full screen row turns the page's full screen ${on ? 'on' : 'off'}`);
+  }
+
   // Back out, resume (Esc twice: the options page, then the menu).
   await tap(page, 'Escape');
   await tap(page, 'Escape');
