@@ -17,6 +17,7 @@
 #include "Application.h"
 #include "SyokikaUnit.h"
 #include "HostFace.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "WebBackend.h"
 #include "game/RunGame.h"
@@ -155,8 +156,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_watch_replay() {
 
 // The page's readings for its tests: the frame count, the game state, the
 // ship's place (its sprite), the pause, the game over's place in the
-// ranking, the game's full-screen flag, whether the host's menu is open, and
-// the ranking table's values (100 + index).
+// ranking, the game's full-screen flag, whether the host's menu is open, the
+// host's lines on screen now, and the ranking table's values (100 + index).
 extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
     switch (what) {
         case 0: return FrameCount;
@@ -170,6 +171,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
             const auto* face = static_cast<vhost::MenuFace*>(vplat::CurrentHostFace());
             return face && face->TheMenu().IsOpen() ? 1 : 0;
         }
+        case 8: return vplat::Messages().Count();
         default:
             if (what >= 100 && what < 190) return RankingTable[what - 100];
             return 0;

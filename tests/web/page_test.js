@@ -20,7 +20,7 @@ const [url, outDir, desktopReplay] = process.argv.slice(2);
 const RankingKey = '/player/data/vantorel/ranking.txt';
 const SettingsKey = '/player/config/vantorel/vantorel.ini';
 // Probe readings (vantorel_probe in the page's entry).
-const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, FullScreen = 6, MenuOpen = 7, Ranking = 100;
+const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, FullScreen = 6, MenuOpen = 7, LinesShown = 8, Ranking = 100;
 const Title = 0, WeaponSelect = 9, Play = 10;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -345,6 +345,8 @@ async function storageRefused(browser) {
   await waitProbe(page, Frame, (f) => f > 20, 5000);
   const notice = await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
   check(/does not keep/.test(notice), `storage refused: one notice on the page ("${notice}")`);
+  check(await waitProbe(page, LinesShown, (n) => n > 0, 2000) > 0, 'storage refused: a line on the picture says so');
+  await page.screenshot({ path: path.join(outDir, 'storage-refused.png') });
   await page.keyboard.press('KeyZ');
   await sleep(300);
   await page.keyboard.press('KeyZ');
