@@ -17,10 +17,9 @@ TApplication Application;
 void TApplication::Initialize() {
     terminated_ = false;
     frameEnd_ = FrameEnd{};
-    // A run that follows one ended in the pause (the page's menu chose a
-    // replay to watch) starts unpaused, its sound let go.
-    SetPaused(false);
 }
+
+void TApplication::EndPause() { SetPaused(false); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "os/FileRead.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "WebLocal.h"
 
@@ -36,7 +37,10 @@ public:
             looked_ = true;
             const HostOptions& o = Options();
             present_ = vantorel_audio_open(o.mute ? 0.0 : o.effectsVolume / 100.0) != 0;
-            if (!present_) std::fprintf(stderr, "vantorel: this browser has no WebAudio; playing silently\n");
+            if (!present_) {
+                std::fprintf(stderr, "vantorel: this browser has no WebAudio; playing silently\n");
+                Messages().Post("NO SOUND DEVICE: PLAYING SILENTLY");
+            }
         }
         return present_;
     }
