@@ -19,6 +19,8 @@ void TApplication::Initialize() {
     frameEnd_ = FrameEnd{};
 }
 
+void TApplication::EndPause() { SetPaused(false); }
+
 namespace {
 
 // While paused the window is redrawn at least this often (after a resize or

@@ -70,6 +70,9 @@ public:
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
     bool Paused() const { return paused_; }
+    // Ends the pause as a resume does: for a run that follows one ended in
+    // the pause, in the same program (the page's menu chose a replay).
+    void EndPause();
 
     // Destroys the main form (its shutdown handlers run).
     void DestroyMainForm();

@@ -55,6 +55,22 @@ TEST(HostMenu, MainPageLeadsToEveryPageAndBackKeepsTheCursor) {
     EXPECT_EQ(menu.Command(MenuCommand::Back).kind, MenuAnswer::Resume) << "back on the first page resumes";
 }
 
+// The browser's page cannot close its tab: its menu has no Quit, and the
+// cursor wraps from the last row it has.
+TEST(HostMenu, AHostWithoutQuitLeavesItOut) {
+    vplat::HostOptions options;
+    Menu menu(options);
+    menu.OfferQuit(false);
+    menu.Open(MenuPage::Main);
+    ASSERT_EQ(menu.RowCount(), 6);
+    for (int row = 0; row < menu.RowCount(); ++row) EXPECT_NE(menu.Label(row), "QUIT");
+    menu.Command(MenuCommand::Up);
+    EXPECT_EQ(menu.Label(menu.Cursor()), "BACK TO THE TITLE");
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::BackToTitle);
+    menu.Command(MenuCommand::Down);
+    EXPECT_EQ(menu.Label(menu.Cursor()), "RESUME");
+}
+
 TEST(HostMenu, ConfirmLeavingTakesOnlyBackAsYes) {
     vplat::HostOptions options;
     Menu menu(options);

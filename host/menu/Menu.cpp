@@ -120,7 +120,7 @@ void Menu::Go(MenuPage page) {
 
 int Menu::RowCount() const {
     switch (page_) {
-        case MenuPage::Main: return MainRowCount;
+        case MenuPage::Main: return offerQuit_ ? MainRowCount : MainQuit;  // Quit is the last row
         case MenuPage::Options: return OptionRowCount;
         case MenuPage::Controls: return ControlRowCount();
         case MenuPage::Replays: return int(std::min<size_t>(replays_.size(), MostReplaysShown)) + 1;

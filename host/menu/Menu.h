@@ -67,6 +67,10 @@ public:
     // A line under the rows: why a binding was refused, what to press now.
     const std::string& Notice() const { return notice_; }
 
+    // Whether the main page offers Quit: a page cannot close its own tab,
+    // so the browser's host leaves it out (the player closes the tab).
+    void OfferQuit(bool offered) { offerQuit_ = offered; }
+
     void SetReplays(std::vector<ReplayRow> replays) { replays_ = std::move(replays); }
     const std::vector<ReplayRow>& Replays() const { return replays_; }
     // The lines of the "how to play" page.
@@ -83,6 +87,7 @@ private:
     int mainCursor_ = 0;
     bool open_ = false;
     bool capturing_ = false, adding_ = false;
+    bool offerQuit_ = true;
     std::string notice_;
     std::vector<ReplayRow> replays_;
 };

@@ -179,7 +179,11 @@ void MenuFace::Apply(int row) {
 
 void MenuFace::Save(const std::vector<std::string>& names) {
     std::string why;
-    if (settingsPath_.empty() || vplat::SaveChangedSettings(settingsPath_, vplat::Options(), names, why)) return;
+    if (settingsPath_.empty()) return;
+    if (vplat::SaveChangedSettings(settingsPath_, vplat::Options(), names, why)) {
+        if (MenuSettingsSaved()) MenuSettingsSaved()();
+        return;
+    }
     std::fprintf(stderr, "vantorel: the settings were not saved: %s\n", why.c_str());
     vplat::Messages().Post("SETTINGS NOT SAVED (SEE STDERR)");
 }
@@ -233,10 +237,21 @@ std::string& ReplayToWatch() {
     return path;
 }
 
+bool& MenuOffersQuit() {
+    static bool offered = true;
+    return offered;
+}
+
+std::function<void()>& MenuSettingsSaved() {
+    static std::function<void()> saved;
+    return saved;
+}
+
 void StartMenuFace() {
     const vplat::TDDDDSurface* font = Sheets[0];
     theFace = std::make_unique<MenuFace>(MenuSettingsPath(), font ? font->Pixels() : nullptr,
                                          font ? font->Width() : 0, font ? font->Height() : 0);
+    theFace->OfferQuit(MenuOffersQuit());
     vplat::SetHostFace(theFace.get());
 }
 

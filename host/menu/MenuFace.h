@@ -8,6 +8,7 @@
 // so that the recorder writes it as it writes the player's keys.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ public:
     void Refresh(uint32_t nowMs) override;
 
     const Menu& TheMenu() const { return menu_; }
+    void OfferQuit(bool offered) { menu_.OfferQuit(offered); }
 
 private:
     Answer Answered(MenuAnswer answer, const vplat::Event& ev);
@@ -59,6 +61,12 @@ std::string& MenuSettingsPath();
 // The replay the player chose to watch on the replays page ("" for none):
 // the session then ends as with Quit, and the entry watches it.
 std::string& ReplayToWatch();
+// Whether the main page offers Quit (the browser's page cannot close its
+// tab, and leaves it out); set before StartMenuFace.
+bool& MenuOffersQuit();
+// Called after the menu wrote the settings file (the page then stores it
+// in the browser's storage); none by default.
+std::function<void()>& MenuSettingsSaved();
 void StartMenuFace();
 void StopMenuFace();
 

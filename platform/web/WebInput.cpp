@@ -3,7 +3,9 @@
 // scancodes: every key bound to "up" reads as the up arrow, every key bound
 // to "shoot" as Z.  A press is held until the poll after it.  The first pad
 // is read through the Gamepad API: in its standard mapping by the bindings
-// (left stick, d-pad, the game's four buttons), otherwise raw.
+// (left stick, d-pad, the game's four buttons), otherwise raw.  While the
+// game is paused (no poll runs) the pad is still looked at between steps,
+// so that its buttons reach the host's menu and its Start resumes.
 #include <emscripten/html5.h>
 
 #include <cstring>
@@ -11,6 +13,8 @@
 
 #include "Application.h"
 #include "Bindings.h"
+#include "HostFace.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "WebLocal.h"
 
@@ -34,6 +38,7 @@ struct BoundKey {
 std::vector<BoundKey> keys;
 std::vector<int> keysOf[KeyActionCount];        // indices into keys
 std::vector<int> buttonsOf[PadActionCount];     // standard-mapping buttons
+std::vector<const char*> hostKeyCodes[HostKeyCount];
 bool pauseRequested = false;
 bool wasDown[PadButtonMax] = {};
 
@@ -50,14 +55,16 @@ public:
             k.seen = k.held || k.pressed;
             k.pressed = false;
         }
-        emscripten_sample_gamepad_data();
-        padPresent_ = ReadPad();
+        SamplePad();
     }
     bool ReadKeyboard(bool* down) override {
         for (int k = 0; k < KeyCount; ++k) down[k] = false;
+        // An Esc that asks "back to the title?" is no bomb.
+        const bool escAsks = EscAsks();
         for (int a = 0; a < KeyActionCount; ++a)
             for (int i : keysOf[a])
-                if (keys[i].seen) down[ActionKey[a]] = true;
+                if (keys[i].seen && !(escAsks && std::strcmp(keys[i].code, "Escape") == 0))
+                    down[ActionKey[a]] = true;
         return true;
     }
     bool JoystickPresent() override { return padPresent_; }
@@ -67,13 +74,19 @@ public:
         return true;
     }
     bool TakePauseRequest() override {
+        if (Application.Paused()) SamplePad();  // no poll runs now: the menu's buttons and Start
         const bool asked = pauseRequested;
         pauseRequested = false;
         return asked;
     }
+    void ApplyBindings() override { SetUpInput(); }
 
 private:
     bool ReadPad();
+    void SamplePad() {
+        emscripten_sample_gamepad_data();
+        padPresent_ = ReadPad();
+    }
     JoystickState pad_{};
     bool padPresent_ = false;
 };
@@ -92,16 +105,28 @@ bool Bound(PadAction action, int button) {
     return false;
 }
 
-// The pad's pause and back buttons act once per press, between frames.
+// The pad's pause and back buttons act once per press, between frames;
+// the others go out by name for the host's menu (the game polls them).
 void TakePadPresses(const EmscriptenGamepadEvent& g, bool standard) {
     for (int b = 0; b < PadButtonMax && b < g.numButtons; ++b) {
         const bool down = g.digitalButton[b];
         if (down && !wasDown[b] && standard) {
             if (Bound(PadPause, b)) pauseRequested = true;
-            if (Bound(PadBack, b)) QueueEvent(Event{Event::KeyDown, VK_ESCAPE});
+            else if (Bound(PadBack, b)) QueueEvent(Event{Event::KeyDown, VK_ESCAPE});
+            else if (const char* name = PadButtonName(b)) QueueEvent(Event{Event::PadButton, 0, name});
         }
         wasDown[b] = down;
     }
+}
+
+EM_BOOL OnPadConnected(int, const EmscriptenGamepadEvent*, void*) {
+    Messages().Post("PAD CONNECTED");
+    return false;
+}
+
+EM_BOOL OnPadRemoved(int, const EmscriptenGamepadEvent*, void*) {
+    Messages().Post("PAD REMOVED");
+    return false;
 }
 
 bool WebInput::ReadPad() {
@@ -133,7 +158,17 @@ bool WebInput::ReadPad() {
 void KeyPressed(const char* code) {
     const int i = KeyIndex(code);
     if (i < 0) return;
-    keys[i].held = keys[i].pressed = true;
+    keys[i].held = true;
+    // A press in the pause belongs to the menu: held on past the resume it
+    // is seen, but a tap there is not kept for the game's next poll.
+    if (!Application.Paused()) keys[i].pressed = true;
+}
+
+int BoundHostKeyOfCode(const char* code) {
+    for (int k = 0; k < HostKeyCount; ++k)
+        for (const char* bound : hostKeyCodes[k])
+            if (std::strcmp(bound, code) == 0) return k;
+    return -1;
 }
 
 void KeyReleased(const char* code) {
@@ -166,7 +201,18 @@ void SetUpInput() {
         for (const std::string& name : BoundPadButtons(options, PadAction(a)))
             if (const int b = PadButtonOfName(name.c_str()); b >= 0) buttonsOf[a].push_back(b);
     }
+    for (int k = 0; k < HostKeyCount; ++k) {
+        hostKeyCodes[k].clear();
+        for (const std::string& name : BoundHostKeys(options, HostKey(k)))
+            if (const char* code = CodeOfKeyName(name.c_str())) hostKeyCodes[k].push_back(code);
+    }
     pauseRequested = false;
+    static bool padHandlers = false;
+    if (!padHandlers) {
+        padHandlers = true;
+        emscripten_set_gamepadconnected_callback(nullptr, true, OnPadConnected);
+        emscripten_set_gamepaddisconnected_callback(nullptr, true, OnPadRemoved);
+    }
 }
 
 Input& TheInput() { return theInput; }

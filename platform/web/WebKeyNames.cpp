@@ -72,6 +72,18 @@ int VirtualKeyOfCode(const char* code) {
     return 0;
 }
 
+const char* KeyNameOfCode(const char* code) {
+    for (const KeyName& k : Keys)
+        if (std::strcmp(k.code, code) == 0) return k.name;
+    return nullptr;
+}
+
+const char* PadButtonName(int button) {
+    for (const PadName& p : PadButtons)
+        if (p.button == button) return p.name;
+    return nullptr;
+}
+
 const char* CodeOfKeyName(const char* name) {
     for (const KeyName& k : Keys)
         if (SameIgnoringCase(k.name, name)) return k.code;

@@ -21,11 +21,19 @@ void QueueEvent(const Event& ev);
 void KeyPressed(const char* code);
 void KeyReleased(const char* code);
 void ForgetKeys();  // the page lost the focus: nothing stays held
-// Resolves the player's key and pad bindings (once, at start-up).
+// Resolves the player's key and pad bindings (at start-up, and again when
+// the menu changed them).
 void SetUpInput();
 
 // The virtual-key code of a key by its position ("KeyZ", "F5"), or 0.
 int VirtualKeyOfCode(const char* code);
+// The name a binding gives the key at this position ("Z", "Return"), or
+// null: what the menu's binding by pressing writes.
+const char* KeyNameOfCode(const char* code);
+// The name of a standard-mapping pad button ("a", "start"), or null.
+const char* PadButtonName(int button);
+// The host's key (HostKey) bound to this position, or -1.
+int BoundHostKeyOfCode(const char* code);
 // The position code of a key binding's name ("Z", "Keypad 8"), or null.
 const char* CodeOfKeyName(const char* name);
 // The standard-mapping button index of a pad binding's name ("a"), or -1.

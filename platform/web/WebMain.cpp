@@ -1,6 +1,7 @@
 // The page's entry: the player's stored files restored, the settings, the
 // player's folder over the page's data package, the session recorded as on
-// the desktop, and the page's back end under the application object, its
+// the desktop, the host's menu and lines on screen as the desktop installs
+// them, and the page's back end under the application object, its
 // frames driven by the page's animation frames at 50 a second of the page's
 // clock.  Frames missed in a busy moment are made up over the next few
 // animation frames; after a hidden tab or a longer stall the game goes on
@@ -11,12 +12,16 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "Application.h"
 #include "SyokikaUnit.h"
+#include "HostFace.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "WebBackend.h"
 #include "game/RunGame.h"
+#include "menu/MenuFace.h"
 #include "options/Settings.h"
 #include "os/UserFolder.h"
 #include "replay/Session.h"
@@ -54,24 +59,37 @@ int32_t stateBefore = StateTitle;
 
 EM_JS(void, vantorel_watching_over, (), { Module.vantorelPage.watchingOver(); });
 
-// The session's end, as the desktop's: the recording finished, the form
-// destroyed (the ranking saved), the replay written, and all stored.
+// The session's end, as the desktop's: the menu taken away, the recording
+// finished, the form destroyed (the ranking saved), the replay written, and
+// all stored.
 void EndSession() {
+    vhost::StopMenuFace();
     replay::EndRecording();
     host::StopGame();
     replay::SaveRecording();
     vplat::web::StoreChangedFiles();
 }
 
-void EndGame() {
+// The application's last step; true when the page goes on with a replay
+// the player chose on the menu's replays page (which ends the session as
+// on the desktop, and is watched as a replay file opened in the page).
+bool EndGame() {
     ended = true;
     if (watching) {
         vplat::web::StopWatching();
         vantorel_watching_over();
-        return;
+        return false;
     }
+    const std::string chosen = vhost::ReplayToWatch();
+    vhost::ReplayToWatch().clear();
     EndSession();
+    if (!chosen.empty()) {
+        watching = vplat::web::StartWatching(chosen.c_str(), machine);
+        ended = !watching;
+        if (watching) return true;
+    }
     vplat::web::ShowNotice("vantorel: the game has ended; reload the page to play again");
+    return false;
 }
 
 // A game that ends leaves its replay in the player's folder, as on the
@@ -88,8 +106,9 @@ EM_BOOL OnAnimationFrame(double now, void*) {
     for (int i = 0; i < StepsPerAnimationFrame && now >= due; ++i) {
         vplat::web::BeginStep(uint32_t(int64_t(due)));
         if (!vplat::Application.Step()) {
-            EndGame();
-            return false;
+            if (!EndGame()) return false;
+            due = std::floor(now);
+            break;
         }
         AfterStep();
         due += FrameMs;
@@ -111,6 +130,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
     vplat::SetBackend(backend);
     vplat::web::UseStorageForRanking(vplat::PlayerFolderPath());
     host::StartGame();
+    // The menu's changes go to the settings file read, and into storage at
+    // once; a page cannot close its tab, so the menu offers no Quit.
+    vhost::MenuSettingsPath() = vplat::StandardSettingsPath();
+    vhost::MenuOffersQuit() = false;
+    vhost::MenuSettingsSaved() = [] { vplat::web::StoreChangedFiles(); };
+    vhost::StartMenuFace();
     // A damaged stored file the start-up set aside is kept in storage too.
     vplat::web::StoreStartUpFiles();
     emscripten_request_animation_frame_loop(OnAnimationFrame, nullptr);
@@ -130,7 +155,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_watch_replay() {
 }
 
 // The page's readings for its tests: the frame count, the game state, the
-// ship's place (its sprite), the pause, the game over's place in the ranking, the game's full-screen flag, and the ranking table's values (100 + index).
+// ship's place (its sprite), the pause, the game over's place in the
+// ranking, the game's full-screen flag, whether the host's menu is open, the
+// host's lines on screen now, and the ranking table's values (100 + index).
 extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
     switch (what) {
         case 0: return FrameCount;
@@ -140,6 +167,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_probe(int what) {
         case 4: return vplat::Application.Paused() ? 1 : 0;
         case 5: return RankInPlace;
         case 6: return IsFullScreen ? 1 : 0;
+        case 7: {
+            const auto* face = static_cast<vhost::MenuFace*>(vplat::CurrentHostFace());
+            return face && face->TheMenu().IsOpen() ? 1 : 0;
+        }
+        case 8: return vplat::Messages().Count();
         default:
             if (what >= 100 && what < 190) return RankingTable[what - 100];
             return 0;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "os/FileRead.h"
+#include "HostMessages.h"
 #include "HostOptions.h"
 #include "WebLocal.h"
 
@@ -20,6 +21,9 @@ EM_JS(void, vantorel_channel_play, (int channel, int handle), {
     Module.vantorelPage.channelPlay(channel, handle);
 });
 EM_JS(void, vantorel_audio_pause, (int paused), { Module.vantorelPage.audioPause(paused); });
+EM_JS(void, vantorel_set_volumes, (double effects, double music), {
+    Module.vantorelPage.setVolumes(effects, music);
+});
 
 namespace vplat::web {
 namespace {
@@ -33,7 +37,10 @@ public:
             looked_ = true;
             const HostOptions& o = Options();
             present_ = vantorel_audio_open(o.mute ? 0.0 : o.effectsVolume / 100.0) != 0;
-            if (!present_) std::fprintf(stderr, "vantorel: this browser has no WebAudio; playing silently\n");
+            if (!present_) {
+                std::fprintf(stderr, "vantorel: this browser has no WebAudio; playing silently\n");
+                Messages().Post("NO SOUND DEVICE: PLAYING SILENTLY");
+            }
         }
         return present_;
     }
@@ -63,6 +70,11 @@ public:
     }
     void SetPaused(bool paused) override {
         if (present_) vantorel_audio_pause(paused ? 1 : 0);
+    }
+    // The effects' gain and the tune's element volume, heard at once.
+    void ApplyVolumes() override {
+        const HostOptions& o = Options();
+        vantorel_set_volumes(o.mute ? 0.0 : o.effectsVolume / 100.0, o.mute ? 0.0 : o.musicVolume / 100.0);
     }
 
 private:

@@ -9,6 +9,7 @@
 // a game that plays on without saving.
 #include <emscripten/emscripten.h>
 
+#include "HostMessages.h"
 #include "WebBackend.h"
 #include "template_ranking.h"
 
@@ -50,3 +51,9 @@ void StoreStartUpFiles() { vantorel_storage_sync(1); }
 
 // The game's own save, called by the storage inside its transaction.
 extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_save_ranking_now() { return SaveRankingFile() ? 1 : 0; }
+
+// Called by the page's script when the browser refuses its storage: the
+// line on the game's picture, beside the page's own notice.
+extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_storage_refused() {
+    vplat::Messages().Post("SCORES CANNOT BE SAVED THIS SESSION");
+}

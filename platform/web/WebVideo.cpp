@@ -2,7 +2,10 @@
 // picture goes in through putImageData (only the rows that changed) and is
 // drawn to the visible canvas in its own 4:3 shape between black bars, by
 // the player's scaling mode, as the desktop window draws it; the paused
-// picture is the same, dimmed, with the sign.  Full screen is the page's
+// picture is the same, dimmed, with the sign (or, while the host's menu is
+// up, dimmed under its overlay).  The host's overlay is blended over the
+// picture on its way into the canvas, so it is scaled exactly as the
+// picture is and never enters LastPicture.  Full screen is the page's
 // Fullscreen API on the picture's frame.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -12,6 +15,7 @@
 
 #include "Application.h"
 #include "picture/ChangedRows.h"
+#include "HostFace.h"
 #include "HostOptions.h"
 #include "picture/PauseSign.h"
 #include "picture/PictureLayout.h"
@@ -55,13 +59,24 @@ public:
     // The page keeps the size the browser gives it; the picture is scaled to fit.
     void SetClientSize(int, int) override {}
     void HideCursor() override {}
+    // An Esc is looked at as it is handed over, as the desktop's window
+    // does: in a game it may ask first.
     bool PollEvent(Event& ev) override {
         if (head_ == tail_) return false;
         ev = queue_[head_];
         head_ = (head_ + 1) % QueueLength;
+        AskBeforeLeaving(ev);
         return true;
     }
     void ShowPaused() override;
+    void SetOverlay(const uint32_t* argb, int width, int height) override;
+    // Behind whatever the player did before, as a key of the page's own.
+    void PushEvent(int vk) override { Queue(vk == 0 ? Event{Event::Quit, 0} : Event{Event::KeyDown, vk}); }
+    // A new scaling shows at once; the page has no window scale of its own
+    // (the browser's window is the page's size).
+    void ApplyOptions() override {
+        if (haveLast_) Draw();
+    }
     const uint32_t* LastPicture(int& width, int& height) override {
         width = width_;
         height = height_;
@@ -79,11 +94,14 @@ public:
 private:
     void Send(const uint32_t* pixels, int top, int rows);
     void Draw();
+    void MakePaused();
 
     int width_ = 640, height_ = 480;
     std::vector<uint32_t> last_;    // the game's last picture, 0x00RRGGBB
     std::vector<uint32_t> shown_;   // what the canvas holds, as RGBA bytes
     std::vector<uint32_t> paused_;  // the paused picture, 0x00RRGGBB
+    std::vector<uint32_t> overlay_;  // the host's layer, 0xAARRGGBB
+    bool overlayShown_ = false;
     bool haveLast_ = false, pausedShown_ = false;
     uint64_t lastNumber_ = 0;
     int outW_ = 0, outH_ = 0;
@@ -98,13 +116,50 @@ uint32_t CanvasPixel(uint32_t p) {
     return 0xFF000000u | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
 }
 
-// The rows [top, top + rows) of `pixels` into the canvas.  The place where
-// the host's own pictures (its menu) will be composed over the game's copy.
+// A 0xAARRGGBB overlay pixel over a 0x00RRGGBB one, as the desktop's
+// renderer blends it (not premultiplied), in canvas byte order.
+uint32_t Blended(uint32_t under, uint32_t over) {
+    const uint32_t a = over >> 24;
+    if (a == 0) return CanvasPixel(under);
+    if (a == 255) return CanvasPixel(over);
+    const auto mix = [a](uint32_t u, uint32_t o) { return (o * a + u * (255 - a) + 127) / 255; };
+    uint32_t p = 0;
+    for (int shift = 0; shift < 24; shift += 8) p |= mix((under >> shift) & 0xFF, (over >> shift) & 0xFF) << shift;
+    return CanvasPixel(p);
+}
+
+// The rows [top, top + rows) of `pixels` into the canvas, with the host's
+// overlay over them when it is up.
 void WebVideo::Send(const uint32_t* pixels, int top, int rows) {
     uint32_t* out = shown_.data() + size_t(top) * width_;
     const uint32_t* in = pixels + size_t(top) * width_;
-    for (size_t i = 0; i < size_t(rows) * width_; ++i) out[i] = CanvasPixel(in[i]);
+    const size_t n = size_t(rows) * width_;
+    if (overlayShown_) {
+        const uint32_t* over = overlay_.data() + size_t(top) * width_;
+        for (size_t i = 0; i < n; ++i) out[i] = Blended(in[i], over[i]);
+    } else {
+        for (size_t i = 0; i < n; ++i) out[i] = CanvasPixel(in[i]);
+    }
     vantorel_put_rows(reinterpret_cast<const uint8_t*>(out), width_, top, rows);
+}
+
+// The paused picture: with the sign, or only dimmed under the menu.
+void WebVideo::MakePaused() {
+    if (overlayShown_) DimPicture(last_.data(), paused_.data(), width_, height_);
+    else DrawPausedPicture(last_.data(), paused_.data(), width_, height_);
+}
+
+// The whole picture the canvas shows goes in again with the new layer; a
+// paused picture is made again when the sign comes or goes.
+void WebVideo::SetOverlay(const uint32_t* argb, int width, int height) {
+    const bool shown = argb && width == width_ && height == height_;
+    if (shown) overlay_.assign(argb, argb + size_t(width) * height);
+    const bool signChanges = shown != overlayShown_;
+    overlayShown_ = shown;
+    if (!haveLast_) return;
+    if (pausedShown_ && signChanges) MakePaused();
+    Send(pausedShown_ ? paused_.data() : last_.data(), 0, height_);
+    Draw();
 }
 
 void WebVideo::Draw() {
@@ -135,7 +190,7 @@ void WebVideo::Present(const uint32_t* pixels, int width, int height, const RowS
 void WebVideo::ShowPaused() {
     if (!haveLast_) return;
     if (!pausedShown_) {
-        DrawPausedPicture(last_.data(), paused_.data(), width_, height_);
+        MakePaused();
         Send(paused_.data(), 0, height_);
         pausedShown_ = true;
         Draw();
@@ -144,28 +199,40 @@ void WebVideo::ShowPaused() {
     }
 }
 
-// The host's keys first (pause, F11 and Alt+Enter as F5), then the form's.
+// The browser's own shortcuts stay the browser's: with Ctrl or Meta, and
+// F12 (its tools).  A page has no screenshot of its own: a key bound to it
+// is left to the browser too.
+bool BrowsersKey(const EmscriptenKeyboardEvent* e) {
+    return e->ctrlKey || e->metaKey || std::strcmp(e->code, "F12") == 0 ||
+           BoundHostKeyOfCode(e->code) == HostScreenshot;
+}
+
+// The host's keys first (as bound: pause, full screen; and Alt+Enter as
+// F5), then the form's.  Every key goes out with the name a binding gives
+// it, for the menu's binding by pressing.
 EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const char* code = e->code;
-    // The browser's own shortcuts stay the browser's.
-    if (e->ctrlKey || e->metaKey || std::strcmp(code, "F12") == 0) return false;
+    if (BrowsersKey(e)) return false;
     KeyPressed(code);
     if (e->repeat) return true;
     const bool enter = std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0;
-    if (std::strcmp(code, "KeyP") == 0 || std::strcmp(code, "Pause") == 0) {
-        QueueEvent(Event{Event::Pause, 0});
-    } else if (std::strcmp(code, "F11") == 0 || (enter && e->altKey)) {
-        QueueEvent(Event{Event::KeyDown, VK_F5});
+    const int host = BoundHostKeyOfCode(code);
+    const char* name = KeyNameOfCode(code);
+    if (host == HostPause) {
+        QueueEvent(Event{Event::Pause, 0, name});
+    } else if (host == HostFullScreen || (enter && e->altKey)) {
+        QueueEvent(Event{Event::KeyDown, VK_F5, name});
     } else if (const int vk = VirtualKeyOfCode(code)) {
-        QueueEvent(Event{Event::KeyDown, vk});
+        QueueEvent(Event{Event::KeyDown, vk, name});
     }
     return true;  // no scrolling, no reload on F5
 }
 
+// Every key let go, for the pause's resume on release.
 EM_BOOL OnKeyUp(int, const EmscriptenKeyboardEvent* e, void*) {
     KeyReleased(e->code);
-    if (std::strcmp(e->code, "Escape") == 0) QueueEvent(Event{Event::KeyUp, VK_ESCAPE});
-    return !(e->ctrlKey || e->metaKey || std::strcmp(e->code, "F12") == 0);
+    if (const int vk = VirtualKeyOfCode(e->code)) QueueEvent(Event{Event::KeyUp, vk, KeyNameOfCode(e->code)});
+    return !BrowsersKey(e);
 }
 
 // Set when the page's losing the focus paused the game: its return resumes.

@@ -93,6 +93,8 @@ bool StartWatching(const char* path, const Backend& machine) {
     b.input = &watchInput;
     b.video = &watchVideo;
     SetBackend(b);
+    // The menu's replays page ended the session in the pause: the replay runs.
+    Application.EndPause();
     host::StartGame();
     return true;
 }

@@ -48,6 +48,8 @@ Module.vantorelPage = (function () {
     storage.db = null;
     if (storage.told) return;
     storage.told = true;
+    // The same on the game's picture, as the desktop's line for a folder it cannot write.
+    if (Module._vantorel_storage_refused) Module._vantorel_storage_refused();
     notice('vantorel: this browser does not keep the game\'s files (' + (why || 'storage refused') +
            '); the game plays on, and its scores and replays are not saved');
   }
@@ -194,6 +196,12 @@ Module.vantorelPage = (function () {
       sources[channel] = s;
       Module.vantorelSoundsStarted = (Module.vantorelSoundsStarted || 0) + 1;
     },
+    // The menu's volumes (0..1): the effects' gain and the tune's element.
+    setVolumes(effects, music) {
+      if (effectsGain) effectsGain.gain.value = effects;
+      if (tune) tune.volume = Math.min(1, Math.max(0, music));
+      Module.vantorelVolumes = { effects, music };
+    },
     audioPause(paused) {
       audioPaused = !!paused;
       if (!audio) return;
@@ -315,7 +323,8 @@ Module.vantorelPage = (function () {
         for (const v of samples) peak = Math.max(peak, Math.abs(v));
       }
       return { context: audio ? audio.state : 'none', peak, started: Module.vantorelSoundsStarted || 0,
-               tuneTime: tune ? tune.currentTime : -1, tunePlaying: !!tune && !tune.paused };
+               tuneTime: tune ? tune.currentTime : -1, tunePlaying: !!tune && !tune.paused,
+               tuneVolume: tune ? tune.volume : -1, effectsGain: effectsGain ? effectsGain.gain.value : -1 };
     },
   };
 })();

@@ -6,7 +6,10 @@
 // stored ranking is set aside and told; the newest
 // replay, as the page's button downloads it, is written out for the native
 // sim to verify.  Screenshots of the title and of play are kept.
-// A replay the desktop recorded is watched in the page.
+// A replay the desktop recorded is watched in the page.  The host's menu:
+// P opens it over the dimmed picture, a lowered music volume is heard and
+// stored and survives a reload, and Esc in play asks before a second Esc
+// goes to the title.
 // Usage: node page_test.js URL OUT_DIR DESKTOP_REPLAY
 'use strict';
 const fs = require('fs');
@@ -17,7 +20,7 @@ const [url, outDir, desktopReplay] = process.argv.slice(2);
 const RankingKey = '/player/data/vantorel/ranking.txt';
 const SettingsKey = '/player/config/vantorel/vantorel.ini';
 // Probe readings (vantorel_probe in the page's entry).
-const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, FullScreen = 6, Ranking = 100;
+const Frame = 0, State = 1, ShipX = 2, Paused = 4, RankedAt = 5, FullScreen = 6, MenuOpen = 7, LinesShown = 8, Ranking = 100;
 const Title = 0, WeaponSelect = 9, Play = 10;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -168,6 +171,172 @@ async function titleAndPlay(context) {
   await page.close();
 }
 
+// The canvas as the player sees it: where the menu's panel edge is (its
+// colour, 0x8080A0, drawn 2 pixels wide round the picture less 22 of its
+// pixels), and the brightness of the picture's band outside it.
+function menuPixels(page, band) {
+  return page.evaluate((band) => {
+    const c = document.getElementById('picture');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const near = (i, r, g, b) => Math.abs(d[i] - r) < 16 && Math.abs(d[i + 1] - g) < 16 && Math.abs(d[i + 2] - b) < 16;
+    let edge = 0, minX = c.width, maxX = -1, minY = c.height, maxY = -1;
+    for (let y = 0; y < c.height; ++y)
+      for (let x = 0; x < c.width; ++x) {
+        const i = (y * c.width + x) * 4;
+        if (!near(i, 128, 128, 160)) continue;
+        ++edge;
+        minX = Math.min(minX, x); maxX = Math.max(maxX, x); minY = Math.min(minY, y); maxY = Math.max(maxY, y);
+      }
+    // The band: the picture's own pixels outside the panel, left and right
+    // (the picture is 640 wide, the panel's edge 596 of it).
+    let bandLight = 0;
+    if (band) {
+      for (let y = band.top; y < band.bottom; ++y)
+        for (const [x0, x1] of [[band.left, band.panelLeft], [band.panelRight, band.right]])
+          for (let x = x0; x < x1; ++x) {
+            const i = (y * c.width + x) * 4;
+            bandLight += d[i] + d[i + 1] + d[i + 2];
+          }
+    }
+    return { edge, box: { minX, maxX, minY, maxY }, bandLight };
+  }, band);
+}
+
+// The band outside the panel's edge, from where the edge was found.
+function bandOf(box) {
+  const scale = (box.maxX - box.minX + 1) / 596;
+  const inset = Math.round(22 * scale);
+  return { top: box.minY, bottom: box.maxY, left: box.minX - inset + 1, panelLeft: box.minX - 1,
+           panelRight: box.maxX + 2, right: box.maxX + inset };
+}
+
+async function storedSettings(page) {
+  return page.evaluate((key) => new Promise((resolve) => {
+    const open = indexedDB.open('vantorel', 1);
+    open.onsuccess = () => {
+      const get = open.result.transaction('files').objectStore('files').get(key);
+      get.onsuccess = () => resolve(get.result || '');
+    };
+  }), SettingsKey);
+}
+
+const tap = async (page, key) => { await page.keyboard.down(key); await sleep(60); await page.keyboard.up(key); await sleep(60); };
+
+async function hostMenu(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  await waitProbe(page, Frame, (f) => f > 20, 5000);
+  await tap(page, 'KeyZ');
+  await waitProbe(page, State, (s) => s === WeaponSelect, 3000);
+  await sleep(200);
+  await tap(page, 'KeyZ');
+  check(await waitProbe(page, State, (s) => s === Play, 3000) === Play, 'menu: a game under way');
+  await sleep(1000);
+  const inPlay = (await menuPixels(page)).edge;
+
+  // P: the menu over the dimmed picture, and no frame runs.
+  await tap(page, 'KeyP');
+  check(await waitProbe(page, MenuOpen, (m) => m === 1, 2000) === 1 && await probe(page, Paused) === 1,
+        'menu: P pauses and opens the menu');
+  await sleep(200);
+  const shown = await menuPixels(page);
+  const band = bandOf(shown.box);
+  const underMenu = await menuPixels(page, band);
+  check(shown.edge > inPlay + 1000, `menu: the panel's edge is in the canvas (${shown.edge} pixels, ${inPlay} in play)`);
+  await page.screenshot({ path: path.join(outDir, 'menu.png') });
+  const frame = await probe(page, Frame);
+  await sleep(300);
+  check(await probe(page, Frame) === frame, 'menu: no frame runs while it is open');
+
+  // Options, music volume one step down (left): heard at once and stored.
+  await tap(page, 'ArrowDown');
+  await tap(page, 'Enter');
+  await tap(page, 'ArrowLeft');
+  const volumes = await page.waitForFunction(() => Module.vantorelVolumes, { timeout: 2000 })
+    .then((h) => h.jsonValue()).catch(() => null);
+  const sound = await page.evaluate(() => Module.vantorelPage.soundState());
+  check(volumes && Math.abs(volumes.music - 0.9) < 1e-6 && Math.abs(sound.tuneVolume - 0.9) < 1e-6,
+        `menu: the music volume lowered is heard at once (${JSON.stringify(volumes)}, tune ${sound.tuneVolume})`);
+  let stored = '';
+  for (let i = 0; i < 40 && !/music-volume = 90/.test(stored); ++i) {
+    await sleep(50);
+    stored = await storedSettings(page);
+  }
+  check(/music-volume = 90/.test(stored), `menu: the new volume is stored (${JSON.stringify(stored.trim())})`);
+
+  // Full screen from the menu: the browser's, and the game's flag follows.
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown']) await tap(page, key);
+  for (const on of [true, false]) {
+    await tap(page, 'Enter');
+    await page.waitForFunction((want) => !!document.fullscreenElement === want, { timeout: 3000 }, on).catch(() => {});
+    const flag = await waitProbe(page, FullScreen, (f) => f === (on ? 1 : 0), 2000);
+    check(await page.evaluate(() => !!document.fullscreenElement) === on && flag === (on ? 1 : 0),
+          `menu: its full screen row turns the page's full screen ${on ? 'on' : 'off'}`);
+  }
+
+  // Back out, resume (Esc twice: the options page, then the menu).
+  await tap(page, 'Escape');
+  await tap(page, 'Escape');
+  check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0 && await probe(page, MenuOpen) === 0,
+        'menu: Esc goes back and resumes');
+  await sleep(300);
+  check(await probe(page, Frame) > frame, 'menu: frames run again');
+  // The band without the menu (the game's picture as it runs now), to
+  // hold the dimmed band against.
+  const bright = await menuPixels(page, band);
+  check(underMenu.bandLight < bright.bandLight * 0.6,
+        `menu: the picture beside its panel is dimmed (${underMenu.bandLight} < 0.6 x ${bright.bandLight})`);
+
+  // Esc in play asks, and the game does not see it; a second Esc leaves.
+  await tap(page, 'Escape');
+  check(await waitProbe(page, MenuOpen, (m) => m === 1, 2000) === 1 && await probe(page, State) === Play,
+        'menu: Esc in play asks "back to the title?" and the game goes on being played');
+  const asking = await menuPixels(page, band);
+  check(asking.bandLight < bright.bandLight * 0.6,
+        `menu: the picture under the question is dimmed (${asking.bandLight} < 0.6 x ${bright.bandLight})`);
+  await page.screenshot({ path: path.join(outDir, 'menu-leaving.png') });
+  await tap(page, 'Escape');
+  check(await waitProbe(page, State, (s) => s === Title, 3000) === Title, 'menu: a second Esc goes to the title');
+  check(await waitProbe(page, Paused, (p) => p === 0, 1000) === 0, 'menu: the title runs');
+
+  // The stored volume is the page's after a reload.
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => Module.vantorelFirstPicture && Module._vantorel_probe, { timeout: 20000 });
+  await waitProbe(page, Frame, (f) => f > 5, 5000);
+  const after = await page.evaluate(() => Module.vantorelPage.soundState());
+  check(Math.abs(after.tuneVolume - 0.9) < 1e-6, `menu: the volume survives a reload (tune ${after.tuneVolume})`);
+  await context.close();
+}
+
+// A replay in the player's store, chosen on the menu's replays page: the
+// session ends and the replay plays its own game in the page.
+async function menuWatchesStoredReplay(browser) {
+  const context = await browser.createBrowserContext();
+  const page = await open(context);
+  const text = fs.readFileSync(desktopReplay, 'utf8');
+  await page.evaluate((key, text) => new Promise((resolve) => {
+    const open = indexedDB.open('vantorel', 1);
+    open.onsuccess = () => {
+      const tx = open.result.transaction('files', 'readwrite');
+      tx.objectStore('files').put(text, key);
+      tx.oncomplete = resolve;
+    };
+  }), '/player/data/vantorel/replays/2026-12-18_10-00-00.replay', text);
+  await page.reload({ waitUntil: 'load' });
+  await page.waitForFunction(() => Module.vantorelFirstPicture && Module._vantorel_probe, { timeout: 20000 });
+  await waitProbe(page, Frame, (f) => f > 10, 5000);
+  await tap(page, 'KeyP');
+  await waitProbe(page, MenuOpen, (m) => m === 1, 2000);
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await tap(page, key);
+  await page.screenshot({ path: path.join(outDir, 'menu-replays.png') });
+  await tap(page, 'Enter');
+  check(await waitProbe(page, State, (s) => s === Play, 5000) === Play, 'the menu\'s replays page watches a stored replay');
+  await sleep(2000);
+  check(await probe(page, Paused) === 0 && await probe(page, ShipX) < 100,
+        'the chosen replay plays its own game, unpaused (its ship went left)');
+  await context.close();
+}
+
 async function storageRefused(browser) {
   const context = await browser.createBrowserContext();
   const page = await open(context, () => {
@@ -176,6 +345,8 @@ async function storageRefused(browser) {
   await waitProbe(page, Frame, (f) => f > 20, 5000);
   const notice = await page.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
   check(/does not keep/.test(notice), `storage refused: one notice on the page ("${notice}")`);
+  check(await waitProbe(page, LinesShown, (n) => n > 0, 2000) > 0, 'storage refused: a line on the picture says so');
+  await page.screenshot({ path: path.join(outDir, 'storage-refused.png') });
   await page.keyboard.press('KeyZ');
   await sleep(300);
   await page.keyboard.press('KeyZ');
@@ -299,7 +470,18 @@ async function gamepad(browser) {
   const x1 = await probe(page, ShipX);
   check(x1 < x0, `the pad's stick moves the ship (x ${x0} -> ${x1})`);
   await press(9);
-  check(await waitProbe(page, Paused, (p) => p === 1, 2000) === 1, 'the pad\'s Start pauses');
+  check(await waitProbe(page, Paused, (p) => p === 1, 2000) === 1 && await probe(page, MenuOpen) === 1,
+        'the pad\'s Start pauses, with the menu');
+  // In the pause no poll runs: the pad is still read for the menu.
+  await press(13);
+  await press(0);  // OPTIONS
+  await press(1);  // back to the first page
+  await press(1);  // resume
+  check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0, 'the pad\'s d-pad, A and B work the menu');
+  await press(9);
+  await press(9);
+  check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0 && await probe(page, MenuOpen) === 0,
+        'the pad\'s Start resumes from the menu');
   await context.close();
 }
 
@@ -371,6 +553,7 @@ async function damagedRanking(browser) {
     const only = process.env.VANTOREL_WEB_CASES;
     const cases = { titleAndPlay: () => titleAndPlay(browser.defaultBrowserContext()),
                     gamepad: () => gamepad(browser), watchReplay: () => watchReplay(browser),
+                    hostMenu: () => hostMenu(browser), menuWatchesStoredReplay: () => menuWatchesStoredReplay(browser),
                     storageRefused: () => storageRefused(browser), damagedRanking: () => damagedRanking(browser),
                     twoTabsRankIn: () => twoTabsRankIn(browser) };
     for (const [name, run] of Object.entries(cases)) {
