@@ -34,7 +34,7 @@ for label, pin in (("one core", ["taskset", "-c", "0"]), ("all %s cores" % cores
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.monotonic()
         subprocess.run(pin + [sim, "--data", work, "--input", work + "/game.txt",
-                              "--video", work + "/game.mp4"], check=True)
+                              "--video", work + "/game.mp4", "--overwrite"], check=True)
         wall = time.monotonic() - t0
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
