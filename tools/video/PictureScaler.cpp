@@ -53,9 +53,10 @@ void PictureScaler::EvenRows(const uint32_t* pixels, uint32_t* shown, uint8_t* p
         uint8_t* yRow = yPlane + static_cast<size_t>(gy) * S * W;
         uint8_t* cbRow = cbPlane + static_cast<size_t>(gy) * C * CW;
         uint8_t* crRow = crPlane + static_cast<size_t>(gy) * C * CW;
+        // A changed row is converted whole: a test per pixel of what was
+        // there costs more than it saves.
         const CacheEntry* v = &Lookup(now[0]);
         for (int gx = 0; gx < PictureWidth; ++gx) {
-            if (now[gx] == before[gx]) continue;
             // Runs of one colour (the black of space, mostly) are the rule.
             if (now[gx] != v->rgb) v = &Lookup(now[gx]);
             for (int i = 0; i < S; ++i) yRow[gx * S + i] = v->v.y;
