@@ -30,18 +30,24 @@ import resource, subprocess, sys, time
 sim, work, runs, cores = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 for label, pin in (("one core", ["taskset", "-c", "0"]), ("all %s cores" % cores, [])):
     best_wall = best_cpu = None
+    walls, cpus = [], []
     for i in range(runs):
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         t0 = time.monotonic()
         subprocess.run(pin + [sim, "--data", work, "--input", work + "/game.txt",
-                              "--video", work + "/game.mp4"], check=True)
+                              "--video", work + "/game.mp4", "--overwrite"], check=True)
         wall = time.monotonic() - t0
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         print("%s, run %d: wall %.2f s (%.1fx real time), cpu %.2f s (%.1fx)" % (label, i + 1, wall, 60 / wall, cpu, 60 / cpu))
+        walls.append(wall)
+        cpus.append(cpu)
         best_wall = wall if best_wall is None else min(best_wall, wall)
         best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
     print("video render, 3000 frames at 2x on %s: best wall %.2f s (%.1fx real time), "
           "cpu %.2f s (%.1fx); goal >= %s" % (label, best_wall, 60 / best_wall, best_cpu, 60 / best_cpu,
                                              "4x" if pin else "8x"))
+    mid_wall, mid_cpu = sorted(walls)[len(walls) // 2], sorted(cpus)[len(cpus) // 2]
+    print("video render, 3000 frames at 2x on %s: median wall %.2f s (%.1fx real time), cpu %.2f s (%.1fx)"
+          % (label, mid_wall, 60 / mid_wall, mid_cpu, 60 / mid_cpu))
 PY

@@ -1,7 +1,9 @@
 // Video rendering: the wave decoder, the offline mix (when a sound starts,
-// how channels restart and add up) and the picture scaler's colours.
+// how channels restart and add up), the picture scaler's colours and the
+// pictures' way to the encoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "../tools/video/Ffmpeg.h"
+#include "../tools/video/PictureRing.h"
 #include "../tools/video/PictureScaler.h"
 #include "../tools/video/Soundtrack.h"
 #include "../tools/video/WaveClip.h"
@@ -128,13 +132,54 @@ TEST(VideoSoundtrack, KeepsOnlyTheAskedFramesButMixesFromTheStart) {
     EXPECT_EQ(LeftAt(pcm, video::SamplesPerFrame), 0);
 }
 
+// One picture converted into a buffer that held nothing before.
+std::vector<uint8_t> Fresh(const std::vector<uint32_t>& pixels, int scale) {
+    video::PictureScaler s;
+    s.SetScale(scale);
+    std::vector<uint8_t> out(s.PictureBytes());
+    std::vector<uint32_t> shown(pixels.size(), video::PictureScaler::UnknownPixel);
+    s.ConvertInto(pixels.data(), shown.data(), out.data());
+    return out;
+}
+
+// The encoder's picture as its definition reads: every output pixel's Y' is
+// that of the game pixel under it, every colour sample the rounded mean of
+// the (up to) four output pixels it covers.
+std::vector<uint8_t> Reference(const std::vector<uint32_t>& pixels, int scale) {
+    const size_t s = static_cast<size_t>(scale), w = video::PictureWidth * s, h = video::PictureHeight * s;
+    const size_t cw = (w + 1) / 2, ch = (h + 1) / 2;
+    std::vector<uint8_t> out(w * h + 2 * cw * ch);
+    auto at = [&](size_t x, size_t y) { return video::ToYcc(pixels[(y / s) * video::PictureWidth + x / s]); };
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) out[y * w + x] = at(x, y).y;
+    for (size_t cy = 0; cy < ch; ++cy)
+        for (size_t cx = 0; cx < cw; ++cx) {
+            int b = 0, r = 0, n = 0;
+            for (size_t y = cy * 2; y < std::min(h, cy * 2 + 2); ++y)
+                for (size_t x = cx * 2; x < std::min(w, cx * 2 + 2); ++x, ++n) {
+                    b += at(x, y).cb;
+                    r += at(x, y).cr;
+                }
+            out[w * h + cy * cw + cx] = static_cast<uint8_t>((b + n / 2) / n);
+            out[w * h + cw * ch + cy * cw + cx] = static_cast<uint8_t>((r + n / 2) / n);
+        }
+    return out;
+}
+
+std::vector<uint32_t> Noise(uint32_t seed) {
+    std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight);
+    for (uint32_t& p : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        p = (seed >> 8) & 0xFFFFFF;
+    }
+    return pixels;
+}
+
 TEST(VideoPicture, EvenScalesGiveOneColourSamplePerGamePixel) {
     std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight, 0x000000);
     pixels[1] = 0xFFFFFF;            // (1, 0) white
     pixels[video::PictureWidth] = 0xFF0000;  // (0, 1) red
-    video::PictureScaler s;
-    s.SetScale(2);
-    const auto& out = s.Convert(pixels.data());
+    const auto out = Fresh(pixels, 2);
     const size_t w = 1280, h = 960, cw = 640, ch = 480;
     ASSERT_EQ(out.size(), w * h + 2 * cw * ch);
     const uint8_t* y = out.data();
@@ -152,69 +197,80 @@ TEST(VideoPicture, EvenScalesGiveOneColourSamplePerGamePixel) {
     EXPECT_EQ(cr[0], 128);
 }
 
-// At even factors the picture goes to ffmpeg at its own size in 4:4:4 and
-// ffmpeg enlarges it: the samples it encodes must be the ones the scaler
-// makes itself, on a picture of many colours in pixel-wide detail.
-TEST(VideoPicture, FfmpegsEnlargementOfTheNativePictureIsTheScalersPicture) {
-    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
-    std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight);
-    uint32_t seed = 12345;
-    for (uint32_t& p : pixels) {
-        seed = seed * 1103515245u + 12345u;
-        p = (seed >> 8) & 0xFFFFFF;
-    }
-    char dir[] = "/tmp/vantorel-video-scale.XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string in = std::string(dir) + "/in.yuv", out = std::string(dir) + "/out.yuv";
-    for (int scale : {2, 4}) {
-        ASSERT_TRUE(video::PictureScaler::EncoderCanScale(scale));
-        video::PictureScaler s;
-        s.SetScale(scale);
-        const std::vector<uint8_t> native = s.ConvertNative(pixels.data());
-        std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(native.data()),
-                                                  static_cast<std::streamsize>(native.size()));
-        const std::string cmd = "ffmpeg -v error -y -f rawvideo -pix_fmt yuv444p -s 640x480 -i '" + in +
-                                "' -vf '" + video::EncoderScaling(scale) + "' -f rawvideo '" + out + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream f(out, std::ios::binary);
-        const std::vector<uint8_t> enlarged((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        const std::vector<uint8_t>& own = s.Convert(pixels.data());
-        ASSERT_EQ(enlarged.size(), own.size()) << scale;
-        size_t differ = 0;
-        for (size_t i = 0; i < own.size(); ++i) differ += enlarged[i] != own[i];
-        EXPECT_EQ(differ, 0u) << "at " << scale << "x";
-    }
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
-}
-
-// The native picture is converted again only where it changed: after a
-// picture, a second one that differs in single pixels and whole rows comes
-// out as it does from a scaler that never saw the first.
-TEST(VideoPicture, ANativePictureAfterAnotherIsAsIfItCameFirst) {
-    std::vector<uint32_t> first(video::PictureWidth * video::PictureHeight, 0x000000);
-    for (size_t i = 0; i < first.size(); i += 7) first[i] = 0x3060C0;
+// A picture made before is brought up to date where the game picture
+// changed (single pixels, a whole row, the last pixel, and back again):
+// at every scale each result is the reference picture of what is shown
+// now, on pictures of many colours in pixel-wide detail.
+TEST(VideoPicture, APictureBroughtUpToDateIsTheReferencePicture) {
+    const std::vector<uint32_t> first = Noise(12345);
     std::vector<uint32_t> second = first;
     second[0] = 0xFFFFFF;
     second[second.size() - 1] = 0xFF0000;
     for (int x = 0; x < video::PictureWidth; ++x) second[200 * video::PictureWidth + x] = 0x00FF00;
-    second[7] = 0x000000;
-    video::PictureScaler seen, fresh;
-    seen.ConvertNative(first.data());
-    EXPECT_EQ(seen.ConvertNative(second.data()), fresh.ConvertNative(second.data()));
-    EXPECT_EQ(seen.ConvertNative(first.data()), video::PictureScaler().ConvertNative(first.data()));
+    second[7 * video::PictureWidth + 639] = first[7 * video::PictureWidth + 638];
+    for (int scale : {1, 2, 3, 4}) {
+        video::PictureScaler s;
+        s.SetScale(scale);
+        std::vector<uint8_t> picture(s.PictureBytes(), 0xAA);
+        std::vector<uint32_t> shown(first.size(), video::PictureScaler::UnknownPixel);
+        const std::vector<uint32_t>* sequence[] = {&first, &second, &first, &first};
+        for (const std::vector<uint32_t>* now : sequence) {
+            s.ConvertInto(now->data(), shown.data(), picture.data());
+            EXPECT_EQ(shown, *now);
+            EXPECT_TRUE(picture == Reference(*now, scale)) << "at " << scale << "x";
+        }
+    }
 }
 
 TEST(VideoPicture, OddScalesAverageTheColourTheyStraddle) {
     std::vector<uint32_t> pixels(video::PictureWidth * video::PictureHeight, 0x000000);
     pixels[0] = 0xFF0000;
-    video::PictureScaler s;
-    s.SetScale(1);
-    const auto& out = s.Convert(pixels.data());
+    const auto out = Fresh(pixels, 1);
     const size_t w = 640, h = 480, cw = 320;
     const uint8_t* cr = out.data() + w * h + cw * (h / 2);
     // One red pixel of four: a quarter of the way from grey to red's Cr.
     EXPECT_NEAR(cr[0], 128 + (240 - 128) / 4, 1);
     EXPECT_EQ(cr[1], 128);
+}
+
+// Pictures are lent to ffmpeg's pipe rather than copied into it, from a ring
+// that writes each over again while the encoder works behind: ffmpeg must
+// still receive every picture as it was, each different from the last.
+TEST(VideoPicture, PicturesLentThroughTheRingArriveAsTheyWere) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+    char dir[] = "/tmp/vantorel-video-ring.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string out = std::string(dir) + "/out.yuv";
+    for (int scale : {1, 2}) {
+        video::PictureScaler s;
+        s.SetScale(scale);
+        const std::string size = std::to_string(640 * scale) + "x" + std::to_string(480 * scale);
+        video::Ffmpeg ffmpeg;
+        std::string why;
+        ASSERT_TRUE(ffmpeg.Start({"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size, "-i",
+                                  "pipe:0", "-c", "copy", "-f", "rawvideo", out},
+                                 1, why))
+            << why;
+        video::PictureRing ring;
+        ring.Reserve(s.PictureBytes(), ffmpeg.PipeBytes(video::Ffmpeg::Pictures));
+        std::vector<uint8_t> expected;
+        std::vector<uint32_t> pixels = Noise(7);
+        const int frames = 3 * static_cast<int>(ring.Count()) + 2;
+        for (int f = 0; f < frames; ++f) {
+            for (size_t i = static_cast<size_t>(f) * 997; i < pixels.size(); i += 5003) pixels[i] ^= 0x804020;
+            for (int x = 0; x < video::PictureWidth; ++x) pixels[static_cast<size_t>(f) * 7 * video::PictureWidth + x] = 0x102030 * f;
+            const video::PictureRing::Slot slot = ring.Next();
+            s.ConvertInto(pixels.data(), slot.shown, slot.picture);
+            expected.insert(expected.end(), slot.picture, slot.picture + s.PictureBytes());
+            ASSERT_TRUE(ffmpeg.Lend(video::Ffmpeg::Pictures, slot.picture, s.PictureBytes()));
+        }
+        ASSERT_TRUE(ffmpeg.Finish(why)) << why;
+        std::ifstream f(out, std::ios::binary);
+        const std::vector<uint8_t> got((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(got.size(), expected.size()) << "at " << scale << "x";
+        EXPECT_TRUE(got == expected) << "at " << scale << "x";
+    }
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }
 
 }  // namespace

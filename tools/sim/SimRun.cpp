@@ -301,7 +301,10 @@ void AfterFrame() {
     if (run.video && !run.failed) {
         video::StartedChannels started = 0;
         for (int i = 0; i < n; ++i)
-            if (channels[i] < video::ChannelCount) started |= video::StartedChannels{1} << channels[i];
+            if (channels[i] < video::ChannelCount) {
+                started |= video::StartedChannels{1} << channels[i];
+                run.video->ChannelPlays(channels[i], run.backend->WaveOnChannel(channels[i]));
+            }
         if (!run.video->Frame(FrameCount, Form1->DDDD1->Picture(), started)) {
             std::fprintf(stderr, "vantorel-sim: --video: the encoder stopped taking pictures\n");
             run.failed = true;
@@ -317,14 +320,6 @@ void AfterFrame() {
     run.mci.clear();
     TakeShots();
     run.backend->SetPictureWanted(PictureWanted(FrameCount + 1));
-}
-
-// The files the run's sound came from, as the game found them.
-video::SoundSources SoundSourcesOf(const vplat::HeadlessBackend& backend) {
-    video::SoundSources s;
-    for (int c = 0; c < video::ChannelCount; ++c) s.channelWaves[c] = backend.WaveOnChannel(c);
-    if (MusicPresent) s.tune = "music.mid";
-    return s;
 }
 
 // Puts the recorder between the headless back end and the game.
@@ -520,7 +515,7 @@ int RunSim(int argc, char** argv) {
 
     if (run.video) {
         std::string why;
-        if (run.failed || !recorder.Finish(SoundSourcesOf(backend), why)) {
+        if (run.failed || !recorder.Finish(why)) {
             if (!why.empty())
                 std::fprintf(stderr, "vantorel-sim: --video %s: %s\n", o.video.c_str(), why.c_str());
             recorder.Abandon();

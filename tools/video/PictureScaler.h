@@ -1,52 +1,52 @@
 // The game's 640 x 480 picture as the video encoder takes it: scaled by a
 // whole factor (every game pixel an s x s square) and converted to 8-bit
 // Y'CbCr 4:2:0 with the BT.709 matrix and TV range.  At even factors each
-// colour sample covers exactly one game pixel, so nothing bleeds; there the
-// picture can go at its own size in 4:4:4 instead, for ffmpeg to enlarge by
-// repeating pixels, which gives the same samples from half the bytes.
+// colour sample covers exactly one game pixel, so nothing bleeds, and a
+// picture made before is brought up to date row by row: only the game rows
+// that changed are converted again.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace video {
 
 constexpr int PictureWidth = 640, PictureHeight = 480;
 
-// ffmpeg's filter that makes Convert's picture at an even `scale` from
-// ConvertNative's: every pixel repeated, then the colour halved each way.
-std::string EncoderScaling(int scale);
+// One colour in the encoder's form.
+struct Ycc {
+    uint8_t y, cb, cr;
+};
+Ycc ToYcc(uint32_t rgb);
 
 class PictureScaler {
 public:
     void SetScale(int scale);
-    // One picture of 0x00RRGGBB pixels; the result is the Y plane, then Cb,
-    // then Cr, valid until the next call.
-    const std::vector<uint8_t>& Convert(const uint32_t* pixels);
-    // The same picture at its own size in 4:4:4 (one Y', Cb and Cr per game
-    // pixel): the Y plane, then Cb, then Cr, valid until the next call.
-    const std::vector<uint8_t>& ConvertNative(const uint32_t* pixels);
-    // Whether an enlargement by repeated pixels of ConvertNative's picture,
-    // then 4:2:0, gives Convert's picture at `scale`: at even factors.
-    static bool EncoderCanScale(int scale) { return scale % 2 == 0; }
+    int Scale() const { return scale_; }
+    // The bytes of one converted picture: the Y plane, then Cb, then Cr.
+    size_t PictureBytes() const { return pictureBytes_; }
+    // Converts one picture of 0x00RRGGBB pixels into `picture`
+    // (PictureBytes() long).  `shown` (640 x 480) is the game picture that
+    // `picture` holds already, and becomes `pixels`; start it with
+    // UnknownPixel everywhere for a picture that holds nothing yet.
+    void ConvertInto(const uint32_t* pixels, uint32_t* shown, uint8_t* picture);
+    // No colour is this: every pixel differs from it.
+    static constexpr uint32_t UnknownPixel = 0xFFFFFFFFu;
 
 private:
-    struct Ycc {
-        uint8_t y, cb, cr;
-        uint32_t rgb;  // the colour this entry holds, or 0xFFFFFFFF
+    struct CacheEntry {
+        Ycc v;
+        uint32_t rgb;  // the colour this entry holds, or UnknownPixel
     };
-    Ycc Lookup(uint32_t rgb);
+    const CacheEntry& Lookup(uint32_t rgb);
     template <int S>
-    void EvenRows(const uint32_t* pixels, uint8_t* yPlane, uint8_t* cbPlane, uint8_t* crPlane,
-                  size_t w, size_t cw);
+    void EvenRows(const uint32_t* pixels, uint32_t* shown, uint8_t* picture);
+    void OddScale(const uint32_t* pixels, uint8_t* picture);
 
     int scale_ = 1;
-    std::vector<uint8_t> out_;
-    std::vector<uint8_t> native_;
-    std::vector<uint32_t> last_;  // the picture native_ was converted from
-    std::vector<Ycc> cache_;  // the game shows few colours: convert each once
+    size_t pictureBytes_ = 0;
+    std::vector<CacheEntry> cache_;  // the game shows few colours: convert each once
 };
 
 }  // namespace video

@@ -30,26 +30,31 @@ void Soundtrack::Mix(int32_t* mix) {
     }
 }
 
+void Soundtrack::MixFrame(StartedChannels started, const int16_t* tune, int16_t* out) {
+    constexpr size_t FrameValues = SamplesPerFrame * 2;
+    int32_t mix[FrameValues];
+    // Frame k's audio service runs right after its picture is shown, so
+    // what it starts is heard from the first sample of that picture.
+    Service(started);
+    if (tune) std::copy(tune, tune + FrameValues, mix);
+    else std::fill(mix, mix + FrameValues, 0);
+    Mix(mix);
+    for (size_t i = 0; i < FrameValues; ++i) out[i] = static_cast<int16_t>(std::clamp(mix[i], -32768, 32767));
+}
+
 std::vector<int16_t> Soundtrack::Render(const std::vector<StartedChannels>& started,
                                         int64_t first, int64_t last) {
     std::vector<int16_t> out;
     if (first < 1) first = 1;
     if (last > static_cast<int64_t>(started.size())) last = static_cast<int64_t>(started.size());
-    if (last >= first) out.reserve(static_cast<size_t>(last - first + 1) * SamplesPerFrame * 2);
-    int32_t mix[SamplesPerFrame * 2];
-    constexpr size_t FrameSamples = SamplesPerFrame * 2;
+    constexpr size_t FrameValues = SamplesPerFrame * 2;
+    const size_t tuneFrames = tune_ ? tune_->size() / FrameValues : 0;
+    int16_t frameOut[FrameValues];
     for (int64_t frame = 1; frame <= last; ++frame) {
-        // Frame k's audio service runs right after its picture is shown, so
-        // what it starts is heard from the first sample of that picture.
-        Service(started[static_cast<size_t>(frame - 1)]);
-        std::fill(mix, mix + SamplesPerFrame * 2, 0);
-        const size_t at = static_cast<size_t>(frame - 1) * FrameSamples;
-        if (tune_ && at + FrameSamples <= tune_->size())
-            std::copy(tune_->begin() + static_cast<std::ptrdiff_t>(at),
-                      tune_->begin() + static_cast<std::ptrdiff_t>(at + FrameSamples), mix);
-        Mix(mix);
-        if (frame >= first)
-            for (int32_t v : mix) out.push_back(static_cast<int16_t>(std::clamp(v, -32768, 32767)));
+        const int16_t* tune =
+            static_cast<size_t>(frame) <= tuneFrames ? tune_->data() + static_cast<size_t>(frame - 1) * FrameValues : nullptr;
+        MixFrame(started[static_cast<size_t>(frame - 1)], tune, frameOut);
+        if (frame >= first) out.insert(out.end(), frameOut, frameOut + FrameValues);
     }
     return out;
 }

@@ -1,7 +1,8 @@
 // The game's sound as a recording: the effects started by each frame's
 // audio service, mixed by the device's channel rules, over the tune (as
-// TuneTrack renders it, with the game's once-a-second restart).  Built from the frames' records after
-// the run, so the picture and the sound come from one and the same run.
+// TuneTrack renders it, with the game's once-a-second restart).  Built
+// frame by frame from the frames' records as the run goes, so the picture
+// and the sound come from one and the same run.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ public:
     // The tune's samples from frame 1 on, SamplesPerFrame stereo frames a
     // frame; without them the track has no music.
     void SetTune(const std::vector<int16_t>* samples) { tune_ = samples; }
+
+    // The next frame: `started` is its record, `tune` its SamplesPerFrame
+    // stereo samples of the tune (null for none); writes as many to `out`.
+    void MixFrame(StartedChannels started, const int16_t* tune, int16_t* out);
 
     // Renders frames 1..started.size() (started[k - 1] is frame k's record),
     // keeping the samples of frames first..last; 16-bit stereo.

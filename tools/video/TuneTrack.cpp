@@ -7,6 +7,12 @@
 
 namespace video {
 
+namespace {
+
+constexpr size_t FrameValues = SamplesPerFrame * 2;
+
+}  // namespace
+
 TuneTrack::~TuneTrack() {
     stop_ = true;
     if (worker_.joinable()) worker_.join();
@@ -16,27 +22,38 @@ bool TuneTrack::Begin(const std::string& midi, const std::string& soundFont, int
                       std::string& why) {
     if (!tune_.Open(midi, soundFont, why)) return false;
     tune_.Start();  // start-up opens and plays the tune before frame 1
-    const int64_t expected = std::max<int64_t>(frames, 0);
-    samples_.reserve(static_cast<size_t>(expected) * SamplesPerFrame * 2);
-    worker_ = std::thread([this, expected] { RenderTo(expected); });
+    expected_ = std::max<int64_t>(frames, 0);
+    samples_.assign(static_cast<size_t>(expected_) * FrameValues, 0);
+    worker_ = std::thread([this] { RenderTo(expected_); });
     return true;
 }
 
-void TuneTrack::Finish(int64_t frames) {
-    if (worker_.joinable()) worker_.join();
-    RenderTo(frames);
+const int16_t* TuneTrack::FrameSamples(int64_t frame) {
+    if (frame <= expected_) {
+        // The thread is ahead nearly always; else wait for it.
+        for (int64_t done = rendered_.load(std::memory_order_acquire); done < frame;
+             done = rendered_.load(std::memory_order_acquire))
+            rendered_.wait(done, std::memory_order_acquire);
+    } else {
+        if (worker_.joinable()) worker_.join();
+        if (samples_.size() < static_cast<size_t>(frame) * FrameValues)
+            samples_.resize(static_cast<size_t>(frame) * FrameValues, 0);
+        RenderTo(frame);
+    }
+    return samples_.data() + static_cast<size_t>(frame - 1) * FrameValues;
 }
 
 // Frame k's audio service asks for the tune's state before its samples
 // are heard, as the mix of the effects does (Soundtrack::Service).
 void TuneTrack::RenderTo(int64_t frames) {
-    int32_t mix[SamplesPerFrame * 2];
-    for (int64_t frame = rendered_ + 1; frame <= frames && !stop_; ++frame) {
+    int32_t mix[FrameValues];
+    for (int64_t frame = rendered_.load() + 1; frame <= frames && !stop_; ++frame) {
         if (frame % MusicPollFrames == 0 && !tune_.Playing()) tune_.Start();
-        std::fill(mix, mix + SamplesPerFrame * 2, 0);
+        std::fill(mix, mix + FrameValues, 0);
         tune_.AddTo(mix, SamplesPerFrame);
-        samples_.insert(samples_.end(), mix, mix + SamplesPerFrame * 2);
-        rendered_ = frame;
+        std::copy(mix, mix + FrameValues, samples_.begin() + static_cast<std::ptrdiff_t>((frame - 1) * FrameValues));
+        rendered_.store(frame, std::memory_order_release);
+        rendered_.notify_one();
     }
 }
 

@@ -1,13 +1,12 @@
 // The tune's part of a video's sound, rendered on a thread of its own while
 // the run plays and its pictures are encoded: it depends on nothing the run
 // does (the game starts the tune at start-up and starts it again whenever
-// its once-a-second look finds it ended), so it need not wait for the run's
-// end as the effects do.
+// its once-a-second look finds it ended), so it can run ahead of the run,
+// which takes each frame's samples as it mixes that frame's sound.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,18 +27,18 @@ public:
     // caller; false with the reason when the tune cannot be played.
     bool Begin(const std::string& midi, const std::string& soundFont, int64_t frames,
                std::string& why);
-    // Waits for the rendering and goes on to frame `frames` if the run was
-    // longer than expected; then Samples() holds frames 1..`frames` (16-bit
-    // stereo, SamplesPerFrame a frame).
-    void Finish(int64_t frames);
-    const std::vector<int16_t>& Samples() const { return samples_; }
+    // Frame `frame`'s samples (16-bit stereo, SamplesPerFrame of them),
+    // once they are rendered: frames past those expected are rendered here,
+    // after the thread's.  Frames are asked for in order.
+    const int16_t* FrameSamples(int64_t frame);
 
 private:
     void RenderTo(int64_t frames);
 
     Tune tune_;
-    std::vector<int16_t> samples_;
-    int64_t rendered_ = 0;
+    std::vector<int16_t> samples_;  // sized before the thread starts; grown only after it ends
+    std::atomic<int64_t> rendered_{0};
+    int64_t expected_ = 0;
     std::thread worker_;
     std::atomic<bool> stop_{false};  // a run given up: the rendering is not wanted
 };

@@ -73,13 +73,6 @@ bool ReadSmallFile(const std::string& path, size_t limit, std::string& out) {
     return !f.bad();
 }
 
-bool WriteWhole(const std::string& path, const void* data, size_t len) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, len, f) == len;
-    return std::fclose(f) == 0 && ok;
-}
-
 // The cores this process may run on, so the encoder neither starves nor
 // crowds them.
 int UsableCores() {
@@ -127,39 +120,42 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
     }
     if (!OutputWritable(o_.path, o_.overwrite, why)) return false;
     const std::string ext = Extension(o_.path);
-    if (!MakeTemp(o_.path, "pictures", ext, picturesPath_, why)) return false;
-    // The pictures go to ffmpeg in the encoder's own colour form (see
-    // PictureScaler): at even factors at their own size in 4:4:4, which
-    // ffmpeg enlarges by repeating pixels to the very samples the scaler
-    // would make, from half the bytes through the pipe; at odd factors
-    // already scaled.  The fastest x264 preset keeps rendering well ahead
-    // of real time on one core.
-    native_ = PictureScaler::EncoderCanScale(o_.scale);
-    const int sent = native_ ? 1 : o_.scale;
-    const std::string size = std::to_string(PictureWidth * sent) + "x" +
-                             std::to_string(PictureHeight * sent);
+    if (!MakeTemp(o_.path, "partial", ext, partialPath_, why)) return false;
+    // The pictures go to ffmpeg in the encoder's own form at the video's
+    // size (see PictureScaler), so that ffmpeg only encodes them; the
+    // sound, 16-bit stereo, through its descriptor 3, where ffmpeg must not
+    // look ahead before it starts: the sound of frames to come is not
+    // mixed yet.  The fastest x264 preset keeps rendering well ahead of
+    // real time on one core.
+    scaler_.SetScale(o_.scale);
+    const std::string size = std::to_string(PictureWidth * o_.scale) + "x" +
+                             std::to_string(PictureHeight * o_.scale);
     std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", native_ ? "yuv444p" : "yuv420p",
+                                     "-f", "rawvideo", "-pix_fmt", "yuv420p",
                                      "-s", size, "-r", std::to_string(FramesPerSecond),
                                      "-colorspace", "bt709", "-color_primaries", "bt709",
-                                     "-color_trc", "bt709", "-color_range", "tv",
-                                     "-i", "pipe:0", "-an", "-threads", std::to_string(UsableCores())};
-    if (native_) args.insert(args.end(), {"-vf", EncoderScaling(o_.scale)});
+                                     "-color_trc", "bt709", "-color_range", "tv", "-i", "pipe:0",
+                                     "-f", "s16le", "-ar", std::to_string(MixRate), "-ac", "2",
+                                     "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:3",
+                                     "-map", "0:v", "-map", "1:a", "-threads", std::to_string(UsableCores())};
     if (H264Family(ext))
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "18"});
-    args.push_back(picturesPath_);
-    pictures_ = std::make_unique<Ffmpeg>();
-    if (!pictures_->Start(args, true, why)) {
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "18",
+                                 "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
+    if (ext == ".mp4" || ext == ".m4v" || ext == ".mov")
+        args.insert(args.end(), {"-movflags", "+faststart"});
+    args.push_back(partialPath_);
+    encoder_ = std::make_unique<Ffmpeg>();
+    if (!encoder_->Start(args, 2, why)) {
         Abandon();
         return false;
     }
-    scaler_.SetScale(o_.scale);
+    pictures_.Reserve(scaler_.PictureBytes(), encoder_->PipeBytes(Ffmpeg::Pictures));
+    soundWaiting_.reserve(static_cast<size_t>(FramesPerSecond) * SamplesPerFrame * 2);
     showProgress_ = isatty(2);
     return true;
 }
 
 void VideoRecorder::StartTune(const std::string& tunePath) {
-    tuneAsked_ = true;
     std::string midi;
     if (!ReadSmallFile(tunePath, MaxTuneBytes, midi)) return;
     std::string tuneWhy;
@@ -179,13 +175,63 @@ void VideoRecorder::StartTune(const std::string& tunePath) {
     tune_ = std::move(tune);
 }
 
+void VideoRecorder::ChannelPlays(int channel, const char* wavePath) {
+    if (channel < 0 || channel >= ChannelCount || clipPaths_[channel] == wavePath) return;
+    clipPaths_[channel] = wavePath;
+    // A clip that cannot be read is silence, as the device plays it.
+    std::string bytes, bad;
+    WaveClip clip;
+    if (!*wavePath || !ReadSmallFile(wavePath, MaxWaveBytes, bytes) || !DecodeWave(bytes, clip, bad))
+        clip = WaveClip{};
+    sound_.SetClip(channel, std::move(clip));
+}
+
+// Every frame is heard (what sounds at the video's first picture may have
+// started before it); those from the first picture on go to the encoder.
+void VideoRecorder::MixSound(int64_t frame, StartedChannels started) {
+    constexpr size_t FrameValues = SamplesPerFrame * 2;
+    while (framesMixed_ < frame) {
+        const int64_t k = ++framesMixed_;
+        const int16_t* tune = tune_ ? tune_->FrameSamples(k) : nullptr;
+        const size_t at = soundWaiting_.size();
+        soundWaiting_.resize(at + FrameValues);
+        sound_.MixFrame(k == frame ? started : 0, tune, soundWaiting_.data() + at);
+        if (k < o_.firstFrame) soundWaiting_.resize(at);
+    }
+}
+
+// Gives the pipe what it takes of the mixed sound; with `wait`, all of it.
+// Never waiting otherwise is what keeps the two pipes from blocking each
+// other: ffmpeg takes the pictures only as far as it has the sound beside
+// them, and the sound is always mixed up to the picture being written.
+bool VideoRecorder::OfferSound(bool wait) {
+    const char* from = reinterpret_cast<const char*>(soundWaiting_.data()) + soundSent_;
+    const size_t bytes = soundWaiting_.size() * sizeof(int16_t) - soundSent_;
+    if (wait) {
+        if (!encoder_->Write(Ffmpeg::Sound, from, bytes)) return false;
+        soundSent_ += bytes;
+    } else {
+        const ssize_t n = encoder_->WriteSome(Ffmpeg::Sound, from, bytes);
+        if (n < 0) return false;
+        soundSent_ += static_cast<size_t>(n);
+    }
+    // What the pipe took is dropped, at the latest once it is half of it.
+    const size_t whole = soundSent_ / sizeof(int16_t);
+    if (whole == soundWaiting_.size() || whole > soundWaiting_.size() / 2) {
+        soundWaiting_.erase(soundWaiting_.begin(), soundWaiting_.begin() + static_cast<std::ptrdiff_t>(whole));
+        soundSent_ -= whole * sizeof(int16_t);
+    }
+    return true;
+}
+
 bool VideoRecorder::Frame(int64_t frame, const uint32_t* pixels, StartedChannels started) {
-    if (failed_ || !pictures_) return false;
-    if (static_cast<int64_t>(started_.size()) < frame) started_.resize(static_cast<size_t>(frame), 0);
-    started_[static_cast<size_t>(frame - 1)] = started;
+    if (failed_ || !encoder_) return false;
+    MixSound(frame, started);
     if (frame < o_.firstFrame) return true;
-    const std::vector<uint8_t>& picture = native_ ? scaler_.ConvertNative(pixels) : scaler_.Convert(pixels);
-    if (!pictures_->Write(picture.data(), picture.size())) failed_ = true;
+    if (!OfferSound(false)) failed_ = true;
+    const PictureRing::Slot slot = pictures_.Next();
+    scaler_.ConvertInto(pixels, slot.shown, slot.picture);
+    if (!failed_ && !encoder_->Lend(Ffmpeg::Pictures, slot.picture, scaler_.PictureBytes())) failed_ = true;
     ++framesWritten_;
     Progress(frame, false);
     return !failed_;
@@ -205,79 +251,39 @@ void VideoRecorder::Progress(int64_t frame, bool done) {
     if (done) std::fputc('\n', stderr);
 }
 
-bool VideoRecorder::MixSound(const SoundSources& sources, std::string& why) {
-    Soundtrack track;
-    for (int c = 0; c < ChannelCount; ++c) {
-        if (sources.channelWaves[c].empty()) continue;
-        std::string bytes, bad;
-        WaveClip clip;
-        if (ReadSmallFile(sources.channelWaves[c], MaxWaveBytes, bytes) &&
-            DecodeWave(bytes, clip, bad))
-            track.SetClip(c, std::move(clip));
-    }
-    if (!tuneAsked_ && !sources.tune.empty()) StartTune(sources.tune);
-    const int64_t last = static_cast<int64_t>(started_.size());
-    if (tune_) {
-        tune_->Finish(last);
-        track.SetTune(&tune_->Samples());
-    }
-    const std::vector<int16_t> pcm = track.Render(started_, o_.firstFrame, last);
-    if (!MakeTemp(o_.path, "sound", ".raw", soundPath_, why)) return false;
-    if (!WriteWhole(soundPath_, pcm.data(), pcm.size() * sizeof(int16_t))) {
-        why = "cannot write " + soundPath_ + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
-bool VideoRecorder::Join(std::string& why) {
-    const std::string ext = Extension(o_.path);
-    if (!MakeTemp(o_.path, "joined", ext, joinedPath_, why)) return false;
-    std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
-                                     "-i", picturesPath_,
-                                     "-f", "s16le", "-ar", std::to_string(MixRate), "-ac", "2",
-                                     "-i", soundPath_, "-map", "0:v", "-map", "1:a", "-c:v", "copy"};
-    if (H264Family(ext)) args.insert(args.end(), {"-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
-    if (ext == ".mp4" || ext == ".m4v" || ext == ".mov")
-        args.insert(args.end(), {"-movflags", "+faststart"});
-    args.push_back(joinedPath_);
-    Ffmpeg join;
-    if (!join.Start(args, false, why) || !join.Finish(why)) return false;
-    if (std::rename(joinedPath_.c_str(), o_.path.c_str()) != 0) {
-        why = "cannot put the video in place as " + o_.path + ": " + std::strerror(errno);
-        return false;
-    }
-    joinedPath_.clear();
-    return true;
-}
-
-bool VideoRecorder::Finish(const SoundSources& sources, std::string& why) {
-    if (!pictures_) return false;
-    Progress(static_cast<int64_t>(started_.size()), true);
-    const bool encoded = pictures_->Finish(why) && !failed_;
-    pictures_.reset();
-    if (!encoded) {
-        if (why.empty()) why = "ffmpeg stopped taking pictures";
-        Abandon();
-        return false;
-    }
+bool VideoRecorder::Finish(std::string& why) {
+    if (!encoder_) return false;
+    Progress(framesMixed_, true);
     if (framesWritten_ == 0) {
         why = "the run showed no frame to record";
         Abandon();
         return false;
     }
-    const bool ok = MixSound(sources, why) && Join(why);
+    // The pictures end first: ffmpeg then takes the rest of the sound.
+    encoder_->Close(Ffmpeg::Pictures);
+    const bool fed = !failed_ && OfferSound(true);
+    const bool encoded = encoder_->Finish(why) && fed;
+    encoder_.reset();
+    if (!encoded) {
+        if (why.empty()) why = "ffmpeg stopped taking pictures";
+        Abandon();
+        return false;
+    }
+    if (std::rename(partialPath_.c_str(), o_.path.c_str()) != 0) {
+        why = "cannot put the video in place as " + o_.path + ": " + std::strerror(errno);
+        Abandon();
+        return false;
+    }
+    partialPath_.clear();
     Abandon();
-    return ok;
+    return true;
 }
 
 void VideoRecorder::Abandon() {
-    pictures_.reset();
+    encoder_.reset();
     tune_.reset();
-    for (std::string* p : {&picturesPath_, &soundPath_, &joinedPath_}) {
-        if (!p->empty()) unlink(p->c_str());
-        p->clear();
-    }
+    if (!partialPath_.empty()) unlink(partialPath_.c_str());
+    partialPath_.clear();
 }
 
 }  // namespace video

@@ -1,10 +1,9 @@
 // A run of the game turned into a video file: each shown picture scaled by
 // a whole factor with square pixels, 50 frames a second, and the game's
-// sound.  The pictures go to ffmpeg as the run goes (at their own size
-// where ffmpeg can enlarge them to the same samples), and the tune is
-// rendered beside them; the effects are mixed from the frames' records at
-// the end and joined to the pictures in a second, copying pass; the file
-// appears whole, or not at all.
+// sound.  One ffmpeg encodes both as the run goes: the pictures through one
+// pipe, already in the encoder's form, and each frame's sound, the effects
+// its record started over the tune rendered beside the run, through
+// another.  The file appears whole, or not at all.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "Ffmpeg.h"
+#include "PictureRing.h"
 #include "PictureScaler.h"
 #include "Soundtrack.h"
 #include "TuneTrack.h"
@@ -27,42 +27,42 @@ struct VideoOptions {
     bool overwrite = false;   // an existing file may be replaced
 };
 
-// Where the sound comes from: the clip file each channel plays ("" for
-// none), and the tune's file ("" for none).
-struct SoundSources {
-    std::string channelWaves[ChannelCount];
-    std::string tune;
-};
-
 class VideoRecorder {
 public:
     // Checks the options and starts the encoder; false with the reason.
     bool Begin(const VideoOptions& options, std::string& why);
     // Starts rendering the tune (a Standard MIDI File) beside the run; says
     // on standard error why when it cannot, and the video has no music.
+    // Before the first frame: without it the video has no music.
     void StartTune(const std::string& tunePath);
+    // The clip file `channel` plays from now on ("" for none): told before
+    // the frame whose record starts it.
+    void ChannelPlays(int channel, const char* wavePath);
     // One shown picture (640 x 480, 0x00RRGGBB) and what its audio service
     // started.  Returns false once the encoder has failed.
     bool Frame(int64_t frame, const uint32_t* pixels, StartedChannels started);
-    // Mixes the sound, joins it to the pictures and puts the file in place.
-    bool Finish(const SoundSources& sources, std::string& why);
-    // Removes the partial files of a run that did not finish.
+    // Ends the encoding and puts the file in place.
+    bool Finish(std::string& why);
+    // Removes the partial file of a run that did not finish.
     void Abandon();
     ~VideoRecorder() { Abandon(); }
 
 private:
     void Progress(int64_t frame, bool done);
-    bool MixSound(const SoundSources& sources, std::string& why);
-    bool Join(std::string& why);
+    void MixSound(int64_t frame, StartedChannels started);
+    bool OfferSound(bool wait);
 
     VideoOptions o_;
-    std::unique_ptr<Ffmpeg> pictures_;
+    std::unique_ptr<Ffmpeg> encoder_;
     std::unique_ptr<TuneTrack> tune_;
-    bool tuneAsked_ = false;
-    bool native_ = false;  // pictures sent at their own size, enlarged by ffmpeg
-    std::vector<StartedChannels> started_;
+    Soundtrack sound_;
+    std::string clipPaths_[ChannelCount];
+    std::vector<int16_t> soundWaiting_;  // mixed, not yet taken by the pipe
+    size_t soundSent_ = 0;               // bytes of soundWaiting_ the pipe took
+    int64_t framesMixed_ = 0;
     PictureScaler scaler_;
-    std::string picturesPath_, soundPath_, joinedPath_;
+    PictureRing pictures_;
+    std::string partialPath_;
     int64_t framesWritten_ = 0;
     bool failed_ = false, showProgress_ = false;
 };

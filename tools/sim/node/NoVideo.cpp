@@ -16,7 +16,7 @@ bool VideoRecorder::Begin(const VideoOptions&, std::string& why) {
 
 bool VideoRecorder::Frame(int64_t, const uint32_t*, StartedChannels) { return false; }
 
-bool VideoRecorder::Finish(const SoundSources&, std::string& why) {
+bool VideoRecorder::Finish(std::string& why) {
     why = "no video was started";
     return false;
 }
@@ -24,5 +24,7 @@ bool VideoRecorder::Finish(const SoundSources&, std::string& why) {
 void VideoRecorder::Abandon() {}
 
 void VideoRecorder::StartTune(const std::string&) {}
+
+void VideoRecorder::ChannelPlays(int, const char*) {}
 
 }  // namespace video
