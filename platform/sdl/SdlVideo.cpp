@@ -92,8 +92,12 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
                                                Options().windowScale, width, height)
                                 .scale
                           : 1;
+    // Made hidden and shown once its smallest size is set: on X11 setting
+    // that size moves the window back to where SDL last knew it, which
+    // would undo a move made since it appeared (a window manager's, or a
+    // script's that puts windows side by side).
     window = SDL_CreateWindow(caption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                              height * scale, SDL_WINDOW_RESIZABLE);
+                              height * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         Fail(why, whyLen, "no display");
         return false;
@@ -107,7 +111,9 @@ bool SdlVideo::Open(const char* caption, int width, int height, char* why, size_
         return false;
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_SetWindowMinimumSize(window, width / MinimumWindowDivisor, height / MinimumWindowDivisor);
     SetIcon();
+    SDL_ShowWindow(window);
     PlaceWindow(width, height);
     // Through the form's F5, so that the game's own flag follows.
     startFullScreen_ = Options().fullScreen;
@@ -130,11 +136,9 @@ FrameSize WindowFrame(SDL_Window* window) {
 }
 
 // The player's scale (or the largest whole multiple) cut to what fits the
-// desktop's usable area with the window's frame, centred there; the
-// smallest size the player may give it; a placement hint that names where
-// it went.
+// desktop's usable area with the window's frame, centred there, and a
+// placement hint that names where it went.
 void SdlVideo::PlaceWindow(int width, int height) {
-    SDL_SetWindowMinimumSize(window, width / MinimumWindowDivisor, height / MinimumWindowDivisor);
     SDL_Rect usable;
     const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;

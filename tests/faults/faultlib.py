@@ -223,10 +223,21 @@ def window_of(pid, display):
     return ids[0].decode() if ids else None
 
 
-def place(window, display, number, columns):
-    """Moves window `number` to its own place in a grid of `columns`."""
+def placed(window, display, number, columns):
+    """Whether window `number` stands at its own place in a grid of
+    `columns`; when it does not it is moved there, and the next look tells.
+    A window is looked at again until its picture is taken: while the game
+    starts it may move its window once more (SDL puts a window back where
+    it was made when its smallest size is set), and a window left where it
+    was made lies under another game's, whose picture a look at it shows."""
     x, y = number % columns * 640, number // columns * 480
+    done = x_tool(["xdotool", "getwindowgeometry", "--shell", window], display,
+                  stdout=subprocess.PIPE)
+    where = dict(line.split("=", 1) for line in done.stdout.decode().split() if "=" in line) if done else {}
+    if where.get("X") == str(x) and where.get("Y") == str(y):
+        return True
     x_tool(["xdotool", "windowmove", window, str(x), str(y)], display)
+    return False
 
 
 def window_exists(window, display):

@@ -105,9 +105,8 @@ def body(context):
                 window = faultlib.current_window(r["window"], r["process"].pid, display)
                 if window != r["window"]:
                     r["window"] = window
-                    if window:
-                        faultlib.place(window, display, n, len(CASES))
-                elif window and faultlib.title_lit(window, display, r["shot"]):
+                elif (window and faultlib.placed(window, display, n, len(CASES)) and
+                      faultlib.title_lit(window, display, r["shot"])):
                     r["lit"] = time.monotonic() - r["began"]
             time.sleep(0.1)
         for r in runs:

@@ -251,12 +251,12 @@ def await_titles(games, display):
             window = faultlib.current_window(g.window, g.process.pid, display)
             if window != g.window:
                 g.window = window
-                if g.window:
-                    faultlib.place(g.window, display, games.index(g), BATCH)
+                continue
+            if not g.window or not faultlib.placed(g.window, display, games.index(g), BATCH):
                 continue
             intact_art = g.case.kind.label != "cg.qda"
             shot = g.case.folder + ".png"
-            if g.window and (not intact_art or faultlib.title_lit(g.window, display, shot)):
+            if not intact_art or faultlib.title_lit(g.window, display, shot):
                 g.took = time.monotonic() - g.started
                 waiting.remove(g)
         time.sleep(0.1)
