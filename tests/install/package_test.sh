@@ -15,9 +15,12 @@ source="$(cd "${2:?usage: package_test.sh BUILD_DIR SOURCE_DIR}" && pwd)"
 scratch="$(mktemp -d /tmp/vantorel-package.XXXXXX)"
 xserver=
 installed=
+# Another apt-get (the system's own updates, another build's test) may hold
+# the package lock for a while: wait for it rather than fail.
+apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 cleanup() {
   [ -z "$xserver" ] || kill "$xserver" 2>/dev/null || true
-  if [ -n "$installed" ]; then apt-get remove -y vantorel >/dev/null 2>&1 || true; fi
+  if [ -n "$installed" ]; then apt_get remove -y vantorel >/dev/null 2>&1 || true; fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -85,7 +88,7 @@ fi
 # --- installed -------------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|; s|/$||' | grep -v '^/$' >"$scratch/contents"
 installed=yes
-DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
+apt_get install -y --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
   { tail -n 20 "$scratch/apt.log" >&2; fail "apt-get cannot install the package"; }
 [ "$(dpkg-query -W -f='${Status}' vantorel)" = "install ok installed" ] || fail "the package is not installed"
 [ "$(/usr/games/vantorel --version)" = "vantorel $version" ] || fail "/usr/games/vantorel --version says $(/usr/games/vantorel --version)"
@@ -117,7 +120,7 @@ wait "$game" || rc=$?
   fail "the player's folder does not link the installed data"
 echo "package test: installed; --version, the golden script and the desktop entry's command work"
 
-DEBIAN_FRONTEND=noninteractive apt-get remove -y vantorel >>"$scratch/apt.log" 2>&1 || fail "apt-get cannot remove the package"
+apt_get remove -y vantorel >>"$scratch/apt.log" 2>&1 || fail "apt-get cannot remove the package"
 installed=
 dpkg-query -W -f='${Status}' vantorel 2>/dev/null | grep -q 'install ok installed' && fail "the package is still installed"
 left=""
