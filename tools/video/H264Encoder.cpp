@@ -2,6 +2,7 @@
 #include "H264Encoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace video {
 
@@ -44,13 +45,14 @@ bool H264Encoder::Open(int width, int height, int fps, int threads, std::string&
     p.vui.i_colorprim = p.vui.i_transfer = p.vui.i_colmatrix = Bt709;
     p.vui.b_fullrange = 0;
     p.rc.i_rc_method = X264_RC_CQP;
-    p.rc.i_qp_constant = Quantiser;
-    p.i_threads = threads;
+    p.rc.i_qp_constant = getenv("QP") ? atoi(getenv("QP")) : Quantiser;
+    p.i_threads = getenv("XT") ? atoi(getenv("XT")) : threads;
+    if (getenv("XSLICED")) p.b_sliced_threads = 1;
     // A stream with start codes and its headers in it: ffmpeg reads it as
     // a raw H.264 stream.
     p.b_annexb = 1;
     p.b_repeat_headers = 1;
-    p.analyse.b_mb_info = 1;
+    p.analyse.b_mb_info = getenv("NOMBINFO") ? 0 : 1;
     encoder_ = x264_->encoder_open(&p);
     if (!encoder_) {
         why = "the H.264 encoder refused a " + std::to_string(width) + "x" + std::to_string(height) + " video";
