@@ -2,17 +2,23 @@
 #include "H264Encoder.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace video {
 
 namespace {
 
-// ffmpeg's "-preset ultrafast -qp 18", as the videos were made before:
-// about twice as fast as constant-quality mode at that preset, and no
-// visible loss on pixel art.
+// x264's fastest preset with a constant quantiser: about twice as fast as
+// constant-quality mode at that preset, and no visible loss on pixel art.
+// ffmpeg was given quantiser 18; the blocks said unchanged are repeated
+// as they were first coded, never refined by later pictures, which cost
+// a little (0.04 dB of PSNR against the exact pictures over a minute of
+// play): 17 gains it back and more (0.7 dB) for 5 % more bytes.
 constexpr const char* Preset = "ultrafast";
-constexpr int Quantiser = 18;
+constexpr int Quantiser = 17;
+// Frame threads beyond this made a render slower here, not faster: each
+// waits on rows of the picture before, and a busy machine that holds one
+// back holds back all the others.
+constexpr int MaxThreads = 4;
 // BT.709 primaries, transfer and matrix, as the pictures are converted.
 constexpr int Bt709 = 1;
 
@@ -45,14 +51,13 @@ bool H264Encoder::Open(int width, int height, int fps, int threads, std::string&
     p.vui.i_colorprim = p.vui.i_transfer = p.vui.i_colmatrix = Bt709;
     p.vui.b_fullrange = 0;
     p.rc.i_rc_method = X264_RC_CQP;
-    p.rc.i_qp_constant = getenv("QP") ? atoi(getenv("QP")) : Quantiser;
-    p.i_threads = getenv("XT") ? atoi(getenv("XT")) : threads;
-    if (getenv("XSLICED")) p.b_sliced_threads = 1;
+    p.rc.i_qp_constant = Quantiser;
+    p.i_threads = std::clamp(threads, 1, MaxThreads);
     // A stream with start codes and its headers in it: ffmpeg reads it as
     // a raw H.264 stream.
     p.b_annexb = 1;
     p.b_repeat_headers = 1;
-    p.analyse.b_mb_info = getenv("NOMBINFO") ? 0 : 1;
+    p.analyse.b_mb_info = 1;
     encoder_ = x264_->encoder_open(&p);
     if (!encoder_) {
         why = "the H.264 encoder refused a " + std::to_string(width) + "x" + std::to_string(height) + " video";
