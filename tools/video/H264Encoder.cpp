@@ -7,14 +7,11 @@ namespace video {
 
 namespace {
 
-// x264's fastest preset with a constant quantiser: about twice as fast as
-// constant-quality mode at that preset, and no visible loss on pixel art.
-// ffmpeg was given quantiser 18; the blocks said unchanged are repeated
-// as they were first coded, never refined by later pictures, which cost
-// a little (0.04 dB of PSNR against the exact pictures over a minute of
-// play): 17 gains it back and more (0.7 dB) for 5 % more bytes.
+// x264's fastest preset with a constant quantiser, as ffmpeg was given
+// ("-preset ultrafast -qp 18"): about twice as fast as constant-quality
+// mode at that preset, and no visible loss on pixel art.
 constexpr const char* Preset = "ultrafast";
-constexpr int Quantiser = 17;
+constexpr int Quantiser = 18;
 // Frame threads beyond this made a render slower here, not faster: each
 // waits on rows of the picture before, and a busy machine that holds one
 // back holds back all the others.
@@ -71,6 +68,7 @@ bool H264Encoder::Open(int width, int height, int fps, int threads, std::string&
     blockFlags_.assign(static_cast<size_t>(inFlight),
                        std::vector<uint8_t>(static_cast<size_t>(blocksAcross_) * blocksDown_, 0));
     nextFlags_ = 0;
+    stillBefore_.assign(static_cast<size_t>(blocksAcross_) * blocksDown_, 0);
     pictures_ = 0;
     return true;
 }
@@ -99,6 +97,13 @@ bool H264Encoder::Encode(const uint8_t* picture, Output& out) {
     in.img.i_stride[1] = in.img.i_stride[2] = chromaWidth;
     in.i_pts = pictures_++;
     std::vector<uint8_t>& flags = blockFlags_[nextFlags_];
+    // A block is repeated only from its second unchanged picture on: the
+    // first lets x264 refine what it coded when the block changed.
+    for (size_t i = 0; i < flags.size(); ++i) {
+        const uint8_t still = flags[i];
+        flags[i] = still & stillBefore_[i];
+        stillBefore_[i] = still;
+    }
     in.prop.mb_info = flags.data();
     in.prop.mb_info_free = KeepFlags;
     x264_nal_t* nals = nullptr;

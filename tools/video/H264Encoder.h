@@ -3,7 +3,9 @@
 // quantiser, BT.709 in TV range): only the small encoded stream goes on to
 // ffmpeg, which puts it in the file beside the sound.  Each picture can say
 // which of its 16 x 16 blocks are as in the picture before, and x264 then
-// repeats those blocks instead of searching them again.
+// repeats those blocks instead of searching them again (from their second
+// unchanged picture on: a block repeated at once would keep its first
+// coding, a little below what the videos had before).
 #pragma once
 
 #include <cstddef>
@@ -58,6 +60,7 @@ private:
     // call that gave them returned: one set for each picture in flight.
     std::vector<std::vector<uint8_t>> blockFlags_;
     size_t nextFlags_ = 0;
+    std::vector<uint8_t> stillBefore_;  // the blocks said unchanged in the picture before
 };
 
 }  // namespace video
