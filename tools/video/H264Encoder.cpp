@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "X264Library.h"
+
 namespace video {
 
 namespace {
@@ -19,8 +21,18 @@ constexpr int MaxThreads = 4;
 // BT.709 primaries, transfer and matrix, as the pictures are converted.
 constexpr int Bt709 = 1;
 
+static_assert(H264Encoder::BlockUnchanged == X264_MBINFO_CONSTANT);
+
 // A block flag set is only ever read by x264: it is freed with the frame.
 void KeepFlags(void*) {}
+
+// What one call gave: the payloads of its units follow each other in memory.
+bool Collect(int result, x264_nal_t* nals, int count, H264Encoder::Output& out) {
+    out = H264Encoder::Output{};
+    if (result < 0) return false;
+    if (result > 0 && count > 0) out = H264Encoder::Output{nals[0].p_payload, static_cast<size_t>(result)};
+    return true;
+}
 
 }  // namespace
 
@@ -70,14 +82,6 @@ bool H264Encoder::Open(int width, int height, int fps, int threads, std::string&
     nextFlags_ = 0;
     stillBefore_.assign(static_cast<size_t>(blocksAcross_) * blocksDown_, 0);
     pictures_ = 0;
-    return true;
-}
-
-bool H264Encoder::Collect(int result, x264_nal_t* nals, int count, Output& out) {
-    out = Output{};
-    if (result < 0) return false;
-    // The payloads of one call's units follow each other in memory.
-    if (result > 0 && count > 0) out = Output{nals[0].p_payload, static_cast<size_t>(result)};
     return true;
 }
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "X264Library.h"
+// x264's own header stays out of here: the browser build, which has no
+// video, includes the recorder's header.
+struct x264_t;
 
 namespace video {
 
@@ -35,7 +37,7 @@ public:
     // the picture before (BlockUnchanged) and which are not (0); one byte a
     // block, row after row.  Left as it is, no block is said unchanged.
     uint8_t* NextBlockFlags() { return blockFlags_[nextFlags_].data(); }
-    static constexpr uint8_t BlockUnchanged = X264_MBINFO_CONSTANT;
+    static constexpr uint8_t BlockUnchanged = 1;  // x264's X264_MBINFO_CONSTANT
 
     // The encoded bytes a call gave, valid until the next call.
     struct Output {
@@ -50,9 +52,7 @@ public:
     bool Drain(Output& out, bool& more);
 
 private:
-    bool Collect(int result, x264_nal_t* nals, int count, Output& out);
-
-    const X264Calls* x264_ = nullptr;
+    const struct X264Calls* x264_ = nullptr;
     x264_t* encoder_ = nullptr;
     int width_ = 0, height_ = 0, blocksAcross_ = 0, blocksDown_ = 0;
     int64_t pictures_ = 0;
