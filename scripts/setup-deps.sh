@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils x11-apps xdotool wmctrl imagemagick openbox libx11-dev
   appstream desktop-file-utils man-db python3
-  libfluidsynth-dev ffmpeg
+  libfluidsynth-dev libx264-dev ffmpeg
   debhelper dpkg-dev lintian
   emscripten nodejs chromium fluidsynth
 )

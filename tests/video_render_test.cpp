@@ -1,9 +1,12 @@
 // Video rendering: the wave decoder, the offline mix (when a sound starts,
-// how channels restart and add up), the picture scaler's colours and the
-// pictures' way to the encoder.
+// how channels restart and add up), the picture scaler's colours, the
+// blocks said unchanged, and the pictures' way to the encoder (lent to
+// ffmpeg's pipe, or encoded here).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,9 +15,11 @@
 #include <vector>
 
 #include "../tools/video/Ffmpeg.h"
+#include "../tools/video/H264Encoder.h"
 #include "../tools/video/PictureRing.h"
 #include "../tools/video/PictureScaler.h"
 #include "../tools/video/Soundtrack.h"
+#include "../tools/video/UnchangedBlocks.h"
 #include "../tools/video/WaveClip.h"
 
 namespace {
@@ -269,6 +274,96 @@ TEST(VideoPicture, PicturesLentThroughTheRingArriveAsTheyWere) {
         const std::vector<uint8_t> got((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         ASSERT_EQ(got.size(), expected.size()) << "at " << scale << "x";
         EXPECT_TRUE(got == expected) << "at " << scale << "x";
+    }
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+// A block is said unchanged exactly when none of the game pixels it covers
+// (even in part, as at 3x, where a game pixel may straddle two blocks)
+// changed; a picture that held nothing yet has no unchanged block.
+TEST(VideoPicture, UnchangedBlocksAreThoseWhoseGamePixelsStayed) {
+    const std::vector<uint32_t> before = Noise(99);
+    struct Case {
+        int x, y;
+    };
+    const Case changes[] = {{0, 0}, {639, 479}, {5, 10}, {8, 8}, {16, 31}, {333, 200}};
+    for (int scale : {1, 2, 3, 4}) {
+        const int across = 640 * scale / 16, down = 480 * scale / 16;
+        std::vector<uint8_t> flags(static_cast<size_t>(across) * down, 0xEE);
+        video::MarkUnchangedBlocks(before.data(), before.data(), scale, across, down, 1, flags.data());
+        EXPECT_EQ(std::count(flags.begin(), flags.end(), 1), across * down) << "at " << scale << "x";
+        for (const Case& c : changes) {
+            std::vector<uint32_t> now = before;
+            now[static_cast<size_t>(c.y) * video::PictureWidth + c.x] ^= 0x010000;
+            video::MarkUnchangedBlocks(now.data(), before.data(), scale, across, down, 1, flags.data());
+            for (int by = 0; by < down; ++by)
+                for (int bx = 0; bx < across; ++bx) {
+                    // The block holds part of the changed game pixel's s x s square.
+                    const bool covers = bx * 16 < (c.x + 1) * scale && (bx + 1) * 16 > c.x * scale &&
+                                        by * 16 < (c.y + 1) * scale && (by + 1) * 16 > c.y * scale;
+                    ASSERT_EQ(flags[static_cast<size_t>(by) * across + bx], covers ? 0 : 1)
+                        << "pixel (" << c.x << ", " << c.y << ") at " << scale << "x, block (" << bx << ", " << by << ")";
+                }
+        }
+        const std::vector<uint32_t> unknown(before.size(), video::PictureScaler::UnknownPixel);
+        video::MarkUnchangedBlocks(before.data(), unknown.data(), scale, across, down, 1, flags.data());
+        EXPECT_EQ(std::count(flags.begin(), flags.end(), 0), across * down) << "at " << scale << "x";
+    }
+}
+
+// The stream x264 makes here, with blocks said unchanged, decodes (by
+// ffmpeg, as a raw H.264 stream) to as many pictures as were given, each
+// close to its own picture: a square that moves over a still background,
+// over more frames than the encoder's threads keep in flight.
+TEST(VideoPicture, AStreamEncodedHereDecodesToThePicturesGiven) {
+    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+    video::H264Encoder encoder;
+    std::string why;
+    ASSERT_TRUE(encoder.Open(640, 480, 50, 2, why)) << why;
+    char dir[] = "/tmp/vantorel-video-h264.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string stream = std::string(dir) + "/out.h264", decoded = std::string(dir) + "/out.yuv";
+    std::FILE* out = std::fopen(stream.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    video::PictureScaler s;
+    s.SetScale(1);
+    std::vector<uint8_t> picture(s.PictureBytes());
+    std::vector<uint32_t> shown(video::PictureWidth * video::PictureHeight, video::PictureScaler::UnknownPixel);
+    std::vector<uint32_t> pixels(shown.size());
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (i / 40 % 7) * 0x203010;
+    std::vector<std::vector<uint8_t>> given;
+    const int frames = 12;
+    for (int f = 0; f < frames; ++f) {
+        for (int y = 100; y < 140; ++y)
+            for (int x = 0; x < 40; ++x) pixels[static_cast<size_t>(y) * video::PictureWidth + 20 * f + x] = 0xF0E020;
+        video::MarkUnchangedBlocks(pixels.data(), shown.data(), 1, encoder.BlocksAcross(), encoder.BlocksDown(),
+                                   video::H264Encoder::BlockUnchanged, encoder.NextBlockFlags());
+        s.ConvertInto(pixels.data(), shown.data(), picture.data());
+        given.push_back(picture);
+        video::H264Encoder::Output o;
+        ASSERT_TRUE(encoder.Encode(picture.data(), o));
+        std::fwrite(o.bytes, 1, o.size, out);
+    }
+    for (bool more = true; more;) {
+        video::H264Encoder::Output o;
+        ASSERT_TRUE(encoder.Drain(o, more));
+        std::fwrite(o.bytes, 1, o.size, out);
+    }
+    std::fclose(out);
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -f h264 -i '" + stream + "' -f rawvideo -pix_fmt yuv420p '" +
+                           decoded + "'").c_str()),
+              0);
+    std::ifstream f(decoded, std::ios::binary);
+    const std::vector<uint8_t> got((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(got.size(), given.size() * s.PictureBytes());
+    for (int i = 0; i < frames; ++i) {
+        double squares = 0;
+        for (size_t k = 0; k < s.PictureBytes(); ++k) {
+            const double d = double(got[i * s.PictureBytes() + k]) - given[i][k];
+            squares += d * d;
+        }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squares / s.PictureBytes(), 1e-9));
+        EXPECT_GT(psnr, 40) << "picture " << i;
     }
     std::system(("rm -rf '" + std::string(dir) + "'").c_str());
 }

@@ -2,7 +2,9 @@
 # vantorel-sim --video: a 600-frame replay becomes a 1280 x 960, 50 fps, 12 s
 # video whose sound starts where the run's effects were started; a progress
 # bar on standard error only when it is a terminal; without ffmpeg one line
-# says so and no file is left; bad scales are refused.
+# says so and no file is left; bad scales are refused; a file that takes
+# no H.264 is still made (by ffmpeg's own encoder); a run without a video
+# loads none of the libraries a video needs.
 
 . "$(dirname "$0")/lib.sh" "$1" "$2" "$3"
 
@@ -84,8 +86,18 @@ tr '\r' '\n' <"$WORK/tty.out" | grep -q '^vantorel-sim: video \[#\{30\}\] 100% f
     fail "scale 1 failed"
 [ "$(ffprobe -v error -show_entries stream=width -of default=nw=1:nk=1 "$WORK/small.mkv" | head -1)" = 640 ] ||
     fail "scale 1 is not 640 wide"
+"$SIM" --data "$dir" --input "$WORK/run.txt" --frames 30 --video "$WORK/other.avi" || fail "an AVI failed"
+[ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of default=nw=1:nk=1 "$WORK/other.avi")" = 30 ] ||
+    fail "the AVI does not hold its 30 frames"
 "$SIM" --data "$dir" --input "$WORK/run.txt" --video-scale 5 --video "$WORK/big.mp4" 2>"$WORK/err"
 [ $? = 2 ] && grep -q -- "--video-scale" "$WORK/err" || fail "scale 5 not refused"
+
+# The encoder and the synthesiser are opened only for a video.
+LD_DEBUG=libs "$SIM" --data "$dir" --input "$WORK/run.txt" --frames 30 --trace "$WORK/t.jsonl" 2>"$WORK/libs" ||
+    fail "the traced run failed"
+grep -q "calling init" "$WORK/libs" || fail "LD_DEBUG shows no library loaded"
+grep "calling init" "$WORK/libs" | grep -E "libx264|libfluidsynth|libSDL" &&
+    fail "a run without a video loaded a video's library"
 
 # A video never replaces a file unasked, and says so before rendering.
 cp "$WORK/small.mkv" "$WORK/kept.mkv"

@@ -37,12 +37,16 @@ const PictureScaler::CacheEntry& PictureScaler::Lookup(uint32_t rgb) {
 // Each game pixel: an S x S block of Y', an S/2 x S/2 block of colour.  The
 // factor is a constant so that the inner loops stay plain stores.  From one
 // frame to the next most of the screen (the black of space, the panel)
-// stays as it was, and a row compare is far cheaper than a conversion.
+// stays as it was, and a compare is far cheaper than a conversion: a row
+// that changed is converted only in the spans of SpanPixels that did (a
+// test per pixel costs more than it saves).
 template <int S>
 void PictureScaler::EvenRows(const uint32_t* pixels, uint32_t* shown, uint8_t* picture) {
     constexpr int C = S / 2;
+    constexpr int SpanPixels = 16;
     constexpr size_t W = static_cast<size_t>(PictureWidth) * S, H = static_cast<size_t>(PictureHeight) * S;
     constexpr size_t CW = W / 2, CH = H / 2;
+    static_assert(PictureWidth % SpanPixels == 0);
     uint8_t* yPlane = picture;
     uint8_t* cbPlane = yPlane + W * H;
     uint8_t* crPlane = cbPlane + CW * CH;
@@ -53,22 +57,23 @@ void PictureScaler::EvenRows(const uint32_t* pixels, uint32_t* shown, uint8_t* p
         uint8_t* yRow = yPlane + static_cast<size_t>(gy) * S * W;
         uint8_t* cbRow = cbPlane + static_cast<size_t>(gy) * C * CW;
         uint8_t* crRow = crPlane + static_cast<size_t>(gy) * C * CW;
-        // A changed row is converted whole: a test per pixel of what was
-        // there costs more than it saves.
         const CacheEntry* v = &Lookup(now[0]);
-        for (int gx = 0; gx < PictureWidth; ++gx) {
-            // Runs of one colour (the black of space, mostly) are the rule.
-            if (now[gx] != v->rgb) v = &Lookup(now[gx]);
-            for (int i = 0; i < S; ++i) yRow[gx * S + i] = v->v.y;
-            for (int i = 0; i < C; ++i) {
-                cbRow[gx * C + i] = v->v.cb;
-                crRow[gx * C + i] = v->v.cr;
+        for (int x0 = 0; x0 < PictureWidth; x0 += SpanPixels) {
+            if (std::memcmp(now + x0, before + x0, SpanPixels * sizeof(uint32_t)) == 0) continue;
+            for (int gx = x0; gx < x0 + SpanPixels; ++gx) {
+                // Runs of one colour (the black of space, mostly) are the rule.
+                if (now[gx] != v->rgb) v = &Lookup(now[gx]);
+                for (int i = 0; i < S; ++i) yRow[gx * S + i] = v->v.y;
+                for (int i = 0; i < C; ++i) {
+                    cbRow[gx * C + i] = v->v.cb;
+                    crRow[gx * C + i] = v->v.cr;
+                }
             }
-        }
-        for (int i = 1; i < S; ++i) std::memcpy(yRow + i * W, yRow, W);
-        for (int i = 1; i < C; ++i) {
-            std::memcpy(cbRow + i * CW, cbRow, CW);
-            std::memcpy(crRow + i * CW, crRow, CW);
+            for (int i = 1; i < S; ++i) std::memcpy(yRow + i * W + x0 * S, yRow + x0 * S, SpanPixels * S);
+            for (int i = 1; i < C; ++i) {
+                std::memcpy(cbRow + i * CW + x0 * C, cbRow + x0 * C, SpanPixels * C);
+                std::memcpy(crRow + i * CW + x0 * C, crRow + x0 * C, SpanPixels * C);
+            }
         }
         std::memcpy(before, now, PictureWidth * sizeof(uint32_t));
     }

@@ -14,6 +14,7 @@
 
 #include "../../platform/HostOptions.h"
 #include "../../platform/SoundFonts.h"
+#include "UnchangedBlocks.h"
 
 namespace video {
 
@@ -110,6 +111,19 @@ bool OutputWritable(const std::string& path, bool overwrite, std::string& why) {
     return true;
 }
 
+// The sound, 16-bit stereo, comes through ffmpeg's descriptor 3, where
+// ffmpeg must not look ahead before it starts: the sound of frames to come
+// is not mixed yet.
+std::vector<std::string> SoundInput() {
+    return {"-f", "s16le", "-ar", std::to_string(MixRate), "-ac", "2",
+            "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:3"};
+}
+
+std::vector<std::string> Joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace
 
 bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
@@ -121,26 +135,16 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
     if (!OutputWritable(o_.path, o_.overwrite, why)) return false;
     const std::string ext = Extension(o_.path);
     if (!MakeTemp(o_.path, "partial", ext, partialPath_, why)) return false;
-    // The pictures go to ffmpeg in the encoder's own form at the video's
-    // size (see PictureScaler), so that ffmpeg only encodes them; the
-    // sound, 16-bit stereo, through its descriptor 3, where ffmpeg must not
-    // look ahead before it starts: the sound of frames to come is not
-    // mixed yet.  The fastest x264 preset keeps rendering well ahead of
-    // real time on one core.
     scaler_.SetScale(o_.scale);
-    const std::string size = std::to_string(PictureWidth * o_.scale) + "x" +
-                             std::to_string(PictureHeight * o_.scale);
-    std::vector<std::string> args = {"-hide_banner", "-loglevel", "error", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "yuv420p",
-                                     "-s", size, "-r", std::to_string(FramesPerSecond),
-                                     "-colorspace", "bt709", "-color_primaries", "bt709",
-                                     "-color_trc", "bt709", "-color_range", "tv", "-i", "pipe:0",
-                                     "-f", "s16le", "-ar", std::to_string(MixRate), "-ac", "2",
-                                     "-probesize", "32", "-analyzeduration", "0", "-i", "pipe:3",
-                                     "-map", "0:v", "-map", "1:a", "-threads", std::to_string(UsableCores())};
-    if (H264Family(ext))
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "18",
-                                 "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
+    // Where the file takes H.264 the pictures are encoded here; should the
+    // encoder library be missing, ffmpeg (which has it too) encodes them.
+    if (H264Family(ext)) {
+        auto h264 = std::make_unique<H264Encoder>();
+        std::string unused;
+        if (h264->Open(PictureWidth * o_.scale, PictureHeight * o_.scale, FramesPerSecond, UsableCores(), unused))
+            h264_ = std::move(h264);
+    }
+    std::vector<std::string> args = h264_ ? EncodeHere() : EncodeInFfmpeg(ext);
     if (ext == ".mp4" || ext == ".m4v" || ext == ".mov")
         args.insert(args.end(), {"-movflags", "+faststart"});
     args.push_back(partialPath_);
@@ -149,10 +153,39 @@ bool VideoRecorder::Begin(const VideoOptions& options, std::string& why) {
         Abandon();
         return false;
     }
-    pictures_.Reserve(scaler_.PictureBytes(), encoder_->PipeBytes(Ffmpeg::Pictures));
+    // Encoded here, a picture is taken by the encoder in the call that
+    // gives it: one is enough, and it is always the picture before.
+    pictures_.Reserve(scaler_.PictureBytes(), h264_ ? 0 : encoder_->PipeBytes(Ffmpeg::Pictures));
     soundWaiting_.reserve(static_cast<size_t>(FramesPerSecond) * SamplesPerFrame * 2);
     showProgress_ = isatty(2);
     return true;
+}
+
+// ffmpeg takes the H.264 stream made here as it is and only puts it in the
+// file, beside the sound it encodes.
+std::vector<std::string> VideoRecorder::EncodeHere() {
+    return Joined(Joined({"-hide_banner", "-loglevel", "error", "-y", "-f", "h264", "-framerate",
+                          std::to_string(FramesPerSecond), "-i", "pipe:0"},
+                         SoundInput()),
+                  {"-map", "0:v", "-map", "1:a", "-c:v", "copy", "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
+}
+
+// The pictures go to ffmpeg in the encoder's own form at the video's size
+// (see PictureScaler), so that ffmpeg only encodes them.
+std::vector<std::string> VideoRecorder::EncodeInFfmpeg(const std::string& ext) {
+    const std::string size = std::to_string(PictureWidth * o_.scale) + "x" +
+                             std::to_string(PictureHeight * o_.scale);
+    std::vector<std::string> args = Joined(
+        Joined({"-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size,
+                "-r", std::to_string(FramesPerSecond), "-colorspace", "bt709", "-color_primaries", "bt709",
+                "-color_trc", "bt709", "-color_range", "tv", "-i", "pipe:0"},
+               SoundInput()),
+        {"-map", "0:v", "-map", "1:a", "-threads", std::to_string(UsableCores())});
+    // The fastest x264 preset keeps rendering well ahead of real time.
+    if (H264Family(ext))
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-qp", "18",
+                                 "-c:a", "aac", "-aac_coder", "fast", "-b:a", "192k"});
+    return args;
 }
 
 void VideoRecorder::StartTune(const std::string& tunePath) {
@@ -229,12 +262,38 @@ bool VideoRecorder::Frame(int64_t frame, const uint32_t* pixels, StartedChannels
     MixSound(frame, started);
     if (frame < o_.firstFrame) return true;
     if (!OfferSound(false)) failed_ = true;
-    const PictureRing::Slot slot = pictures_.Next();
-    scaler_.ConvertInto(pixels, slot.shown, slot.picture);
-    if (!failed_ && !encoder_->Lend(Ffmpeg::Pictures, slot.picture, scaler_.PictureBytes())) failed_ = true;
+    if (!SendPicture(pixels)) failed_ = true;
     ++framesWritten_;
     Progress(frame, false);
     return !failed_;
+}
+
+bool VideoRecorder::SendPicture(const uint32_t* pixels) {
+    const PictureRing::Slot slot = pictures_.Next();
+    if (!h264_) {
+        scaler_.ConvertInto(pixels, slot.shown, slot.picture);
+        return !failed_ && encoder_->Lend(Ffmpeg::Pictures, slot.picture, scaler_.PictureBytes());
+    }
+    MarkUnchangedBlocks(pixels, slot.shown, o_.scale, h264_->BlocksAcross(), h264_->BlocksDown(),
+                        H264Encoder::BlockUnchanged, h264_->NextBlockFlags());
+    scaler_.ConvertInto(pixels, slot.shown, slot.picture);
+    H264Encoder::Output out;
+    return !failed_ && h264_->Encode(slot.picture, out) && SendEncoded(out);
+}
+
+bool VideoRecorder::SendEncoded(const H264Encoder::Output& out) {
+    return out.size == 0 || encoder_->Write(Ffmpeg::Pictures, out.bytes, out.size);
+}
+
+// The pictures still in the encoder's threads, once the last was given.
+bool VideoRecorder::DrainEncoder() {
+    if (!h264_) return true;
+    for (;;) {
+        H264Encoder::Output out;
+        bool more = false;
+        if (!h264_->Drain(out, more) || !SendEncoded(out)) return false;
+        if (!more) return true;
+    }
 }
 
 void VideoRecorder::Progress(int64_t frame, bool done) {
@@ -260,6 +319,8 @@ bool VideoRecorder::Finish(std::string& why) {
         return false;
     }
     // The pictures end first: ffmpeg then takes the rest of the sound.
+    if (!failed_ && !DrainEncoder()) failed_ = true;
+    h264_.reset();
     encoder_->Close(Ffmpeg::Pictures);
     const bool fed = !failed_ && OfferSound(true);
     const bool encoded = encoder_->Finish(why) && fed;
@@ -280,6 +341,7 @@ bool VideoRecorder::Finish(std::string& why) {
 }
 
 void VideoRecorder::Abandon() {
+    h264_.reset();
     encoder_.reset();
     tune_.reset();
     if (!partialPath_.empty()) unlink(partialPath_.c_str());

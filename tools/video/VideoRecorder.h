@@ -1,9 +1,11 @@
 // A run of the game turned into a video file: each shown picture scaled by
 // a whole factor with square pixels, 50 frames a second, and the game's
-// sound.  One ffmpeg encodes both as the run goes: the pictures through one
-// pipe, already in the encoder's form, and each frame's sound, the effects
-// its record started over the tune rendered beside the run, through
-// another.  The file appears whole, or not at all.
+// sound.  Where the file takes H.264, the pictures are encoded here (see
+// H264Encoder) and one ffmpeg only puts the stream in the file; elsewhere
+// ffmpeg encodes them, taking them through a pipe already in the encoder's
+// form.  Each frame's sound, the effects its record started over the tune
+// rendered beside the run, goes to the same ffmpeg through another pipe.
+// The file appears whole, or not at all.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "Ffmpeg.h"
+#include "H264Encoder.h"
 #include "PictureRing.h"
 #include "PictureScaler.h"
 #include "Soundtrack.h"
@@ -51,9 +54,15 @@ private:
     void Progress(int64_t frame, bool done);
     void MixSound(int64_t frame, StartedChannels started);
     bool OfferSound(bool wait);
+    std::vector<std::string> EncodeHere();
+    std::vector<std::string> EncodeInFfmpeg(const std::string& ext);
+    bool SendPicture(const uint32_t* pixels);
+    bool SendEncoded(const H264Encoder::Output& out);
+    bool DrainEncoder();
 
     VideoOptions o_;
     std::unique_ptr<Ffmpeg> encoder_;
+    std::unique_ptr<H264Encoder> h264_;  // null: ffmpeg encodes the pictures
     std::unique_ptr<TuneTrack> tune_;
     Soundtrack sound_;
     std::string clipPaths_[ChannelCount];

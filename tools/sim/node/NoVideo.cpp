@@ -1,4 +1,4 @@
-// The video recorder in the web build of the sim: neither ffmpeg nor
+// The video recorder in the web build of the sim: neither ffmpeg, x264 nor
 // FluidSynth can be reached from node's sandbox of the program, so --video
 // says so before the run starts and ends it as a missing ffmpeg does.
 #include "VideoRecorder.h"
@@ -8,6 +8,7 @@ namespace video {
 Ffmpeg::~Ffmpeg() = default;
 TuneTrack::~TuneTrack() = default;
 Tune::~Tune() = default;
+H264Encoder::~H264Encoder() = default;
 
 bool VideoRecorder::Begin(const VideoOptions&, std::string& why) {
     why = "videos are made by the native vantorel-sim only, not by its web build";
