@@ -342,12 +342,12 @@ TEST(VideoPicture, AStreamEncodedHereDecodesToThePicturesGiven) {
         given.push_back(picture);
         video::H264Encoder::Output o;
         ASSERT_TRUE(encoder.Encode(picture.data(), o));
-        std::fwrite(o.bytes, 1, o.size, out);
+        if (o.size > 0) std::fwrite(o.bytes, 1, o.size, out);  // none while the encoder holds frames back
     }
     for (bool more = true; more;) {
         video::H264Encoder::Output o;
         ASSERT_TRUE(encoder.Drain(o, more));
-        std::fwrite(o.bytes, 1, o.size, out);
+        if (o.size > 0) std::fwrite(o.bytes, 1, o.size, out);
     }
     std::fclose(out);
     ASSERT_EQ(std::system(("ffmpeg -v error -y -f h264 -i '" + stream + "' -f rawvideo -pix_fmt yuv420p '" +
