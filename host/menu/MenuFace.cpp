@@ -39,7 +39,7 @@ const char* const OptionSetting[OptionRowCount] = {"music-volume", "effects-volu
 
 std::string Clock(int64_t frames) {
     const int64_t seconds = frames / 50;
-    char text[16];
+    char text[24];  // room for any count the compiler can think of
     std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(seconds / 60),
                   static_cast<long long>(seconds % 60));
     return text;
