@@ -18,10 +18,12 @@ Backend MakeWebBackend();
 void BeginStep(uint32_t scheduledMs);
 
 // The player's files: restores the stored ones under `root` and then calls
-// the exported vantorel_start_game; saves the ranking through the storage
-// from then on; stores the files that changed (replays, set-aside files).
+// the exported vantorel_start_game; saves the ranking file at this path in
+// the storage's transaction, which calls the exported
+// vantorel_save_ranking_now inside it; stores the files that changed
+// (replays, set-aside files).
 void LoadStoredFiles(const char* root);
-void UseStorageForRanking(const std::string& playerFolder);
+void SaveRankingInStorage(const std::string& rankingPath);
 void StoreChangedFiles();
 // The same after start-up, with the ranking the start-up made (the defaults
 // in place of a missing or damaged one).
@@ -31,12 +33,6 @@ void StoreStartUpFiles();
 // button by this name ("a", "start"): the settings reader's checks.
 bool IsWebKeyName(const std::string& name);
 bool IsWebPadButtonName(const std::string& name);
-
-// Watching a replay file in place of the game (whose session has ended):
-// false, with a notice, when it cannot be watched.  StopWatching after the
-// application's last step.
-bool StartWatching(const char* path, const Backend& machine);
-void StopWatching();
 
 // One line on the page for the player (storage refused, a file set aside),
 // beside the same line on the console.

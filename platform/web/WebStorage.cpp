@@ -4,14 +4,14 @@
 // The ranking is saved as the desktop saves it, read-merge-write under a
 // lock: the lock is an IndexedDB read-write transaction, which the browser
 // runs one after the other for every tab of the page, and inside it the
-// stored ranking is put in the folder and the game's own save merges this
-// tab's entries into it.  A browser that refuses storage gets one notice and
-// a game that plays on without saving.
+// stored ranking is put in the folder and the page's entry has the game's
+// own save merge this tab's entries into it (vantorel_save_ranking_now).  A
+// browser that refuses storage gets one notice and a game that plays on
+// without saving.
 #include <emscripten/emscripten.h>
 
 #include "HostMessages.h"
 #include "WebBackend.h"
-#include "template_ranking.h"
 
 EM_JS(void, vantorel_storage_load, (const char* root), {
     Module.vantorelPage.storageLoad(UTF8ToString(root));
@@ -22,35 +22,15 @@ EM_JS(void, vantorel_storage_save_ranking, (const char* path), {
 EM_JS(void, vantorel_storage_sync, (int withRanking), { Module.vantorelPage.storageSync(withRanking); });
 
 namespace vplat::web {
-namespace {
-
-constexpr const char* RankingFile = "ranking.txt";
-std::string rankingPath;
-
-// The frame's save after a ranking entry: the merge runs in the storage's
-// transaction, between two frames, as the desktop's runs under its lock.
-bool SaveRankingThroughStorage() {
-    RankingEntryUnsaved = false;
-    vantorel_storage_save_ranking(rankingPath.c_str());
-    return true;
-}
-
-}  // namespace
 
 void LoadStoredFiles(const char* root) { vantorel_storage_load(root); }
 
-void UseStorageForRanking(const std::string& playerFolder) {
-    rankingPath = playerFolder + "/" + RankingFile;
-    SaveRankingAfterEntry = SaveRankingThroughStorage;
-}
+void SaveRankingInStorage(const std::string& rankingPath) { vantorel_storage_save_ranking(rankingPath.c_str()); }
 
 void StoreChangedFiles() { vantorel_storage_sync(0); }
 void StoreStartUpFiles() { vantorel_storage_sync(1); }
 
 }  // namespace vplat::web
-
-// The game's own save, called by the storage inside its transaction.
-extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_save_ranking_now() { return SaveRankingFile() ? 1 : 0; }
 
 // Called by the page's script when the browser refuses its storage: the
 // line on the game's picture, beside the page's own notice.

@@ -1,11 +1,14 @@
 # The page: the game with the web back end (vantorel.js and .wasm), its data
 # package, the tune rendered with the desktop's soundfont, and index.html,
-# assembled in VANTOREL_WEB_OUT.
+# assembled in VANTOREL_WEB_OUT.  The page's entry is the host's
+# (host/page/), as the desktop's is host/main.cpp.
 file(GLOB WEB_BACKEND ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 list(REMOVE_ITEM WEB_BACKEND ${CMAKE_CURRENT_SOURCE_DIR}/PngStored.cpp)
+file(GLOB PAGE_ENTRY ${ROOT}/host/page/*.cpp)
 
 set(DATA ${VANTOREL_DATA_DIR})
-add_executable(vantorel ${WEB_BACKEND})
+add_executable(vantorel ${PAGE_ENTRY} ${WEB_BACKEND})
+target_include_directories(vantorel PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(vantorel PRIVATE web_core)
 target_compile_options(vantorel PRIVATE ${WARNINGS})
 # Linked at -Os (the code was compiled at -O2); the data package holds what

@@ -8,13 +8,19 @@
 #include <cstdio>
 #include <memory>
 
+#include "PageWatch.h"
+
 #include "Application.h"
 #include "WebBackend.h"
 #include "game/RunGame.h"
 #include "replay/ReplayRun.h"
 #include "script/ScriptPlayer.h"
 
-namespace vplat::web {
+namespace vpage {
+
+using namespace vplat;
+using vplat::web::ShowNotice;
+
 namespace {
 
 struct Watching {
@@ -107,4 +113,4 @@ void StopWatching() {
     watch.script.reset();
 }
 
-}  // namespace vplat::web
+}  // namespace vpage

@@ -19,6 +19,8 @@
 #include "HostFace.h"
 #include "HostMessages.h"
 #include "HostOptions.h"
+#include "PageRanking.h"
+#include "PageWatch.h"
 #include "WebBackend.h"
 #include "game/RunGame.h"
 #include "menu/MenuFace.h"
@@ -76,7 +78,7 @@ void EndSession() {
 bool EndGame() {
     ended = true;
     if (watching) {
-        vplat::web::StopWatching();
+        vpage::StopWatching();
         vantorel_watching_over();
         return false;
     }
@@ -84,7 +86,7 @@ bool EndGame() {
     vhost::ReplayToWatch().clear();
     EndSession();
     if (!chosen.empty()) {
-        watching = vplat::web::StartWatching(chosen.c_str(), machine);
+        watching = vpage::StartWatching(chosen.c_str(), machine);
         ended = !watching;
         if (watching) return true;
     }
@@ -128,7 +130,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
     vplat::Backend backend = machine;
     replay::StartRecording(backend);
     vplat::SetBackend(backend);
-    vplat::web::UseStorageForRanking(vplat::PlayerFolderPath());
+    vpage::UseStorageForRanking(vplat::PlayerFolderPath());
     host::StartGame();
     // The menu's changes go to the settings file read, and into storage at
     // once; a page cannot close its tab, so the menu offers no Quit.
@@ -146,7 +148,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
 extern "C" EMSCRIPTEN_KEEPALIVE int vantorel_watch_replay() {
     if (ended || watching) return 0;
     EndSession();
-    watching = vplat::web::StartWatching(WatchedReplay, machine);
+    watching = vpage::StartWatching(WatchedReplay, machine);
     if (!watching) {
         ended = true;
         return 0;
