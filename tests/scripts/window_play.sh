@@ -18,12 +18,31 @@ printf '5 -\n1 Z\n5 -\n' >"$WORK/select.keys"
 "$SIM" --data "$ref" --input "$WORK/select.keys" --shot "1:$WORK/title.png" \
     --shot "8:$WORK/select.png" >/dev/null || fail "vantorel-sim failed"
 
+# The question's box stands over the game's picture dimmed to 3/8, as the
+# menu's does: outside the box the window shows the game's own screenshot
+# (F12, taken under the question) dimmed, in the field and in the panel.
+asked_over_dimmed() {  # NAME
+    local name=$1 under g n lit dim
+    key F12
+    poll_until 20 "$name: no screenshot under the question" compgen -G "$WORK/$name-pictures/vantorel/*.png"
+    under=$(compgen -G "$WORK/$name-pictures/vantorel/*.png" | head -n 1)
+    convert "$under" -evaluate multiply 0.375 "$WORK/$name-under-dimmed.png"
+    for g in 480x40+0+0 480x40+0+420 160x100+480+0 160x60+480+420; do
+        n=$(differing_pixels "$WORK/$name-under-dimmed.png" "$WORK/$name-asked-b.png" "$g")
+        [ "$n" -le $((${g%%x*} / 4)) ] || fail "$name: around the question, $g is not the game's picture dimmed ($n pixels differ)"
+        lit=$(convert "$under" -crop "$g" +repage -colorspace Gray -format '%[fx:mean * 255]' info:)
+        dim=$(convert "$WORK/$name-asked-b.png" -sample '640x480!' -crop "$g" +repage -colorspace Gray -format '%[fx:mean * 255]' info:)
+        [ "$(echo "$dim * 10 < $lit * 6" | bc)" = 1 ] || fail "$name: around the question, $g is not dimmed ($dim against $lit)"
+    done
+    echo "  $name: the question stands over the picture dimmed (panel $dim against $lit)"
+}
+
 play_once() {  # NAME [f5]
     local name=$1 dir n
     dir=$(make_game_dir "$name")
     # The player's settings as they come: Esc in a game asks first.
-    mkdir -p "$WORK/$name-cfg"
-    start_game "$dir" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/$name-cfg"
+    mkdir -p "$WORK/$name-cfg" "$WORK/$name-pictures"
+    start_game "$dir" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$WORK/$name-cfg" XDG_PICTURES_DIR="$WORK/$name-pictures"
     wait_window
     key Down
     key Up
@@ -60,6 +79,7 @@ play_once() {  # NAME [f5]
     [ "$n" -eq 0 ] || fail "$name: the game runs on after the first Esc ($n pixels moved)"
     n=$(differing_pixels "$WORK/title.png" "$WORK/$name-asked-b.png" 256x96+192+78)
     [ "$n" -gt $((256 * 96 / 100)) ] || fail "$name: the first Esc went back to the title at once"
+    asked_over_dimmed "$name"
     key Escape
     wait_shot "$WORK/$name-title.png" looks_like "$WORK/title.png" 256x96+192+78 $((256 * 96 / 100))
     n=$(differing_pixels "$WORK/title.png" "$WORK/$name-title.png" 256x96+192+78)
