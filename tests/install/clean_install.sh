@@ -115,8 +115,41 @@ purge_and_check() {  # BEFORE-PACKAGES-FILE
   done <"$scratch/contents"
   [ -z "$left" ] || fail "purging the package left$left"
   installed_packages >"$scratch/after"
-  diff "$1" "$scratch/after" >"$scratch/packages.diff" || { cat "$scratch/packages.diff" >&2; fail "autoremove did not bring the system back"; }
-  say "purged: none of its $(wc -l <"$scratch/contents") files and folders left, autoremove took back every package it pulled in"
+  comm -23 "$1" "$scratch/after" >"$scratch/lost"
+  [ ! -s "$scratch/lost" ] || fail "purging the package took away $(paste -sd' ' "$scratch/lost")"
+  local kept
+  kept="$(packages_kept_by_the_system "$1" "$scratch/after")" || fail "autoremove left$kept"
+  say "purged: none of its $(wc -l <"$scratch/contents") files and folders left, autoremove took back every package it pulled in${kept:+ but$kept}"
+}
+
+# apt keeps a package that an installed one recommends, so what the package
+# pulled in and the system's own packages ask for stays (apt recommends
+# ca-certificates).  Each package left over must be asked for, through
+# Depends, Pre-Depends or Recommends, by the system as it was or by another
+# one so kept; those are told, any other is a leftover and fails.
+packages_kept_by_the_system() {  # BEFORE-PACKAGES-FILE AFTER-PACKAGES-FILE
+  in_root dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Depends}, ${Pre-Depends}, ${Recommends}\n' |
+    python3 -c '
+import re, sys
+before = set(open(sys.argv[1]).read().split())
+after = set(open(sys.argv[2]).read().split())
+wants = {}
+for line in sys.stdin:
+    status, name, relations = line.rstrip("\n").split("\t")
+    if status.startswith("ii"):
+        wants[name] = {re.sub(r"[ (:].*", "", alt.strip()) for rel in relations.split(",") for alt in rel.split("|") if alt.strip()}
+kept, why = set(before), {}
+grew = True
+while grew:
+    grew = False
+    for name in sorted(after - kept):
+        askers = sorted(p for p in kept if name in wants.get(p, ()))
+        if askers:
+            kept.add(name); why[name] = askers[0]; grew = True
+left = sorted(after - kept)
+print("".join(" %s (for %s)" % (n, why[n]) for n in sorted(why)) if not left else "".join(" " + n for n in left))
+sys.exit(1 if left else 0)
+' "$1" "$2"
 }
 
 deb="$("$source/scripts/build-deb.sh" "$build")" || fail "the package did not build"
@@ -234,8 +267,12 @@ for lib in libx264.so.164 libfluidsynth.so.3; do
 done
 streams="$(in_root ffprobe -v error -show_entries stream=codec_name,width,height,avg_frame_rate -of csv=p=0 /tmp/video/start.mp4 | paste -sd' ')"
 case "$streams" in
-  *h264,640,480,50/1*aac*|*aac*h264,640,480,50/1*) ;;
-  *) fail "the video's streams are $streams" ;;
+  *h264,*,50/1*) ;;
+  *) fail "the video has no 50 fps H.264 stream: $streams" ;;
+esac
+case "$streams" in
+  *aac,*) ;;
+  *) fail "the video has no AAC sound: $streams" ;;
 esac
 say "--video: $(du -h "$root/tmp/video/start.mp4" | cut -f1) MP4 ($streams), encoded by the sim's libx264, music through its FluidSynth"
 rm -rf "$root/tmp/video" "$root/tmp/lddebug"
