@@ -17,7 +17,7 @@
 # Usage: clean_install.sh BUILD_DIR SOURCE_DIR
 #   MIRROR (default http://deb.debian.org/debian), SECURITY_MIRROR (default
 #   http://deb.debian.org/debian-security); KEEP_SHOT=FILE keeps the title's
-#   screenshot.
+#   screenshot; DEB=FILE checks that package instead of building one.
 set -euo pipefail
 
 build="$(cd "${1:?usage: clean_install.sh BUILD_DIR SOURCE_DIR}" && pwd)"
@@ -152,7 +152,11 @@ sys.exit(1 if left else 0)
 ' "$1" "$2"
 }
 
-deb="$("$source/scripts/build-deb.sh" "$build")" || fail "the package did not build"
+if [ -n "${DEB:-}" ]; then
+  deb="$(realpath "$DEB")"
+else
+  deb="$("$source/scripts/build-deb.sh" "$build")" || fail "the package did not build"
+fi
 [ -f "$deb" ] || fail "no $deb"
 version="$(dpkg-deb -f "$deb" Version)"
 
@@ -231,7 +235,9 @@ kill -0 "$game" 2>/dev/null && { kill "$game"; fail "Esc on the title did not en
 rc=0
 wait "$game" || rc=$?
 [ "$rc" = 0 ] || { cat "$scratch/game.err" >&2; fail "the installed game ended with status $rc"; }
-! grep -iE 'error while loading|cannot open shared|not found|cannot be loaded|no soundfont|timidity' "$scratch/game.err" ||
+# A missing library, or the game telling of anything it could not find
+# (data, the soundfont, the music), is a dependency the package lacks.
+! grep -E 'error while loading shared libraries|cannot open shared object|^vantorel: ' "$scratch/game.err" ||
   fail "the installed game misses something"
 [ "$(readlink "$root/home/player/.local/share/vantorel/cg.qda")" = /usr/share/games/vantorel/cg.qda ] ||
   fail "the player's folder does not link the installed data"
