@@ -11,7 +11,7 @@ SHELL := bash
 .SHELLFLAGS := -o pipefail -c
 RETRIES_USED = tests/scripts/retries_used.sh
 
-.PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb clean web web-run
+.PHONY: all deps configure build run test test-fuzz test-sanitize bench install deb deb-clean-check clean web web-run
 
 all: build
 
@@ -80,6 +80,13 @@ install: build
 # own inside $(BUILD): $(BUILD)/vantorel_VERSION_ARCH.deb.
 deb: deps
 	scripts/build-deb.sh $(BUILD)
+
+# The package on a Debian 12 with nothing else installed: a bookworm root
+# made with debootstrap, where apt-get installs the package, the game and
+# the sim run and purging leaves nothing.  As root, by hand (it downloads a
+# system; not part of `make test`).  MIRROR= picks another Debian mirror.
+deb-clean-check: build
+	tests/install/clean_install.sh $(BUILD) .
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan

@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth x11-utils x11-apps xdotool wmctrl imagemagick openbox libx11-dev
   appstream desktop-file-utils man-db python3
   libfluidsynth-dev libx264-dev ffmpeg
-  debhelper dpkg-dev lintian
+  debhelper dpkg-dev lintian debootstrap
   emscripten nodejs chromium fluidsynth
 )
 # npm comes with some builds of nodejs (which then conflict with Debian's
