@@ -280,7 +280,7 @@ using Lines = std::vector<std::string>;
 // The key lines come first, down to the gap before the rules.
 Lines KeyLines(const vplat::HostOptions& options, HostOffers offers = {}) {
     Lines lines = HowToPlayLines(options, offers);
-    lines.resize(std::find(lines.begin(), lines.end(), "MENUS: SHOOT CHOOSES, BOMB CANCELS") - lines.begin());
+    lines.resize(std::find(lines.begin(), lines.end(), "SHOOT ALSO CHOOSES IN MENUS.") - lines.begin());
     return lines;
 }
 

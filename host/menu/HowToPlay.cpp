@@ -32,7 +32,7 @@ constexpr const char* AltEnter = "ALT+ENTER";
 constexpr vplat::KeyAction UnreadButton = vplat::ActButton3;
 
 const char* const Rules[] = {
-    "MENUS: SHOOT CHOOSES, BOMB CANCELS",
+    "SHOOT ALSO CHOOSES IN MENUS.",
     "",
     "SHOOT ENEMIES, COLLECT THEIR ITEMS",
     "AT 1000 VANTOR, HYPER MODE: GRAZE",
@@ -48,7 +48,8 @@ std::string Upper(std::string s) {
 
 bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
-bool AllOf(const Names& keys, std::initializer_list<const char*> names) {
+bool IsExactly(const Names& keys, std::initializer_list<const char*> names) {
+    if (keys.size() != names.size()) return false;
     auto name = names.begin();
     for (const std::string& key : keys)
         if (!Same(key, *name++)) return false;
@@ -114,7 +115,7 @@ Names MoveKeys(const HostOptions& o) {
         const Names set = {(*lists[0])[n], (*lists[1])[n], (*lists[2])[n], (*lists[3])[n]};
         bool keypad = true;
         for (const std::string& key : set) keypad = keypad && strncasecmp(key.c_str(), "Keypad ", 7) == 0;
-        if (AllOf(set, {"Up", "Down", "Left", "Right"})) add("ARROWS");
+        if (IsExactly(set, {"Up", "Down", "Left", "Right"})) add("ARROWS");
         else if (keypad) add("KEYPAD");
         else add(Upper(set[0] + "/" + set[1] + "/" + set[2] + "/" + set[3]));
     }
