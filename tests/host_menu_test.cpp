@@ -1,14 +1,18 @@
 // The host's menu model, its drawing in the game's font, and the lines on
 // screen: navigation and confirmations, options changed in place, keys
-// bound by pressing and the bindings refused, the font read from cg.qda,
-// and the lines' few seconds.
+// bound by pressing and the bindings refused, "how to play" naming the keys
+// bound now, the font read from cg.qda, and the lines' few seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Bindings.h"
 #include "HostMessages.h"
 #include "HostOptions.h"
+#include "HowToPlay.h"
 #include "Menu.h"
 #include "MenuDraw.h"
 #include "MenuFont.h"
@@ -263,6 +267,109 @@ TEST(HostMenuDrawing, MessagesSitOnAStripAtTheBottom) {
     DrawMessages(m, font, overlay);
     EXPECT_NE(overlay.At(0, 460), 0u);
     EXPECT_EQ(overlay.At(0, 400), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+using vhost::HostOffers;
+using vhost::HowToPlayLines;
+using Lines = std::vector<std::string>;
+
+// The key lines come first, down to the gap before the rules.
+Lines KeyLines(const vplat::HostOptions& options, HostOffers offers = {}) {
+    Lines lines = HowToPlayLines(options, offers);
+    lines.resize(std::find(lines.begin(), lines.end(), "SHOOT ALSO CHOOSES IN MENUS.") - lines.begin());
+    return lines;
+}
+
+TEST(HowToPlay, DefaultBindingsGiveTheirKeysInTheControlsOrder) {
+    const Lines expected = {
+        "MOVE: ARROWS, KEYPAD, PAD",
+        "SHOOT: Z, SPACE, RETURN, PAD A",  // keypad Enter has no room
+        "BOMB: X, PAD B",                  // Esc has its own line
+        "SLOW: C, PAD X, PAD LEFTSHOULDER",
+        "PAUSE: P, PAUSE, PAD START",
+        "SCREENSHOT: F12",
+        "FULL SCREEN: F5, F11, ALT+ENTER",
+        "BACK TO THE TITLE: ESC, PAD BACK",
+        "QUIT: ESC ON THE TITLE",
+        "",
+    };
+    EXPECT_EQ(KeyLines(vplat::HostOptions{}), expected);
+}
+
+// What the player bound in the controls page or the settings file shows;
+// a list too long for the line keeps its first names whole.
+TEST(HowToPlay, ReboundKeysShowAtOnce) {
+    const struct {
+        const char* setting;
+        std::function<void(vplat::HostOptions&)> bind;
+        std::string line;
+    } cases[] = {
+        {"key-shoot = J", [](auto& o) { o.keys[vplat::ActShoot] = {"J"}; }, "SHOOT: J, PAD A"},
+        {"pad-shoot = y, x", [](auto& o) { o.padButtons[vplat::PadShoot] = {"y", "x"}; },
+         "SHOOT: Z, SPACE, RETURN, PAD Y"},
+        {"key-bomb = Escape", [](auto& o) { o.keys[vplat::ActBomb] = {"Escape"}; }, "BOMB: ESCAPE, PAD B"},
+        {"key-pause = F1", [](auto& o) { o.hostKeys[vplat::HostPause] = {"F1"}; }, "PAUSE: F1, PAD START"},
+        {"key-fullscreen = F2", [](auto& o) { o.hostKeys[vplat::HostFullScreen] = {"F2"}; },
+         "FULL SCREEN: F2, ALT+ENTER"},
+        {"pad-back = y", [](auto& o) { o.padButtons[vplat::PadBack] = {"y"}; }, "BACK TO THE TITLE: ESC, PAD Y"},
+        {"W, S, A, D to move",
+         [](auto& o) {
+             o.keys[vplat::ActUp] = {"W", "Up"};
+             o.keys[vplat::ActDown] = {"S", "Down"};
+             o.keys[vplat::ActLeft] = {"A", "Left"};
+             o.keys[vplat::ActRight] = {"D", "Right"};
+         },
+         "MOVE: W/S/A/D, ARROWS, PAD"},
+        {"key-slow = Left Shift, Right Shift, ...",
+         [](auto& o) { o.keys[vplat::ActSlow] = {"Left Shift", "Right Shift", "Left Ctrl"}; },
+         "SLOW: LEFT SHIFT, PAD X"},  // no room for the right one
+        {"a name longer than the line",
+         [](auto& o) { o.hostKeys[vplat::HostScreenshot] = {"Application Control Keypad Backspace"}; },
+         "SCREENSHOT: APPLICATION CONTROL KE"},
+    };
+    for (const auto& c : cases) {
+        vplat::HostOptions options;
+        c.bind(options);
+        const Lines lines = KeyLines(options);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+            << c.setting << ": no line \"" << c.line << "\" in\n" << ::testing::PrintToString(lines);
+    }
+}
+
+// The browser's page saves no screenshots and cannot close its tab.
+TEST(HowToPlay, ABackEndWithoutScreenshotOrQuitLeavesThemOut) {
+    const Lines lines = KeyLines(vplat::HostOptions{}, HostOffers{false, false});
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("SCREENSHOT"), std::string::npos) << line;
+        EXPECT_EQ(line.find("QUIT"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines.end()[-2], "ESC ON THE TITLE ENDS THE GAME");
+    EXPECT_EQ(lines.size(), KeyLines(vplat::HostOptions{}).size() - 1) << "one line less: the quit is worded for the page";
+
+    vplat::HostOptions options;
+    Menu menu(options);
+    menu.OfferScreenshot(false);
+    EXPECT_EQ(menu.HowToPlay(), HowToPlayLines(options, HostOffers{true, false})) << "the menu passes its offers on";
+}
+
+// Every line fits the page and the font, however long the bound names.
+TEST(HowToPlay, NoLineIsWiderThanThePageOrOutsideTheFont) {
+    vplat::HostOptions longNames;
+    for (auto& list : longNames.keys) list = {"Keypad Memsubtract", "Application Control Keypad Backspace", "Z"};
+    for (auto& list : longNames.hostKeys) list = {"Audio Fastforward", "Keypad Hexadecimal"};
+    for (auto& list : longNames.padButtons) list = {"rightshoulder", "leftshoulder", "misc1", "paddle1"};
+    for (const vplat::HostOptions& options : {vplat::HostOptions{}, longNames})
+        for (const HostOffers offers : {HostOffers{}, HostOffers{false, false}})
+            for (const std::string& line : HowToPlayLines(options, offers)) {
+                EXPECT_LE(int(line.size()), vhost::HowToPlayColumns) << line;
+                for (char c : line) EXPECT_TRUE(c >= ' ' && c <= 'Z') << "upper case ASCII only: " << line;
+            }
+    const Lines rules = HowToPlayLines(vplat::HostOptions{}, {});
+    EXPECT_EQ(rules.back(), "YOUR SHIP'S MIDDLE CAN BE HIT.") << "the game's rules stay below the keys";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "Bindings.h"
+#include "HowToPlay.h"
 #include "options/OptionValues.h"
 
 namespace vhost {
@@ -13,8 +14,6 @@ namespace {
 
 using vplat::HostOptions;
 
-enum MainRow : int { MainResume, MainOptions, MainControls, MainReplays, MainHowToPlay, MainToTitle, MainQuit,
-                     MainRowCount };
 const char* const MainLabels[MainRowCount] = {"RESUME", "OPTIONS", "CONTROLS", "REPLAYS",
                                               "HOW TO PLAY", "BACK TO THE TITLE", "QUIT"};
 const char* const OptionLabels[OptionRowCount] = {"MUSIC VOLUME", "EFFECTS VOLUME", "MUTE", "FULL SCREEN",
@@ -70,6 +69,10 @@ int HostKeyOf(const HostOptions& o, const std::string& key) {
 
 }  // namespace
 
+const char* MainRowLabel(MainRow row) { return MainLabels[row]; }
+const char* KeyActionLabel(vplat::KeyAction action) { return KeyLabels[action]; }
+const char* HostKeyLabel(vplat::HostKey key) { return HostKeyLabels[key]; }
+
 int ControlRowCount() { return GameKeyRows + HostKeyRows + PadRows + 2; }
 
 ControlRow ControlRowAt(int row) {
@@ -81,24 +84,8 @@ ControlRow ControlRowAt(int row) {
     return {row == PadRows ? ControlRow::Reset : ControlRow::Back, 0};
 }
 
-const std::vector<std::string>& Menu::HowToPlay() {
-    // At most 34 characters a line: the page's width inside its panel.
-    static const std::vector<std::string> lines = {
-        "ARROWS, KEYPAD OR PAD: MOVE",
-        "Z, SPACE, RETURN, A: SHOOT, CHOOSE",
-        "X, B: BOMB WHEN BOMB OK SHOWS",
-        "C, PAD X OR SHOULDERS: SLOW",
-        "P, PAUSE, START: PAUSE AND MENU",
-        "ESC: BACK TO THE TITLE, QUIT THERE",
-        "F5, F11: FULL SCREEN  F12: PICTURE",
-        "",
-        "SHOOT ENEMIES, COLLECT THEIR ITEMS",
-        "AT 1000 VANTOR, HYPER MODE: GRAZE",
-        "BULLETS FOR SCORE. A FULL GAUGE",
-        "GIVES A BARRIER. ONLY THE DOT IN",
-        "YOUR SHIP'S MIDDLE CAN BE HIT.",
-    };
-    return lines;
+std::vector<std::string> Menu::HowToPlay() const {
+    return HowToPlayLines(options_, {offerQuit_, offerScreenshot_});
 }
 
 void Menu::Open(MenuPage page) {

@@ -31,6 +31,10 @@ struct MenuAnswer {
     int value = 0;  // Changed: the OptionRow; Watch: the replay's index
 };
 
+// The rows of the main page, in their order there.
+enum MainRow : int { MainResume, MainOptions, MainControls, MainReplays, MainHowToPlay, MainToTitle, MainQuit,
+                     MainRowCount };
+
 // The rows of the options page, in their order there.
 enum OptionRow : int {
     RowMusicVolume, RowEffectsVolume, RowMute, RowFullScreen, RowWindowScale, RowScaling,
@@ -70,11 +74,15 @@ public:
     // Whether the main page offers Quit: a page cannot close its own tab,
     // so the browser's host leaves it out (the player closes the tab).
     void OfferQuit(bool offered) { offerQuit_ = offered; }
+    // Whether the host saves screenshots: the browser leaves its key to the
+    // browser, so its "how to play" names none.
+    void OfferScreenshot(bool offered) { offerScreenshot_ = offered; }
 
     void SetReplays(std::vector<ReplayRow> replays) { replays_ = std::move(replays); }
     const std::vector<ReplayRow>& Replays() const { return replays_; }
-    // The lines of the "how to play" page.
-    static const std::vector<std::string>& HowToPlay();
+    // The lines of the "how to play" page: the keys as bound now, then the
+    // game's rules (HowToPlay.h).
+    std::vector<std::string> HowToPlay() const;
 
 private:
     MenuAnswer Choose();
@@ -87,7 +95,7 @@ private:
     int mainCursor_ = 0;
     bool open_ = false;
     bool capturing_ = false, adding_ = false;
-    bool offerQuit_ = true;
+    bool offerQuit_ = true, offerScreenshot_ = true;
     std::string notice_;
     std::vector<ReplayRow> replays_;
 };
@@ -100,5 +108,11 @@ struct ControlRow {
 };
 int ControlRowCount();
 ControlRow ControlRowAt(int row);
+
+// The names the pages give the main page's rows and the bindings' actions
+// (the controls page's labels), which "how to play" uses too.
+const char* MainRowLabel(MainRow row);
+const char* KeyActionLabel(vplat::KeyAction action);
+const char* HostKeyLabel(vplat::HostKey key);
 
 }  // namespace vhost

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "HowToPlay.h"
+
 namespace vhost {
 
 namespace {
@@ -58,8 +60,8 @@ void DrawMenu(const Menu& menu, const MenuFont& font, Overlay& to) {
     font.WriteCentred(to, cx, 40, Title(menu.Page()));
     int y = 80;
     if (menu.Page() == MenuPage::HowToPlay) {
-        for (const std::string& line : Menu::HowToPlay()) {
-            font.Write(to, RowLeft - 16, y, Fitted(line, Columns - 6).c_str(), DimShade + 60);
+        for (const std::string& line : menu.HowToPlay()) {
+            font.Write(to, RowLeft - 16, y, Fitted(line, HowToPlayColumns).c_str(), DimShade + 60);
             y += 20;
         }
         y += 12;

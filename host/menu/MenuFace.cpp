@@ -242,6 +242,11 @@ bool& MenuOffersQuit() {
     return offered;
 }
 
+bool& MenuOffersScreenshot() {
+    static bool offered = true;
+    return offered;
+}
+
 std::function<void()>& MenuSettingsSaved() {
     static std::function<void()> saved;
     return saved;
@@ -252,6 +257,7 @@ void StartMenuFace() {
     theFace = std::make_unique<MenuFace>(MenuSettingsPath(), font ? font->Pixels() : nullptr,
                                          font ? font->Width() : 0, font ? font->Height() : 0);
     theFace->OfferQuit(MenuOffersQuit());
+    theFace->OfferScreenshot(MenuOffersScreenshot());
     vplat::SetHostFace(theFace.get());
 }
 

@@ -36,6 +36,7 @@ public:
 
     const Menu& TheMenu() const { return menu_; }
     void OfferQuit(bool offered) { menu_.OfferQuit(offered); }
+    void OfferScreenshot(bool offered) { menu_.OfferScreenshot(offered); }
 
 private:
     Answer Answered(MenuAnswer answer, const vplat::Event& ev);
@@ -64,6 +65,10 @@ std::string& ReplayToWatch();
 // Whether the main page offers Quit (the browser's page cannot close its
 // tab, and leaves it out); set before StartMenuFace.
 bool& MenuOffersQuit();
+// Whether the host saves screenshots (the browser's page leaves F12 to the
+// browser, and its "how to play" names no screenshot key); set before
+// StartMenuFace.
+bool& MenuOffersScreenshot();
 // Called after the menu wrote the settings file (the page then stores it
 // in the browser's storage); none by default.
 std::function<void()>& MenuSettingsSaved();

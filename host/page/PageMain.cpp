@@ -133,9 +133,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void vantorel_start_game() {
     vpage::UseStorageForRanking(vplat::PlayerFolderPath());
     host::StartGame();
     // The menu's changes go to the settings file read, and into storage at
-    // once; a page cannot close its tab, so the menu offers no Quit.
+    // once; a page cannot close its tab, so the menu offers no Quit, and it
+    // leaves F12 to the browser, so "how to play" names no screenshot.
     vhost::MenuSettingsPath() = vplat::StandardSettingsPath();
     vhost::MenuOffersQuit() = false;
+    vhost::MenuOffersScreenshot() = false;
     vhost::MenuSettingsSaved() = [] { vplat::web::StoreChangedFiles(); };
     vhost::StartMenuFace();
     // A damaged stored file the start-up set aside is kept in storage too.

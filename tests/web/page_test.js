@@ -274,7 +274,12 @@ async function hostMenu(browser) {
           `menu: its full screen row turns the page's full screen ${on ? 'on' : 'off'}`);
   }
 
-  // Back out, resume (Esc twice: the options page, then the menu).
+  // Back to the first page, How to play (three rows below Options) for its
+  // picture (the page's own: no screenshot key, Esc ending the game), and
+  // back out, resume (Esc three times: how to play, the first page, the menu).
+  await tap(page, 'Escape');
+  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await tap(page, key);
+  await page.screenshot({ path: path.join(outDir, 'how-to-play.png') });
   await tap(page, 'Escape');
   await tap(page, 'Escape');
   check(await waitProbe(page, Paused, (p) => p === 0, 2000) === 0 && await probe(page, MenuOpen) === 0,
