@@ -10,27 +10,10 @@
 set -eu
 BUILD=$(cd "${1:?usage: idle_cpu.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_MEASURED=${2:-10}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-idle.XXXXXX")
-PIDS=""
-cleanup() {
-    for p in $PIDS; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-for f in cg.qda wave music.mid; do ln -s "$BUILD/data/$f" "$WORK/$f"; done
-"$(dirname "$0")/../tools/private-xvfb.sh" 3 1024x768 3>"$WORK/display" 2>/dev/null &
-XVFB=$!
-PIDS="$XVFB"
-for _ in $(seq 300); do
-    [ -s "$WORK/display" ] && DISPLAY=":$(cat "$WORK/display")" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "idle_cpu.sh: no X server could be started" >&2; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
-openbox >/dev/null 2>&1 &
-PIDS="$! $PIDS"
-sleep 1
+. "$(dirname "$0")/../tools/run-kit.sh" idle "$BUILD"
+GAME_DIR=$(make_game_dir game)
+start_x
+start_wm
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -38,26 +21,26 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 measure() {  # PID
     local c0 c1 x0 x1 t0 t1 hz
     hz=$(getconf CLK_TCK)
-    c0=$(ticks "$1"); x0=$(ticks "$XVFB"); t0=$(date +%s%N)
+    c0=$(ticks "$1"); x0=$(ticks "$XVFB_PID"); t0=$(date +%s%N)
     sleep "$SECONDS_MEASURED"
-    c1=$(ticks "$1"); x1=$(ticks "$XVFB"); t1=$(date +%s%N)
+    c1=$(ticks "$1"); x1=$(ticks "$XVFB_PID"); t1=$(date +%s%N)
     echo "$(echo "scale=1; ($c1 - $c0) * 100 * 1000000000 / $hz / ($t1 - $t0)" | bc)" \
          "$(echo "scale=1; ($x1 - $x0) * 100 * 1000000000 / $hz / ($t1 - $t0)" | bc)"
 }
 
-(cd "$WORK" && exec env SDL_AUDIODRIVER=dummy "$BUILD/vantorel" --pause-on-focus-loss no) \
+(cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy "$GAME" --pause-on-focus-loss no) \
     >/dev/null 2>"$WORK/game.err" &
-GAME=$!
-PIDS="$GAME $PIDS"
+GAME_PID=$!
+started $GAME_PID
 timeout 30 xdotool search --sync --name '^Vantorel$' >/dev/null
 sleep 3
 echo "| screen | game (% of a core) | X server (% of a core) |"
 echo "|---|---|---|"
-read -r game x < <(measure "$GAME")
+read -r game x < <(measure "$GAME_PID")
 echo "| title, running | $game | $x |"
 xdotool key p
 sleep 1
-read -r game x < <(measure "$GAME")
+read -r game x < <(measure "$GAME_PID")
 echo "| title, paused (goal: 1 at most) | $game | $x |"
 xdotool key p
 sleep 0.5
@@ -65,7 +48,7 @@ xdotool key --delay 100 Down
 sleep 0.3
 xdotool keydown z; sleep 0.1; xdotool keyup z
 sleep 2
-read -r game x < <(measure "$GAME")
+read -r game x < <(measure "$GAME_PID")
 echo "| ranking screen (still) | $game | $x |"
-kill -TERM "$GAME"
-wait "$GAME" || true
+kill -TERM "$GAME_PID"
+wait "$GAME_PID" || true

@@ -11,23 +11,9 @@ set -eu
 BUILD=$(cd "${1:?usage: pacing.sh BUILD_DIR [SECONDS]}" && pwd)
 SECONDS_MEASURED=${2:-20}
 WARMUP=3
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-pacing.XXXXXX")
-PIDS=""
-cleanup() {
-    for p in $PIDS; do kill "$p" 2>/dev/null || true; done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-for f in cg.qda wave music.mid; do ln -s "$BUILD/data/$f" "$WORK/$f"; done
-"$(dirname "$0")/../tools/private-xvfb.sh" 3 1024x768 3>"$WORK/display" 2>/dev/null &
-PIDS="$! $PIDS"
-for _ in $(seq 300); do
-    [ -s "$WORK/display" ] && DISPLAY=":$(cat "$WORK/display")" xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || { echo "pacing.sh: no X server could be started" >&2; exit 1; }
-export DISPLAY=":$(cat "$WORK/display")"
+. "$(dirname "$0")/../tools/run-kit.sh" pacing "$BUILD"
+GAME_DIR=$(make_game_dir game)
+start_x
 
 # Nanoseconds the main thread has run (the first field of its schedstat).
 run_ns() { awk '{print $1}' "/proc/$1/task/$1/schedstat"; }
@@ -38,10 +24,10 @@ measure() {  # PACING NAME [VAR=VALUE]...
     local pacing=$1 name=$2 times=$WORK/times-$2.txt pid t0 t1 c0 c1
     shift 2
     # Never paused by a focus change: every second measured is frames.
-    (cd "$WORK" && exec env SDL_AUDIODRIVER=dummy "$@" "$BUILD/vantorel" --pacing "$pacing" \
+    (cd "$GAME_DIR" && exec env SDL_AUDIODRIVER=dummy "$@" "$GAME" --pacing "$pacing" \
         --pause-on-focus-loss no --frame-times "$times") >/dev/null 2>"$WORK/$name.err" &
     pid=$!
-    PIDS="$pid $PIDS"
+    started $pid
     # On a busy machine opening the window can take seconds: the warm-up
     # starts with it (the dummy driver opens none and starts at once).
     case " $* " in

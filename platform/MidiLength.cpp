@@ -124,4 +124,8 @@ double MidiFileSeconds(const uint8_t* data, size_t size) {
     return seconds + double(lastTick - tick) * micros / 1e6 / division;
 }
 
+bool PlayedPastLastEvent(double seconds, int64_t played, int rate) {
+    return seconds >= 0 && double(played) >= seconds * rate;
+}
+
 }  // namespace vplat

@@ -9,50 +9,27 @@
 #        VANTOREL_KEEP=1 keeps the captures and names their folder.
 set -eu
 
-BUILD=$(cd "${1:-build}" && pwd)
-DATA=$BUILD/data
-GAME=$BUILD/vantorel
-PROBE=$BUILD/tests/scripts/vantorel-audio-probe
-MEASURE=$BUILD/tools/audiomeasure/vantorel-audio-measure
-for f in "$GAME" "$PROBE" "$MEASURE" "$DATA/music.mid"; do
-    [ -e "$f" ] || { echo "vantorel: measure-audio: $f is missing; build first" >&2; exit 1; }
-done
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-measure.XXXXXX")
-PIDS=""
-cleanup() {
-    for pid in $PIDS; do kill "$pid" 2>/dev/null || true; done
-    for pid in $PIDS; do wait "$pid" 2>/dev/null || true; done
-    [ -n "${VANTOREL_KEEP:-}" ] && echo "vantorel: measure-audio: captures kept in $WORK" >&2 || rm -rf "$WORK"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/run-kit.sh" measure-audio "$(cd "${1:-build}" && pwd)"
+PROBE=$BIN_DIR/tests/scripts/vantorel-audio-probe
+MEASURE=$BIN_DIR/tools/audiomeasure/vantorel-audio-measure
+need_built "$GAME" "$PROBE" "$MEASURE" "$DATA_DIR/music.mid"
 
 echo "vantorel: measure-audio: the effects, one by one" >&2
 SDL_AUDIODRIVER=disk SDL_VIDEODRIVER=dummy SDL_DISKAUDIOFILE=$WORK/effects.raw \
-    "$PROBE" "$DATA" effects >"$WORK/lengths.txt" 2>"$WORK/probe.err" ||
+    "$PROBE" "$DATA_DIR" effects >"$WORK/lengths.txt" 2>"$WORK/probe.err" ||
     { cat "$WORK/probe.err" >&2; exit 1; }
 
-# The game in a private X server when there is one, else on SDL's dummy video.
-if command -v Xvfb >/dev/null; then
-    "$(dirname "$0")/private-xvfb.sh" 3 1024x768 3>"$WORK/display" 2>/dev/null &
-    PIDS="$!"
-    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$WORK/display")"
-    video=x11
-else
-    video=dummy
-fi
-seconds=$("$MEASURE" length "$DATA/music.mid")
-mkdir "$WORK/game"
-for f in cg.qda wave music.mid; do ln -s "$DATA/$f" "$WORK/game/$f"; done
+start_x_if_installed
+seconds=$("$MEASURE" length "$DATA_DIR/music.mid")
+dir=$(make_game_dir game)
 echo "vantorel: measure-audio: the game on its title for $seconds s of tune and one restart" >&2
-(cd "$WORK/game" && exec env SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=disk \
+(cd "$dir" && exec env SDL_VIDEODRIVER=$VIDEO_DRIVER SDL_AUDIODRIVER=disk \
     SDL_DISKAUDIOFILE="$WORK/game.raw" "$GAME") >"$WORK/game.out" 2>"$WORK/game.err" &
 game=$!
-PIDS="$game $PIDS"
+started $game
 sleep "$(awk "BEGIN { print $seconds + 12 }")"
 kill "$game"
 
-"$MEASURE" report "$WORK/effects.raw" "$WORK/lengths.txt" "$WORK/game.raw" "$DATA/music.mid" "$DATA/wave"
+"$MEASURE" report "$WORK/effects.raw" "$WORK/lengths.txt" "$WORK/game.raw" "$DATA_DIR/music.mid" "$DATA_DIR/wave"
 echo
-"$MEASURE" parts "$DATA/music.mid"
+"$MEASURE" parts "$DATA_DIR/music.mid"

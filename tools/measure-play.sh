@@ -11,50 +11,27 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-BUILD=$(cd "${1:-build}" && pwd)
-DATA=$BUILD/data
-GAME=$BUILD/vantorel
-SIM=$BUILD/vantorel-sim
-MEASURE=$BUILD/tools/audiomeasure/vantorel-audio-measure
+. "$here/run-kit.sh" measure-play "$(cd "${1:-build}" && pwd)"
+MEASURE=$BIN_DIR/tools/audiomeasure/vantorel-audio-measure
 SCRIPT=$here/measure-play.txt
 FRAMES=6700
-for f in "$GAME" "$SIM" "$MEASURE" "$DATA/music.mid"; do
-    [ -e "$f" ] || { echo "vantorel: measure-play: $f is missing; build first" >&2; exit 1; }
-done
-command -v ffmpeg >/dev/null || { echo "vantorel: measure-play: ffmpeg is needed for --video" >&2; exit 1; }
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-play.XXXXXX")
-PIDS=""
-cleanup() {
-    for pid in $PIDS; do kill "$pid" 2>/dev/null || true; done
-    for pid in $PIDS; do wait "$pid" 2>/dev/null || true; done
-    [ -n "${VANTOREL_KEEP:-}" ] && echo "vantorel: measure-play: captures kept in $WORK" >&2 || rm -rf "$WORK"
-}
-trap cleanup EXIT
+need_built "$GAME" "$SIM" "$MEASURE" "$DATA_DIR/music.mid"
+command -v ffmpeg >/dev/null || fail "ffmpeg is needed for --video"
 
 # Two game folders: everything, and the tune without the effects' files.
-mkdir -p "$WORK/full" "$WORK/tune" "$WORK/home-full" "$WORK/home-tune"
-for f in cg.qda wave music.mid; do ln -s "$DATA/$f" "$WORK/full/$f"; done
-for f in cg.qda music.mid; do ln -s "$DATA/$f" "$WORK/tune/$f"; done
+full=$(make_game_dir full)
+tune=$(make_game_dir tune noeffects)
 
 echo "vantorel: measure-play: the game through the headless runner" >&2
-"$SIM" --data "$WORK/full" --input "$SCRIPT" --frames $FRAMES --trace "$WORK/full.jsonl" \
+"$SIM" --data "$full" --input "$SCRIPT" --frames $FRAMES --trace "$WORK/full.jsonl" \
     --record "$WORK/game.replay" --video "$WORK/full.mkv" --video-scale 1
-"$SIM" --data "$WORK/tune" --input "$SCRIPT" --frames $FRAMES --video "$WORK/tune.mkv" \
+"$SIM" --data "$tune" --input "$SCRIPT" --frames $FRAMES --video "$WORK/tune.mkv" \
     --video-scale 1 2>/dev/null  # says that each effect's file is missing
 for kind in full tune; do
     ffmpeg -hide_banner -loglevel error -y -i "$WORK/$kind.mkv" -f s16le -ar 44100 -ac 2 "$WORK/video-$kind.raw"
 done
 
-if command -v Xvfb >/dev/null; then
-    "$here/private-xvfb.sh" 3 1024x768 3>"$WORK/display" 2>/dev/null &
-    PIDS="$!"
-    for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-    export DISPLAY=":$(cat "$WORK/display")"
-    video=x11
-else
-    video=dummy
-fi
+start_x_if_installed
 seconds=$((FRAMES / 50 + 5))
 echo "vantorel: measure-play: the game through the real game, $seconds s, twice at once" >&2
 for kind in full tune; do
@@ -63,19 +40,20 @@ for kind in full tune; do
     # Each its own home (two games on one player folder would share its
     # lock), and neither pauses for the other's window having the focus.
     home=$WORK/home-$kind
-    (cd "$WORK/full" && exec env HOME="$home" XDG_CONFIG_HOME="$home" \
-        XDG_DATA_HOME="$home" SDL_VIDEODRIVER=$video SDL_AUDIODRIVER=disk \
+    mkdir -p "$home"
+    (cd "$full" && exec env HOME="$home" XDG_CONFIG_HOME="$home" \
+        XDG_DATA_HOME="$home" SDL_VIDEODRIVER=$VIDEO_DRIVER SDL_AUDIODRIVER=disk \
         SDL_DISKAUDIOFILE="$WORK/game-$kind.raw" "$GAME" --replay "$WORK/game.replay" --sound \
         --pause-on-focus-loss no \
         --effects-volume $effects --music-volume 100) >"$WORK/game-$kind.out" 2>&1 &
-    PIDS="$! $PIDS"
+    started $!
 done
 sleep "$seconds"
 
 echo "## The real game (disk audio)"
 echo
-"$MEASURE" play "$WORK/game-full.raw" "$WORK/game-tune.raw" "$WORK/full.jsonl" "$DATA/wave"
+"$MEASURE" play "$WORK/game-full.raw" "$WORK/game-tune.raw" "$WORK/full.jsonl" "$DATA_DIR/wave"
 echo
 echo "## The headless runner (--video)"
 echo
-"$MEASURE" play "$WORK/video-full.raw" "$WORK/video-tune.raw" "$WORK/full.jsonl" "$DATA/wave"
+"$MEASURE" play "$WORK/video-full.raw" "$WORK/video-tune.raw" "$WORK/full.jsonl" "$DATA_DIR/wave"

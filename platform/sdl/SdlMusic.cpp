@@ -93,9 +93,7 @@ private:
     // time it starts (saying so on stderr every time); a tune never seen
     // playing after a few starts is given up, with one line.
     static constexpr int StartsBeforeGivingUp = 3;
-    bool PastLastEvent() const {
-        return seconds_ >= 0 && double(tuneFrames.load()) >= seconds_ * mixerRate;
-    }
+    bool PastLastEvent() const { return PlayedPastLastEvent(seconds_, tuneFrames.load(), mixerRate); }
     Mix_Music* tune_ = nullptr;
     std::vector<uint8_t> tuneBytes_;  // what tune_ plays from
     // The file's length; negative when it cannot be timed, and the

@@ -20,19 +20,10 @@ seed_ranking() {  # FILE
 }
 
 # Starts an X server of its own; sets X_NUMBER and X_PID.
-own_x() {
-    local log=$WORK/xvfb-$1 n="" deadline=$((SECONDS + StartLimit))
-    "$PRIVATE_XVFB" 3 1024x768 3>"$log.display" >"$log.log" 2>&1 &
-    X_PID=$!
-    started $X_PID
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        n=$(cat "$log.display" 2>/dev/null)
-        [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-        n=""
-        sleep 0.1
-    done
-    [ -n "$n" ] || fail "no X server could be started in $StartLimit s"
-    X_NUMBER=$n
+own_x() {  # NAME
+    open_x 1024x768 "$WORK/xvfb-$1.log"
+    X_PID=$XVFB_PID
+    X_NUMBER=$XVFB_NUMBER
 }
 
 # Starts the game on display $2 in folder $1; sets GAME_PID.

@@ -1,97 +1,28 @@
-# Shared helpers of the window and audio scripts: a private X server, a
-# working directory that links the built data, the game started in it, and
-# cleanup of everything started here.
+# Shared helpers of the window and audio scripts: the game started in a
+# working folder that links the built data, under a private X server, and
+# what they look at and listen to; everything started is ended at exit.
 # Usage: . lib.sh BIN_DIR DATA_DIR [TOOLS_DIR]
 
-BIN_DIR=$1
-DATA_DIR=$2
+# The working folder, game folders, the X server and the window manager
+# come from the kit every script that runs the game shares.
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/run-kit.sh" test "$1" "$2"
+KeepWork=${VANTOREL_TEST_KEEP:-}
 TOOLS_DIR=${3:-$BIN_DIR/tests/scripts}
-GAME=$BIN_DIR/vantorel
-SIM=$BIN_DIR/vantorel-sim
 PCM_STATS=$TOOLS_DIR/vantorel-pcm-stats
 AUDIO_PROBE=$TOOLS_DIR/vantorel-audio-probe
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/vantorel-test.XXXXXX")
-# The game keeps its replays in the player's folder: the test's own.
-export XDG_DATA_HOME="$WORK/home"
-# And its settings: the test's own, where Esc leaves a game at once as it
-# did before the game asked first (a test of the asking gives its own).
+# The game's settings: the test's own, where Esc leaves a game at once as
+# it did before the game asked first (a test of the asking gives its own).
 mkdir -p "$WORK/cfg/vantorel"
 echo "confirm-leaving = no" >"$WORK/cfg/vantorel/vantorel.ini"
-STARTED_PIDS=""
-# The X server every real-window test starts (its options and why: there).
-PRIVATE_XVFB=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools" && pwd)/private-xvfb.sh
 
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
-# Limits of the waits below, in seconds: generous, for a loaded two-core
-# machine.  A wait ends as soon as its condition holds, so a quiet machine
-# does not pay for them.
-StartLimit=60   # an X server, a window, its first picture
-ExitLimit=60    # a program ending by itself
-
-# Runs the command after COMPLAINT every tenth of a second until it
-# succeeds; fails with COMPLAINT after LIMIT seconds.
-poll_until() {  # LIMIT COMPLAINT COMMAND...
-    local limit=$1 complaint=$2 deadline
-    shift 2
-    deadline=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$complaint (waited $limit s)"
-        sleep 0.1
-    done
-}
-
-cleanup() {
-    for pid in $STARTED_PIDS; do kill "$pid" 2>/dev/null; done
-    for pid in $STARTED_PIDS; do wait "$pid" 2>/dev/null; done
-    [ -n "$VANTOREL_TEST_KEEP" ] && echo "kept $WORK" >&2 || rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-started() { STARTED_PIDS="$1 $STARTED_PIDS"; }
-
-# A directory holding links to the built data, as a player's game folder.
-# With "nomusic" the tune is left out.
-make_game_dir() {
-    local dir=$WORK/$1
-    mkdir -p "$dir"
-    ln -s "$DATA_DIR/cg.qda" "$dir/cg.qda"
-    ln -s "$DATA_DIR/wave" "$dir/wave"
-    [ "$2" = nomusic ] || ln -s "$DATA_DIR/music.mid" "$dir/music.mid"
-    echo "$dir"
-}
-
-# Starts a private Xvfb (it picks a free display itself, so scripts may run
-# side by side); exports DISPLAY.  Each server writes its number to a file
-# of its own: the background job empties the file only once it runs, so a
-# file kept from an earlier server could still hold that server's number,
-# which answers, and two games would share one server.
-start_x() {
-    local size=${1:-1024x768} n="" file deadline=$((SECONDS + StartLimit))
-    file=$(mktemp "$WORK/display.XXXXXX")
-    "$PRIVATE_XVFB" 3 "$size" 3>"$file" >"$WORK/xvfb.log" 2>&1 &
-    started $!
-    while [ "$SECONDS" -lt "$deadline" ]; do
-        n=$(cat "$file" 2>/dev/null)
-        [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break
-        n=""
-        sleep 0.1
-    done
-    [ -n "$n" ] || { cat "$WORK/xvfb.log" >&2; fail "no X server could be started in $StartLimit s"; }
-    export DISPLAY=":$n"
-}
-
-# Full screen needs a window manager under Xvfb: started, and waited for
-# until it has taken the screen (it names itself on the root window).
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-start_wm() {
-    openbox >"$WORK/openbox.log" 2>&1 &
-    started $!
-    poll_until "$StartLimit" "the window manager did not start" wm_running
-}
+# The limit of a wait for a program to end by itself, in seconds (the
+# kit's StartLimit is that of a wait for something to start).
+ExitLimit=60
 
 # Starts the game in directory $1 with the environment given after it and
 # the words of GAME_ARGS as its command line; sets GAME_PID.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "MidiLength.h"
 #include "Soundtrack.h"
 
 namespace video {
@@ -21,7 +22,9 @@ TuneTrack::~TuneTrack() {
 bool TuneTrack::Begin(const std::string& midi, const std::string& soundFont, int64_t frames,
                       std::string& why) {
     if (!tune_.Open(midi, soundFont, why)) return false;
+    tuneSeconds_ = vplat::MidiFileSeconds(reinterpret_cast<const uint8_t*>(midi.data()), midi.size());
     tune_.Start();  // start-up opens and plays the tune before frame 1
+    startFrame_ = 1;
     expected_ = std::max<int64_t>(frames, 0);
     samples_.assign(static_cast<size_t>(expected_) * FrameValues, 0);
     worker_ = std::thread([this] { RenderTo(expected_); });
@@ -43,12 +46,24 @@ const int16_t* TuneTrack::FrameSamples(int64_t frame) {
     return samples_.data() + static_cast<size_t>(frame - 1) * FrameValues;
 }
 
+// What the game's poll on `frame` hears from the desktop's music player:
+// the tune is over once as much of it has played as the file lasts (its
+// frames from the one it started at up to this one), or once the
+// synthesiser has finished, which for a timed file comes seconds later.
+bool TuneTrack::OverAt(int64_t frame) const {
+    const int64_t played = (frame - startFrame_) * SamplesPerFrame;
+    return !tune_.Playing() || vplat::PlayedPastLastEvent(tuneSeconds_, played, MixRate);
+}
+
 // Frame k's audio service asks for the tune's state before its samples
 // are heard, as the mix of the effects does (Soundtrack::Service).
 void TuneTrack::RenderTo(int64_t frames) {
     int32_t mix[FrameValues];
     for (int64_t frame = rendered_.load() + 1; frame <= frames && !stop_; ++frame) {
-        if (frame % MusicPollFrames == 0 && !tune_.Playing()) tune_.Start();
+        if (frame % MusicPollFrames == 0 && OverAt(frame)) {
+            tune_.Start();
+            startFrame_ = frame;
+        }
         std::fill(mix, mix + FrameValues, 0);
         tune_.AddTo(mix, SamplesPerFrame);
         std::copy(mix, mix + FrameValues, samples_.begin() + static_cast<std::ptrdiff_t>((frame - 1) * FrameValues));

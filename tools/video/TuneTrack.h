@@ -1,8 +1,9 @@
 // The tune's part of a video's sound, rendered on a thread of its own while
 // the run plays and its pictures are encoded: it depends on nothing the run
 // does (the game starts the tune at start-up and starts it again whenever
-// its once-a-second look finds it ended), so it can run ahead of the run,
-// which takes each frame's samples as it mixes that frame's sound.
+// its once-a-second look finds it ended, which the music player says once
+// the file's length has played), so it can run ahead of the run, which
+// takes each frame's samples as it mixes that frame's sound.
 #pragma once
 
 #include <atomic>
@@ -34,8 +35,11 @@ public:
 
 private:
     void RenderTo(int64_t frames);
+    bool OverAt(int64_t frame) const;
 
     Tune tune_;
+    double tuneSeconds_ = -1.0;  // the file's length, as the music player times it
+    int64_t startFrame_ = 1;     // the first frame of the tune's latest start
     std::vector<int16_t> samples_;  // sized before the thread starts; grown only after it ends
     std::atomic<int64_t> rendered_{0};
     int64_t expected_ = 0;
