@@ -6,7 +6,8 @@
 # shoot bound to J by pressing J (J chooses and shoots, Z does neither, and
 # a restart keeps it); full screen from the menu; F12 with its line on
 # screen, which the saved picture does not hold; every item of the menu
-# used in one session, whose replay verifies.
+# used in one session, whose replay verifies; a replay chosen in the weapon
+# select asked about first, then watched, and the game back after it.
 # Usage: window_menu.sh BIN_DIR DATA_DIR TOOLS_DIR
 . "$(dirname "$0")/lib.sh" "$@"
 
@@ -202,7 +203,7 @@ press Return
 shot "$WORK/list.png"
 press Return
 shot "$WORK/watch-question.png"
-kill -0 "$GAME_PID" 2>/dev/null || fail "choosing a replay in the weapon select ended the session without asking"
+watching_now && fail "choosing a replay in the weapon select ended the session without asking"
 n=$(differing_pixels "$WORK/list.png" "$WORK/watch-question.png" 640x440+0+0)
 [ "$n" -ge 2000 ] || fail "no question over the replays page ($n pixels differ)"
 press Escape
