@@ -87,6 +87,75 @@ TEST(HostMenu, ConfirmLeavingTakesOnlyBackAsYes) {
     EXPECT_EQ(menu.Command(MenuCommand::Back).kind, MenuAnswer::BackToTitle);
 }
 
+// The replays page with three replays listed, the cursor on the second.
+Menu& OnSecondReplay(Menu& menu) {
+    menu.SetReplays({{"12-18 10:00 S1 ROTATE 100 0:10", "/r/a.replay"},
+                     {"12-18 11:00 S2 LASER 200 0:20", "/r/b.replay"},
+                     {"12-18 12:00 S1 WIDE 300 0:30", "/r/c.replay"}});
+    menu.Open(MenuPage::Main);
+    GoTo(menu, "REPLAYS");
+    menu.Command(MenuCommand::Choose);
+    menu.Command(MenuCommand::Down);
+    return menu;
+}
+
+// Watching a replay ends the session: with a game under way the menu asks
+// first, as Esc does, unless the player turned confirm-leaving off.
+TEST(HostMenu, AReplayChosenWithAGameUnderWayIsAskedAbout) {
+    const struct {
+        bool underWay, confirm, asks;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {false, false, false}};
+    for (const auto& c : cases) {
+        vplat::HostOptions options;
+        options.confirmLeave = c.confirm;
+        Menu menu(options);
+        menu.GameUnderWay(c.underWay);
+        OnSecondReplay(menu);
+        const MenuAnswer answer = menu.Command(MenuCommand::Choose);
+        const std::string at = std::string("under way ") + (c.underWay ? "yes" : "no") + ", confirm " +
+                               (c.confirm ? "yes" : "no");
+        if (!c.asks) {
+            EXPECT_EQ(answer.kind, MenuAnswer::Watch) << at << ": watched at once";
+            EXPECT_EQ(answer.value, 1) << at;
+            continue;
+        }
+        EXPECT_EQ(answer.kind, MenuAnswer::Nothing) << at;
+        EXPECT_EQ(menu.Page(), MenuPage::ConfirmWatch) << at;
+        for (MenuCommand idle : {MenuCommand::Up, MenuCommand::Down, MenuCommand::Left, MenuCommand::Right})
+            EXPECT_EQ(menu.Command(idle).kind, MenuAnswer::Nothing) << "the arrows leave the question up";
+        EXPECT_EQ(menu.Page(), MenuPage::ConfirmWatch);
+        const MenuAnswer yes = menu.Command(MenuCommand::Choose);
+        EXPECT_EQ(yes.kind, MenuAnswer::Watch) << at;
+        EXPECT_EQ(yes.value, 1) << "the replay the cursor was on";
+    }
+}
+
+TEST(HostMenu, BackFromTheWatchQuestionReturnsToTheListAtTheSameRow) {
+    vplat::HostOptions options;
+    Menu menu(options);
+    menu.GameUnderWay(true);
+    OnSecondReplay(menu).Command(MenuCommand::Choose);
+    ASSERT_EQ(menu.Page(), MenuPage::ConfirmWatch);
+    EXPECT_EQ(menu.Command(MenuCommand::Back).kind, MenuAnswer::Nothing);
+    EXPECT_EQ(menu.Page(), MenuPage::Replays);
+    EXPECT_EQ(menu.Cursor(), 1);
+    menu.Command(MenuCommand::Down);  // another replay, asked about again
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::Nothing);
+    const MenuAnswer answer = menu.Command(MenuCommand::Choose);
+    EXPECT_EQ(answer.kind, MenuAnswer::Watch);
+    EXPECT_EQ(answer.value, 2);
+    // Turned off on the options page while the menu is open: no question then.
+    menu.Open(MenuPage::Main);
+    GoTo(menu, "OPTIONS");
+    menu.Command(MenuCommand::Choose);
+    GoTo(menu, "CONFIRM LEAVING");
+    menu.Command(MenuCommand::Choose);
+    menu.Command(MenuCommand::Back);
+    GoTo(menu, "REPLAYS");
+    menu.Command(MenuCommand::Choose);
+    EXPECT_EQ(menu.Command(MenuCommand::Choose).kind, MenuAnswer::Watch);
+}
+
 TEST(HostMenu, OptionsChangeInPlaceWithinTheirRanges) {
     vplat::HostOptions options;
     options.musicVolume = 100;
@@ -243,7 +312,7 @@ TEST(HostMenuDrawing, WritesInTheGamesFontOnlyOnTheOverlay) {
     Menu menu(options);
     DrawMenu(menu, font, overlay);
     EXPECT_TRUE(overlay.Empty()) << "a closed menu draws nothing";
-    for (MenuPage page : {MenuPage::Main, MenuPage::ConfirmLeave}) {
+    for (MenuPage page : {MenuPage::Main, MenuPage::ConfirmLeave, MenuPage::ConfirmWatch}) {
         menu.Open(page);
         overlay.Clear();
         DrawMenu(menu, font, overlay);

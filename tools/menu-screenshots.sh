@@ -2,8 +2,9 @@
 # Takes the pictures of the host's menu pages for docs/screenshots from the
 # real window under a private X server (the menu is the host's, drawn over
 # the window's picture, so the headless runner never shows it): the first
-# page, options, controls, replays, how to play, the question of the first
-# Esc in a game, and a line on screen after F12 beside the picture F12 saved.
+# page, options, controls, replays, how to play, the question before a
+# replay chosen in a game is watched, the question of the first Esc in a
+# game, and a line on screen after F12 beside the picture F12 saved.
 # Usage: tools/menu-screenshots.sh [BUILD_DIR]        (default: build)
 set -u
 VANTOREL_TEST_KEEP=${VANTOREL_TEST_KEEP:-}
@@ -46,6 +47,8 @@ echo "$out/message-window.png $out/message-f12.png"
 sleep 4.5
 press z; press z
 sleep 1.5
+press p; press Down; press Down; press Down; press Return; press Return; page watch
+press Escape; press Escape; press Escape
 press Escape; page leaving
 press Escape
 press Escape

@@ -112,7 +112,8 @@ int Menu::RowCount() const {
         case MenuPage::Controls: return ControlRowCount();
         case MenuPage::Replays: return int(std::min<size_t>(replays_.size(), MostReplaysShown)) + 1;
         case MenuPage::HowToPlay: return 1;
-        case MenuPage::ConfirmLeave: return 0;
+        case MenuPage::ConfirmLeave:
+        case MenuPage::ConfirmWatch: return 0;
     }
     return 0;
 }
@@ -134,7 +135,8 @@ std::string Menu::Label(int row) const {
         }
         case MenuPage::Replays: return row < RowCount() - 1 ? replays_[row].line : "BACK";
         case MenuPage::HowToPlay: return "BACK";
-        case MenuPage::ConfirmLeave: return "";
+        case MenuPage::ConfirmLeave:
+        case MenuPage::ConfirmWatch: return "";
     }
     return "";
 }
@@ -171,6 +173,7 @@ MenuAnswer Menu::Command(MenuCommand command) {
     if (!open_) return {};
     if (page_ == MenuPage::ConfirmLeave)  // only Esc leaves; anything else stays in the game
         return {command == MenuCommand::Back ? MenuAnswer::BackToTitle : MenuAnswer::Resume};
+    if (page_ == MenuPage::ConfirmWatch) return AnswerWatch(command);
     if (capturing_) {  // Esc (or the bomb key) while waiting for a key: keep the binding
         if (command == MenuCommand::Back) {
             capturing_ = false;
@@ -269,10 +272,21 @@ MenuAnswer Menu::Choose() {
                 Go(MenuPage::Main);
                 return {};
             }
-            return {MenuAnswer::Watch, cursor_};
+            if (!LeavingAsks(options_, gameUnderWay_)) return {MenuAnswer::Watch, cursor_};
+            page_ = MenuPage::ConfirmWatch;  // the cursor stays on the replay's row
+            return {};
         case MenuPage::HowToPlay: Go(MenuPage::Main); return {};
         case MenuPage::ConfirmLeave: return {MenuAnswer::Resume};
+        case MenuPage::ConfirmWatch: return AnswerWatch(MenuCommand::Choose);
     }
+    return {};
+}
+
+// The question before a replay ends the game under way: choose watches the
+// replay, back returns to the list at its row, the rest does nothing.
+MenuAnswer Menu::AnswerWatch(MenuCommand command) {
+    if (command == MenuCommand::Choose) return {MenuAnswer::Watch, cursor_};
+    if (command == MenuCommand::Back) page_ = MenuPage::Replays;
     return {};
 }
 

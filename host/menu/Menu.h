@@ -12,7 +12,9 @@
 
 namespace vhost {
 
-enum class MenuPage { Main, Options, Controls, Replays, HowToPlay, ConfirmLeave };
+// ConfirmLeave asks before Esc throws a game away, ConfirmWatch before a
+// replay chosen on the replays page does.
+enum class MenuPage { Main, Options, Controls, Replays, HowToPlay, ConfirmLeave, ConfirmWatch };
 
 // What the player did, already turned from keys and buttons (HostFace).
 enum class MenuCommand { Up, Down, Left, Right, Choose, Back };
@@ -40,6 +42,13 @@ enum OptionRow : int {
     RowMusicVolume, RowEffectsVolume, RowMute, RowFullScreen, RowWindowScale, RowScaling,
     RowPauseOnFocusLoss, RowConfirmLeave, RowOptionsBack, OptionRowCount
 };
+
+// Whether leaving now is asked first: a game is under way (in play or in
+// the weapon select) and the player keeps confirm-leaving on.  The first Esc
+// of a game asks by it, and so does a replay chosen to be watched.
+inline bool LeavingAsks(const vplat::HostOptions& options, bool gameUnderWay) {
+    return gameUnderWay && options.confirmLeave;
+}
 
 // One stored replay as the replays page lists it.
 struct ReplayRow {
@@ -77,6 +86,9 @@ public:
     // Whether the host saves screenshots: the browser leaves its key to the
     // browser, so its "how to play" names none.
     void OfferScreenshot(bool offered) { offerScreenshot_ = offered; }
+    // Whether a game is under way as the menu opens (the face knows): a
+    // replay chosen then is asked about before the game is thrown away.
+    void GameUnderWay(bool underWay) { gameUnderWay_ = underWay; }
 
     void SetReplays(std::vector<ReplayRow> replays) { replays_ = std::move(replays); }
     const std::vector<ReplayRow>& Replays() const { return replays_; }
@@ -87,6 +99,7 @@ public:
 private:
     MenuAnswer Choose();
     MenuAnswer Step(int direction);
+    MenuAnswer AnswerWatch(MenuCommand command);
     void Go(MenuPage page);
 
     vplat::HostOptions& options_;
@@ -96,6 +109,7 @@ private:
     bool open_ = false;
     bool capturing_ = false, adding_ = false;
     bool offerQuit_ = true, offerScreenshot_ = true;
+    bool gameUnderWay_ = false;
     std::string notice_;
     std::vector<ReplayRow> replays_;
 };

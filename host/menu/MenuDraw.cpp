@@ -23,7 +23,8 @@ const char* Title(MenuPage page) {
         case MenuPage::Controls: return "CONTROLS";
         case MenuPage::Replays: return "REPLAYS";
         case MenuPage::HowToPlay: return "HOW TO PLAY";
-        case MenuPage::ConfirmLeave: return "";
+        case MenuPage::ConfirmLeave:
+        case MenuPage::ConfirmWatch: return "";
     }
     return "";
 }
@@ -39,11 +40,12 @@ std::string Fitted(const std::string& text, int width, bool keepEnd = false) {
     return keepEnd ? ".." + text.substr(text.size() - (width - 2)) : text.substr(0, width);
 }
 
-void ConfirmLeave(const MenuFont& font, Overlay& to) {
+// A question in a small panel of its own, with the keys that answer it.
+void Question(const MenuFont& font, Overlay& to, const char* question, const char* keys) {
     const int w = 30 * GlyphSize, h = 88, x = (to.Width() - w) / 2, y = (to.Height() - h) / 2;
     Panel(to, x, y, w, h);
-    font.WriteCentred(to, to.Width() / 2, y + 20, "BACK TO THE TITLE?");
-    font.WriteCentred(to, to.Width() / 2, y + 52, "ESC: YES  OTHER KEYS: NO", DimShade);
+    font.WriteCentred(to, to.Width() / 2, y + 20, question);
+    font.WriteCentred(to, to.Width() / 2, y + 52, keys, DimShade);
 }
 
 }  // namespace
@@ -51,7 +53,11 @@ void ConfirmLeave(const MenuFont& font, Overlay& to) {
 void DrawMenu(const Menu& menu, const MenuFont& font, Overlay& to) {
     if (!menu.IsOpen()) return;
     if (menu.Page() == MenuPage::ConfirmLeave) {
-        ConfirmLeave(font, to);
+        Question(font, to, "BACK TO THE TITLE?", "ESC: YES  OTHER KEYS: NO");
+        return;
+    }
+    if (menu.Page() == MenuPage::ConfirmWatch) {
+        Question(font, to, "END THIS GAME AND WATCH?", "RETURN: WATCH  ESC: BACK");
         return;
     }
     const int w = to.Width() - 2 * PanelMargin, h = to.Height() - 2 * PanelMargin;

@@ -37,6 +37,9 @@ const char* const OptionSetting[OptionRowCount] = {"music-volume", "effects-volu
                                                     "scale", "scaling", "pause-on-focus-loss", "confirm-leaving",
                                                     ""};
 
+// A game the player would lose by leaving now.
+bool GameUnderWay() { return GameState == StatePlay || GameState == StateWeaponSelect; }
+
 std::string Clock(int64_t frames) {
     const int64_t seconds = frames / 50;
     char text[24];  // room for any count the compiler can think of
@@ -55,6 +58,7 @@ MenuFace::MenuFace(std::string settingsPath, const uint32_t* fontSheet, int widt
 
 void MenuFace::Paused(bool leaving) {
     if (!leaving) ListReplays();
+    menu_.GameUnderWay(GameUnderWay());  // no frame runs while it is open
     menu_.Open(leaving ? MenuPage::ConfirmLeave : MenuPage::Main);
     Redraw();
 }
@@ -65,8 +69,7 @@ void MenuFace::Resumed() {
 }
 
 bool MenuFace::AsksBeforeLeaving() const {
-    return !escGoesThrough_ && vplat::Options().confirmLeave &&
-           (GameState == StatePlay || GameState == StateWeaponSelect);
+    return !escGoesThrough_ && LeavingAsks(vplat::Options(), GameUnderWay());
 }
 
 void MenuFace::Refresh(uint32_t nowMs) {

@@ -72,13 +72,14 @@ const OptionRow Rows[] = {
      "Pause when the window loses focus: yes or no",
      [](const HostOptions& o) { return YesNo(o.pauseOnFocusLoss); },
      "Whether the game pauses when its window loses the focus."},
-    {"confirm-leaving", 0, "yes|no", nullptr, false, "ask \"back to the title?\" at the first Esc of a game",
+    {"confirm-leaving", 0, "yes|no", nullptr, false, "ask before Esc or a replay watched ends a game",
      YesOrNo, [](std::string_view v, OptionTargets& to) { return Assign(ParseSwitch(v), to.host.confirmLeave); },
-     "Ask \"back to the title?\" at the first Esc of a game: yes or no",
+     "Ask before Esc or a replay watched from the menu ends a game: yes or no",
      [](const HostOptions& o) { return YesNo(o.confirmLeave); },
      "Whether the first Esc in a game (in play or in the weapon select) pauses and asks\n"
      ".B \"back to the title?\"\nbefore the game sees it (the default); a second Esc goes on to the title,\n"
-     "any other key goes back to the game."},
+     "any other key goes back to the game.\nA replay chosen on the menu's replays page in a game asks\n"
+     ".B \"end this game and watch?\"\nthe same way: Return watches it, Esc goes back to the list."},
     {"mute", 0, nullptr, "yes", false, "no sound effects and no music", YesOrNo, StoreMute,
      "No sound effects and no music: yes or no", [](const HostOptions& o) { return YesNo(o.mute); },
      "No sound effects and no music."},

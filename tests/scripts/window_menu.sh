@@ -6,7 +6,8 @@
 # shoot bound to J by pressing J (J chooses and shoots, Z does neither, and
 # a restart keeps it); full screen from the menu; F12 with its line on
 # screen, which the saved picture does not hold; every item of the menu
-# used in one session, whose replay verifies.
+# used in one session, whose replay verifies; a replay chosen in the weapon
+# select asked about first, then watched, and the game back after it.
 # Usage: window_menu.sh BIN_DIR DATA_DIR TOOLS_DIR
 . "$(dirname "$0")/lib.sh" "$@"
 
@@ -39,6 +40,17 @@ wait_line() {  # FILE LINE
         sleep 0.1
     done
     return 1
+}
+# Whether the game's process (the same one, started again in itself) runs
+# as the replay viewer now.
+watching_now() { tr '\0' ' ' <"/proc/$GAME_PID/cmdline" 2>/dev/null | grep -q -- '--replay'; }
+# Whether the window shows the REPLAY sign in its corner.
+replay_sign_shown() {
+    grab "$WORK/sign.png" 2>/dev/null || return 1
+    local lit
+    lit=$(convert "$WORK/sign.png" -crop 96x16+8+4 +repage -colorspace gray -threshold 50% \
+        -format '%[fx:round(mean*w*h)]' info:)
+    [ "$lit" -ge 100 ]
 }
 # Seconds since the capture began.
 since_start() { echo "$(date +%s.%N) - $STARTED_AT" | bc; }
@@ -181,6 +193,34 @@ shot "$WORK/restart-j.png"
 # Above the bottom rows, where the line about the unknown setting is shown.
 n=$(differing_pixels "$WORK/select.png" "$WORK/restart-j.png" 160x440+480+0)
 [ "$n" -le $((160 * 440 / 50)) ] || fail "after a restart J does not choose ($n pixels differ from the weapon select)"
+
+# A replay chosen in the weapon select asks first, over the list; back
+# returns to the list at the same row, and yes ends the session, watches
+# the replay and starts the game again.  Above the bottom rows again.
+press p
+presses Down 3
+press Return
+shot "$WORK/list.png"
+press Return
+shot "$WORK/watch-question.png"
+watching_now && fail "choosing a replay in the weapon select ended the session without asking"
+n=$(differing_pixels "$WORK/list.png" "$WORK/watch-question.png" 640x440+0+0)
+[ "$n" -ge 2000 ] || fail "no question over the replays page ($n pixels differ)"
+press Escape
+shot "$WORK/list-again.png"
+n=$(differing_pixels "$WORK/list.png" "$WORK/list-again.png" 640x440+0+0)
+[ "$n" -eq 0 ] || fail "back from the question does not show the list at the same row ($n pixels differ)"
+press Return
+press Return
+# The same process goes on as the viewer, in a window of its own.
+poll_until $StartLimit "the session did not end for the replay" watching_now
+wait_window
+poll_until $StartLimit "no REPLAY sign after yes to the question" replay_sign_shown
+echo "  a replay chosen in the weapon select asked first; back kept the row, yes watched it"
+press Escape   # the viewer ends, and the game starts again
+poll_until $StartLimit "the viewer did not end at Esc" eval '! watching_now'
+wait_window
+press j        # J still chooses
 press Escape   # asks, in the weapon select
 press Escape   # to the title
 press Escape   # and out

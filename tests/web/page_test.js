@@ -313,8 +313,9 @@ async function hostMenu(browser) {
   await context.close();
 }
 
-// A replay in the player's store, chosen on the menu's replays page: the
-// session ends and the replay plays its own game in the page.
+// A replay in the player's store, chosen on the menu's replays page: in the
+// weapon select it asks first and back returns to the list; on the title the
+// session ends at once and the replay plays its own game in the page.
 async function menuWatchesStoredReplay(browser) {
   const context = await browser.createBrowserContext();
   const page = await open(context);
@@ -330,9 +331,26 @@ async function menuWatchesStoredReplay(browser) {
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => Module.vantorelFirstPicture && Module._vantorel_probe, { timeout: 20000 });
   await waitProbe(page, Frame, (f) => f > 10, 5000);
-  await tap(page, 'KeyP');
-  await waitProbe(page, MenuOpen, (m) => m === 1, 2000);
-  for (const key of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) await tap(page, key);
+  const toReplays = ['KeyP', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'];
+  await tap(page, 'KeyZ');
+  await waitProbe(page, State, (s) => s === WeaponSelect, 3000);
+  for (const key of toReplays) await tap(page, key);
+  const list = await menuPixels(page);
+  await tap(page, 'Enter');
+  await sleep(300);
+  const question = await menuPixels(page);
+  check(await probe(page, MenuOpen) === 1 && await probe(page, State) === WeaponSelect &&
+        question.edge < list.edge,
+        `a replay chosen in the weapon select asks first (panel edge ${question.edge} < the list's ${list.edge})`);
+  await page.screenshot({ path: path.join(outDir, 'menu-watch.png') });
+  await tap(page, 'Escape');
+  await sleep(300);
+  check((await menuPixels(page)).edge === list.edge && await probe(page, State) === WeaponSelect,
+        'back from the question shows the list again, the game kept');
+  for (const key of ['Escape', 'Escape', 'Escape', 'Escape']) await tap(page, key);  // to the title
+  check(await waitProbe(page, State, (s) => s === Title, 3000) === Title, 'the weapon select left for the title');
+  await sleep(300);
+  for (const key of toReplays) await tap(page, key);
   await page.screenshot({ path: path.join(outDir, 'menu-replays.png') });
   await tap(page, 'Enter');
   check(await waitProbe(page, State, (s) => s === Play, 5000) === Play, 'the menu\'s replays page watches a stored replay');
