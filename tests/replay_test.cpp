@@ -26,6 +26,7 @@
 #include "replay/ReplayStore.h"
 #include "replay/InputScript.h"
 #include "game_fixture.h"
+#include "launch_state.h"
 
 namespace {
 
@@ -405,7 +406,8 @@ TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
 }
 
 // A session recorded by a recorder of the given limits, as the game records
-// one, in a child process (the game's whole start-up runs there).  Writes
+// one, in a child process (the game's whole start-up runs there, from the
+// variables as the program started with them).  Writes
 // the replay to `replayPath` and the frame the session ended on to
 // `replayPath`.end.
 replay::Recorder* limitedRecorder = nullptr;
@@ -423,6 +425,7 @@ int RecordLimited(const std::string& dir, const std::string& script, replay::Rec
         vplat::Script parsed;
         std::string why;
         if (chdir(dir.c_str()) != 0 || !replay::ParseScript(script, parsed, why)) _exit(100);
+        PutGameAsLaunched();  // the child starts the game as a new program would
         replay::Recorder recorder(limits);
         limitedRecorder = &recorder;
         FrameServicedHook = AfterLimitedFrame;
