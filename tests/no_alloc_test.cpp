@@ -113,11 +113,15 @@ void WatchFrame() {
 }
 
 // Puts the shared game on a fresh title with the given keys and hook, and
-// restores the quiet back end and the title afterwards.
+// restores the quiet back end and the title afterwards.  A whole run goes
+// where its keys and the random numbers take it, so every run starts from
+// the same world, seed and frame count, whatever ran before.
 class FrameBudget : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartHeadlessGame();
+        ResetPlayWorld();
+        FrameCount = 0;
+        RankingEntryUnsaved = false;
         previousHook_ = FrameServicedHook;
         std::copy(std::begin(RankingTable), std::end(RankingTable), savedRanking_);
         StartStage = 0;
@@ -150,6 +154,7 @@ protected:
     }
 
 private:
+    KeptSharedState kept_;
     void (*previousHook_)() = nullptr;
     int32_t savedRanking_[90] = {};
 };
