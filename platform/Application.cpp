@@ -17,6 +17,7 @@ TApplication Application;
 void TApplication::Initialize() {
     terminated_ = false;
     frameEnd_ = FrameEnd{};
+    ForgetFrameClockRestart();  // an earlier run's resume is not this run's
 }
 
 void TApplication::EndPause() { SetPaused(false); }

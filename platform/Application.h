@@ -44,6 +44,8 @@ using FrameEndEvent = void (*)(uint32_t endedAt);
 
 class TApplication {
 public:
+    // Ready for a run: not terminated, no frame end owed, no restart of the
+    // frame clock left from an earlier run.
     void Initialize();
     std::string Title;
     IdleEvent OnIdle = nullptr;

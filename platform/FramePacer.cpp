@@ -74,4 +74,6 @@ void RestartFrameClock() {
     restartPending = true;
 }
 
+void ForgetFrameClockRestart() { restartPending = false; }
+
 }  // namespace vplat

@@ -49,6 +49,9 @@ WaitEnd PaceWait(Clock& clock, uint32_t last, uint32_t interval, Pacing pacing);
 // first frame after a pause is not hurried.
 uint32_t WaitForFrameEnd(uint32_t last, uint32_t interval);
 void RestartFrameClock();
+// Drops a restart no wait has taken yet (a run can end between a resume and
+// its next wait): a new run measures its first wait from its own `last`.
+void ForgetFrameClockRestart();
 // The same end without waiting: one reading of the clock; true, with that
 // reading in `now`, once the wait would have ended on it.
 bool FrameEndReached(uint32_t last, uint32_t interval, uint32_t& now);

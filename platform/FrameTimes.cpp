@@ -75,4 +75,9 @@ void SaveFrameTimes() {
                  path.c_str(), NamesTried - 1);
 }
 
+void ClearFrameTimes() {
+    entries.clear();
+    waits = 0;
+}
+
 }  // namespace vplat

@@ -20,4 +20,8 @@ void RecordFrameTime(Clock& clock, uint32_t reading);
 // nothing when no log was asked for.
 void SaveFrameTimes();
 
+// Empties the log, as the program starts with it: for a second log in one
+// process (the tests write several).
+void ClearFrameTimes();
+
 }  // namespace vplat

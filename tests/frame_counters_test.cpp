@@ -40,6 +40,7 @@ TEST(FrameCounters, WrapFromTheLargestToTheSmallestValue) {
 
     FrameCount = savedFrames;
     std::memcpy(SoundAge, savedAges, sizeof savedAges);
+    vplat::InstallHeadlessBackend(vplat::Script{});  // the shared game's own, with no frame limit
 }
 
 }  // namespace

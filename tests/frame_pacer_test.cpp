@@ -3,7 +3,9 @@
 // interval's end, across the clock's wrap and after a long frame; it never
 // sleeps past the end, and a late wake-up costs no more than its lateness;
 // a late wake-up is taken out of the next frame, so the frames keep their
-// mean, while a stall is not made up; and a clock that cannot sleep is read exactly as the spin reads it.
+// mean, while a stall is not made up; a clock that cannot sleep is read
+// exactly as the spin reads it; a restart after a pause counts for the next
+// wait only, and never for a new run; and the frame-time log.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "Backend.h"
 #include "FramePacer.h"
 #include "FrameTimes.h"
@@ -229,6 +232,23 @@ TEST(FramePacer, AfterARestartTheWaitIsMeasuredFromTheRestart) {
     vplat::SetBackend(saved);
 }
 
+// A run that ends between a resume and its next wait leaves the restart to
+// no one: a new run of the loop measures its first wait from its own start.
+TEST(FramePacer, ANewRunTakesNoRestartFromAnEarlierOne) {
+    const vplat::Backend saved = vplat::CurrentBackend();
+    FineClock clock;
+    vplat::Backend b = saved;
+    b.clock = &clock;
+    vplat::SetBackend(b);
+    clock.us = 9'000'300;
+    vplat::RestartFrameClock();
+    vplat::TApplication next;
+    next.Initialize();
+    clock.us = 9'030'000;
+    EXPECT_EQ(vplat::WaitForFrameEnd(9020, 20), 9040u) << "measured from the restart, it would end at once";
+    vplat::SetBackend(saved);
+}
+
 std::string Slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -236,16 +256,38 @@ std::string Slurp(const std::string& path) {
     return text.str();
 }
 
+// A frame-time log asked for on `clock` for the guard's life, from an empty
+// log; the clock, the option and the log are put back when it goes, even
+// when an assertion ends the test early.
+class LoggedFrameTimes {
+public:
+    LoggedFrameTimes(vplat::Clock& clock, const std::string& path)
+        : savedBackend_(vplat::CurrentBackend()), savedPath_(vplat::Options().frameTimesPath) {
+        vplat::Backend b = savedBackend_;
+        b.clock = &clock;
+        vplat::SetBackend(b);
+        vplat::ClearFrameTimes();
+        vplat::Options().frameTimesPath = path;
+    }
+    ~LoggedFrameTimes() {
+        vplat::Options().frameTimesPath = savedPath_;
+        vplat::ClearFrameTimes();
+        vplat::SetBackend(savedBackend_);
+    }
+    LoggedFrameTimes(const LoggedFrameTimes&) = delete;
+    LoggedFrameTimes& operator=(const LoggedFrameTimes&) = delete;
+
+private:
+    vplat::Backend savedBackend_;
+    std::string savedPath_;
+};
+
 TEST(FrameTimes, EveryWaitIsLoggedAndWrittenAtExitWithoutReplacingAFile) {
-    const vplat::Backend saved = vplat::CurrentBackend();
-    FineClock clock;
-    vplat::Backend b = saved;
-    b.clock = &clock;
-    vplat::SetBackend(b);
     char dir[] = "/tmp/vantorel-frametimes.XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string path = std::string(dir) + "/times.txt";
-    vplat::Options().frameTimesPath = path;
+    FineClock clock;
+    const LoggedFrameTimes logged(clock, path);
 
     clock.us = 1'000'437;
     uint32_t last = vplat::WaitForFrameEnd(1000, 1);  // the start-up sample
@@ -271,8 +313,6 @@ TEST(FrameTimes, EveryWaitIsLoggedAndWrittenAtExitWithoutReplacingAFile) {
     EXPECT_EQ(Slurp(path), written);
     EXPECT_EQ(Slurp(path + ".1"), written);
 
-    vplat::Options().frameTimesPath.clear();
-    vplat::SetBackend(saved);
     std::system(("rm -rf " + std::string(dir)).c_str());
 }
 

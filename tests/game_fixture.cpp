@@ -12,8 +12,10 @@
 #include <string>
 
 #include "SyokikaUnit.h"
+#include "launch_state.h"
 #include "sprsystem.h"
 #include "template.h"
+#include "template_ranking.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +52,9 @@ const std::string& StartHeadlessGame() {
     if (!dir.empty()) return dir;
     dir = MakeDataDir("game");
     if (chdir(dir.c_str()) != 0) std::abort();
+    // A test that ran before may have changed a variable the start-up
+    // takes as the program finds it.
+    PutGameAsLaunched();
     sim::StartGame(vplat::Script{});
     return dir;
 }
@@ -84,7 +89,8 @@ KeptSharedState::KeptSharedState()
       startStage_(StartStage),
       weapon_(Weapon),
       rank_(Rank),
-      creditScroll_(CreditScroll) {
+      creditScroll_(CreditScroll),
+      rankingEntryUnsaved_(RankingEntryUnsaved) {
     std::memcpy(ranking_, RankingTable, sizeof ranking_);
 }
 
@@ -97,6 +103,7 @@ KeptSharedState::~KeptSharedState() {
     Rank = rank_;
     CreditScroll = creditScroll_;
     std::memcpy(RankingTable, ranking_, sizeof ranking_);
+    RankingEntryUnsaved = rankingEntryUnsaved_;
     JoyX = JoyY = JoyButton = OldJoyX = OldJoyY = OldJoyButton = 0;
     MenuCursorX = MenuCursorY = MenuDecision = 0;
 }

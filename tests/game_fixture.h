@@ -33,8 +33,9 @@ void ReadyShip();
 
 // Keeps the state that the whole test binary shares and a test changes (the
 // game state, the frame count, the start stage, the weapon, the rank, the
-// credit scroll and the ranking tables) and puts it back when it goes, with the pad still and the
-// menu cursor home.  A test fixture holds one as a member.
+// credit scroll, the ranking tables and whether an entry in them is still to
+// be saved) and puts it back when it goes, with the pad still and the menu
+// cursor home.  A test fixture holds one as a member.
 class KeptSharedState {
 public:
     KeptSharedState();
@@ -45,6 +46,9 @@ public:
 private:
     int32_t gameState_, oldGameState_, frameCount_, startStage_, weapon_, rank_, creditScroll_;
     int32_t ranking_[RankingValues];
+    // A rank-in a test makes is saved after the next frame the game runs,
+    // which would be another test's.
+    bool rankingEntryUnsaved_;
 };
 
 // Slots of a range in use, and visible.

@@ -139,6 +139,9 @@ protected:
     }
     void TearDown() override {
         app.DestroyMainForm();
+        // A run that ends after a resume leaves the restart of the frame
+        // clock to the next wait, which would be another test's.
+        vplat::ForgetFrameClockRestart();
         vplat::Options() = savedOptions_;
         vplat::SetBackend(saved_);
     }

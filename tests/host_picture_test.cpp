@@ -16,6 +16,7 @@
 #include "picture/PngFile.h"
 #include "Screenshot.h"
 #include "os/UserDirs.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -141,22 +142,6 @@ TEST(PauseSign, DimsThePictureAndDrawsTheSignInTheMiddleOnly) {
     EXPECT_GT(bright, 2000);  // the letters of PAUSED
 }
 
-class Env {
-public:
-    Env(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-        if (value) setenv(name, value, 1);
-        else unsetenv(name);
-    }
-    ~Env() {
-        if (had_) setenv(name_.c_str(), old_.c_str(), 1);
-        else unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_, old_;
-    bool had_ = false;
-};
 
 class ScreenshotTest : public ::testing::Test {
 protected:
@@ -169,7 +154,7 @@ protected:
 };
 
 TEST_F(ScreenshotTest, FoldersFollowTheDesktopsPicturesFolderThenTheFallbacks) {
-    Env home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
+    ScopedEnv home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
         pictures("XDG_PICTURES_DIR", nullptr);
     const std::vector<std::string> fallbacks = {home_ + "/Pictures/vantorel",
                                                 home_ + "/.local/share/vantorel"};
@@ -193,11 +178,11 @@ TEST_F(ScreenshotTest, FoldersFollowTheDesktopsPicturesFolderThenTheFallbacks) {
     std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"Bilder\"\n";
     EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
     {
-        Env relative("XDG_PICTURES_DIR", "Bilder");
+        ScopedEnv relative("XDG_PICTURES_DIR", "Bilder");
         EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
     }
 
-    Env set("XDG_PICTURES_DIR", "/srv/pics");
+    ScopedEnv set("XDG_PICTURES_DIR", "/srv/pics");
     EXPECT_EQ(vplat::ScreenshotFolders().front(), "/srv/pics/vantorel");
 }
 
@@ -245,7 +230,7 @@ TEST_F(ScreenshotTest, NamesByDateAndTimeAndNeverReplacesAnOlderPicture) {
     EXPECT_EQ(vplat::ScreenshotName(when, 1), "vantorel-2026-12-18_09-05-07.png");
     EXPECT_EQ(vplat::ScreenshotName(when, 3), "vantorel-2026-12-18_09-05-07-3.png");
 
-    Env home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
+    ScopedEnv home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
     std::vector<uint32_t> picture(640 * 480);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
     const std::string first = vplat::SaveScreenshot(picture.data(), 640, 480);
@@ -268,7 +253,7 @@ TEST_F(ScreenshotTest, NamesByDateAndTimeAndNeverReplacesAnOlderPicture) {
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeFallsBackToTheNext) {
     // Pictures is a file here, so its vantorel folder cannot be made.
     std::ofstream(home_ + "/Pictures") << "not a folder";
-    Env home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
+    ScopedEnv home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
         pictures("XDG_PICTURES_DIR", nullptr);
     std::vector<uint32_t> picture(64 * 48, 0x123456);
     const std::string path = vplat::SaveScreenshot(picture.data(), 64, 48);

@@ -5,7 +5,6 @@
 // after the frame that entered a score, outside the frames of play.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -113,13 +112,17 @@ void WatchFrame() {
 }
 
 // Puts the shared game on a fresh title with the given keys and hook, and
-// restores the quiet back end and the title afterwards.
+// restores the quiet back end, the title and the shared state (the ranking
+// tables among it) afterwards.  A whole run goes
+// where its keys and the random numbers take it, so every run starts from
+// the same world, seed and frame count, whatever ran before.
 class FrameBudget : public ::testing::Test {
 protected:
     void SetUp() override {
-        StartHeadlessGame();
+        ResetPlayWorld();
+        FrameCount = 0;
+        RankingEntryUnsaved = false;
         previousHook_ = FrameServicedHook;
-        std::copy(std::begin(RankingTable), std::end(RankingTable), savedRanking_);
         StartStage = 0;
         GameState = OldGameState = StateTitle;
         StateEntry(StateTitle);
@@ -127,7 +130,6 @@ protected:
     void TearDown() override {
         probe::Disarm();
         SaveRankingAfterEntry = SaveRankingFile;
-        std::copy(std::begin(savedRanking_), std::end(savedRanking_), RankingTable);
         FrameServicedHook = previousHook_;
         vplat::InstallHeadlessBackend(vplat::Script{});
         vplat::Application.Initialize();
@@ -150,8 +152,8 @@ protected:
     }
 
 private:
+    KeptSharedState kept_;
     void (*previousHook_)() = nullptr;
-    int32_t savedRanking_[90] = {};
 };
 
 TEST(AllocProbe, SeesAllocationsFreesAndOpens) {

@@ -26,6 +26,8 @@
 #include "replay/ReplayStore.h"
 #include "replay/InputScript.h"
 #include "game_fixture.h"
+#include "launch_state.h"
+#include "scoped_env.h"
 
 namespace {
 
@@ -253,7 +255,7 @@ TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
                   "# started 2026-12-18 19:40:12 UTC"));
     Write(stored + "/2026-12-19_08-00-00.replay", Replace(replay, HeaderLine(replay, "# started "),
                                                           "# started 2026-12-19 08:00:00 UTC"));
-    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    const ScopedEnv dataHome("XDG_DATA_HOME", dir + "/home");
     auto verified = [&] {
         std::vector<bool> marks;
         for (const replay::StoredReplay& r : replay::ListReplays(stored)) marks.push_back(r.verified);
@@ -269,7 +271,6 @@ TEST_F(Replays, VerifyNamesTheFirstClaimTheRunDoesNotBearOut) {
     EXPECT_EQ(verified(), (std::vector<bool>{true, false}));
     Write(stored + "/2026-12-19_08-00-00.replay", ForgeGame(replay, 2, "score", "5"));
     EXPECT_EQ(verified(), (std::vector<bool>{false, false})) << "edited after it verified";
-    unsetenv("XDG_DATA_HOME");
 }
 
 // The most memory a sim run took, in kB, for the log: measured in a child
@@ -329,23 +330,24 @@ TEST_F(Replays, HostileReplaysAreRefusedAsTheyAreRead) {
         {"a final line without its hash", Replace(replay, lastLine, lastLine.substr(0, lastLine.rfind(' '))),
          "is damaged: # final "},
     };
-    setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
-    std::filesystem::create_directory(dir + "/tmp");
-    for (const Case& c : cases) {
-        Write(dir + "/h.replay", c.text);
-        for (const char* run : {"--verify h.replay", "--replay h.replay --game 1 --video h.mp4"}) {
-            EXPECT_EQ(Sim(run), 2) << c.what << ": " << run << ": " << Err();
-            const std::string err = Err();
-            EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
-            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
-            EXPECT_EQ(err.find('\x1b'), std::string::npos) << c.what << ": a control code went out raw";
+    {
+        const ScopedEnv temporary("TMPDIR", dir + "/tmp");
+        std::filesystem::create_directory(dir + "/tmp");
+        for (const Case& c : cases) {
+            Write(dir + "/h.replay", c.text);
+            for (const char* run : {"--verify h.replay", "--replay h.replay --game 1 --video h.mp4"}) {
+                EXPECT_EQ(Sim(run), 2) << c.what << ": " << run << ": " << Err();
+                const std::string err = Err();
+                EXPECT_NE(err.find(c.said), std::string::npos) << c.what << ": " << err;
+                EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.what << ": " << err;
+                EXPECT_EQ(err.find('\x1b'), std::string::npos) << c.what << ": a control code went out raw";
+            }
+            EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp")) << c.what << ": a play folder was left";
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                EXPECT_EQ(e.path().filename().string().find("h.mp4"), std::string::npos)
+                    << c.what << ": " << e.path() << " was left";
         }
-        EXPECT_TRUE(std::filesystem::is_empty(dir + "/tmp")) << c.what << ": a play folder was left";
-        for (const auto& e : std::filesystem::directory_iterator(dir))
-            EXPECT_EQ(e.path().filename().string().find("h.mp4"), std::string::npos)
-                << c.what << ": " << e.path() << " was left";
     }
-    unsetenv("TMPDIR");
 
     // 66 MB of alternating lines: refused with the memory its reading takes.
     std::string big = header;
@@ -377,9 +379,7 @@ TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
               0);
     const std::string empty = MakeScratchDir("replay-elsewhere");
     for (const std::string& file : {dir + "/ranking.txt", player + "/ranking.txt"}) Write(file, tables);
-    const char* saved = getenv("XDG_DATA_HOME");
-    const std::string before = saved ? saved : "";
-    setenv("XDG_DATA_HOME", (dir + "/home").c_str(), 1);
+    const ScopedEnv dataHome("XDG_DATA_HOME", dir + "/home");
     struct Case {
         const char* what;
         std::string args, workdir;
@@ -396,8 +396,6 @@ TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
         EXPECT_EQ(Slurp(player + "/ranking.txt"), tables) << c.what;
         EXPECT_TRUE(std::filesystem::is_empty(player + "/replays")) << c.what << ": no replay made";
     }
-    if (saved) setenv("XDG_DATA_HOME", before.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
     std::ifstream trace(dir + "/t.jsonl");
     std::string first;
     std::getline(trace, first);
@@ -405,7 +403,8 @@ TEST_F(Replays, TheSimPlaysTheReplaysOwnTablesNeverThePlayers) {
 }
 
 // A session recorded by a recorder of the given limits, as the game records
-// one, in a child process (the game's whole start-up runs there).  Writes
+// one, in a child process (the game's whole start-up runs there, from the
+// variables as the program started with them).  Writes
 // the replay to `replayPath` and the frame the session ended on to
 // `replayPath`.end.
 replay::Recorder* limitedRecorder = nullptr;
@@ -423,6 +422,7 @@ int RecordLimited(const std::string& dir, const std::string& script, replay::Rec
         vplat::Script parsed;
         std::string why;
         if (chdir(dir.c_str()) != 0 || !replay::ParseScript(script, parsed, why)) _exit(100);
+        PutGameAsLaunched();  // the child starts the game as a new program would
         replay::Recorder recorder(limits);
         limitedRecorder = &recorder;
         FrameServicedHook = AfterLimitedFrame;

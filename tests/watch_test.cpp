@@ -18,6 +18,7 @@
 #include "Backend.h"
 #include "replay/Playback.h"
 #include "game_fixture.h"
+#include "launch_state.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ std::vector<Shown> WatchInChild(const std::string& dir, const std::string& repla
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(dir.c_str()) != 0) _exit(100);
+        PutGameAsLaunched();  // the child starts the game as a new program would
         FakeVideo video;
         FakeInput input;
         NoAudio audio;
