@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "SyokikaUnit.h"
 #include "launch_state.h"
@@ -20,6 +22,28 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every scratch folder a run of the tests made is removed when the run
+// ends, so that runs leave nothing behind in the temporary folder; only the
+// process that made them removes them (the replay tests fork children that
+// run the game), and VANTOREL_KEEP_SCRATCH=1 keeps them for a look.
+struct ScratchFolders {
+    const pid_t owner = getpid();
+    std::vector<std::string> made;
+    ~ScratchFolders() {
+        if (getpid() != owner || std::getenv("VANTOREL_KEEP_SCRATCH")) return;
+        for (const std::string& dir : made) {
+            std::error_code ignored;
+            // A test may have left a folder read-only; make it removable.
+            for (auto it = fs::recursive_directory_iterator(dir, ignored); it != fs::recursive_directory_iterator();
+                 it.increment(ignored))
+                if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+            fs::remove_all(dir, ignored);
+        }
+    }
+};
+ScratchFolders scratchFolders;
 
 std::string Quote(const std::string& s) {
     std::string out = "'";
@@ -36,6 +60,7 @@ std::string MakeScratchDir(const std::string& tag) {
     std::string base = (fs::temp_directory_path() / ("vantorel-test-" + tag + "-XXXXXX")).string();
     std::string buf = base;
     if (!mkdtemp(buf.data())) std::abort();
+    scratchFolders.made.push_back(buf);
     return buf;
 }
 
