@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "HostOptions.h"
 #include "game/RunGame.h"
 #include "menu/MenuFace.h"
@@ -19,6 +20,7 @@
 #include "replay/Playback.h"
 #include "replay/ReplayStore.h"
 #include "replay/Session.h"
+#include "shots/Screenshot.h"
 #include "sdl/SdlBackend.h"
 
 #ifndef VANTOREL_INSTALLED_DATADIR
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
     // (cg.qda in the working directory) is used where it is.
     vplat::EnterPlayerFolder(VANTOREL_INSTALLED_DATADIR);
     vplat::Backend backend = vplat::MakeSdlBackend();
+    // F12 saves the picture, in play and while watching.
+    vplat::Application.SetPictureSaver([](const uint32_t* pixels, int width, int height) {
+        vhost::SaveScreenshot(pixels, width, height);
+    });
     if (!replayPath.empty()) {
         vhost::ReplaySign sign(backend.video);
         const int status = replay::WatchReplay(replayPath, launch.replayGame, backend, &sign);

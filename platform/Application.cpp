@@ -8,7 +8,6 @@
 #include "FrameTimes.h"
 #include "HostFace.h"
 #include "HostOptions.h"
-#include "Screenshot.h"
 
 namespace vplat {
 
@@ -150,8 +149,9 @@ void TApplication::Handle(const Event& ev) {
             break;
         case Event::Screenshot: {
             int width = 0, height = 0;
+            if (!pictureSaver_) break;
             if (const uint32_t* pixels = CurrentBackend().video->LastPicture(width, height))
-                SaveScreenshot(pixels, width, height);
+                pictureSaver_(pixels, width, height);
             break;
         }
         case Event::Leave: SetPaused(true, true); break;  // "back to the title?" before the game sees it

@@ -79,6 +79,12 @@ public:
     // Destroys the main form (its shutdown handlers run).
     void DestroyMainForm();
 
+    // What a screenshot request (F12) does with the picture shown: the
+    // host's saver (host/shots) where the program keeps screenshots; with
+    // none (the sim, the page), the request is let go.
+    using PictureSaver = void (*)(const uint32_t* pixels, int width, int height);
+    void SetPictureSaver(PictureSaver saver) { pictureSaver_ = saver; }
+
 private:
     // The end of the last frame, while it is owed.
     struct FrameEnd {
@@ -97,6 +103,7 @@ private:
     void SetPaused(bool paused, bool leaving = false);
 
     TForm* mainForm_ = nullptr;
+    PictureSaver pictureSaver_ = nullptr;
     FrameEnd frameEnd_;
     bool inStep_ = false;
     bool terminated_ = false;

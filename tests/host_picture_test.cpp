@@ -14,7 +14,7 @@
 #include "picture/PauseSign.h"
 #include "picture/PictureLayout.h"
 #include "picture/PngFile.h"
-#include "Screenshot.h"
+#include "shots/Screenshot.h"
 #include "os/UserDirs.h"
 #include "scoped_env.h"
 
@@ -158,7 +158,7 @@ TEST_F(ScreenshotTest, FoldersFollowTheDesktopsPicturesFolderThenTheFallbacks) {
         pictures("XDG_PICTURES_DIR", nullptr);
     const std::vector<std::string> fallbacks = {home_ + "/Pictures/vantorel",
                                                 home_ + "/.local/share/vantorel"};
-    EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+    EXPECT_EQ(vhost::ScreenshotFolders(), fallbacks);
 
     mkdir((home_ + "/.config").c_str(), 0755);
     std::ofstream(home_ + "/.config/user-dirs.dirs")
@@ -166,24 +166,24 @@ TEST_F(ScreenshotTest, FoldersFollowTheDesktopsPicturesFolderThenTheFallbacks) {
            "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     std::vector<std::string> want = {home_ + "/Bilder/vantorel"};
     want.insert(want.end(), fallbacks.begin(), fallbacks.end());
-    EXPECT_EQ(vplat::ScreenshotFolders(), want);
+    EXPECT_EQ(vhost::ScreenshotFolders(), want);
 
     // The folder set to the home itself means "not used".
     std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\"\n";
-    EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+    EXPECT_EQ(vhost::ScreenshotFolders(), fallbacks);
     // Saved on Windows: the quotes and the line end do not end up in the path.
     std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\r\n";
-    EXPECT_EQ(vplat::ScreenshotFolders().front(), home_ + "/Pictures/vantorel");
+    EXPECT_EQ(vhost::ScreenshotFolders().front(), home_ + "/Pictures/vantorel");
     // A relative folder is no folder: the fallbacks.
     std::ofstream(home_ + "/.config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"Bilder\"\n";
-    EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+    EXPECT_EQ(vhost::ScreenshotFolders(), fallbacks);
     {
         ScopedEnv relative("XDG_PICTURES_DIR", "Bilder");
-        EXPECT_EQ(vplat::ScreenshotFolders(), fallbacks);
+        EXPECT_EQ(vhost::ScreenshotFolders(), fallbacks);
     }
 
     ScopedEnv set("XDG_PICTURES_DIR", "/srv/pics");
-    EXPECT_EQ(vplat::ScreenshotFolders().front(), "/srv/pics/vantorel");
+    EXPECT_EQ(vhost::ScreenshotFolders().front(), "/srv/pics/vantorel");
 }
 
 // user-dirs.dirs as its format has it, and as editors and other systems
@@ -227,14 +227,14 @@ TEST_F(ScreenshotTest, NamesByDateAndTimeAndNeverReplacesAnOlderPicture) {
     t.tm_year = 126, t.tm_mon = 11, t.tm_mday = 18, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
     t.tm_isdst = -1;
     const std::time_t when = std::mktime(&t);
-    EXPECT_EQ(vplat::ScreenshotName(when, 1), "vantorel-2026-12-18_09-05-07.png");
-    EXPECT_EQ(vplat::ScreenshotName(when, 3), "vantorel-2026-12-18_09-05-07-3.png");
+    EXPECT_EQ(vhost::ScreenshotName(when, 1), "vantorel-2026-12-18_09-05-07.png");
+    EXPECT_EQ(vhost::ScreenshotName(when, 3), "vantorel-2026-12-18_09-05-07-3.png");
 
     ScopedEnv home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), pictures("XDG_PICTURES_DIR", nullptr);
     std::vector<uint32_t> picture(640 * 480);
     for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
-    const std::string first = vplat::SaveScreenshot(picture.data(), 640, 480);
-    const std::string second = vplat::SaveScreenshot(picture.data(), 640, 480);
+    const std::string first = vhost::SaveScreenshot(picture.data(), 640, 480);
+    const std::string second = vhost::SaveScreenshot(picture.data(), 640, 480);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
@@ -256,7 +256,7 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeMadeFallsBackToTheNext) {
     ScopedEnv home("HOME", home_.c_str()), config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr),
         pictures("XDG_PICTURES_DIR", nullptr);
     std::vector<uint32_t> picture(64 * 48, 0x123456);
-    const std::string path = vplat::SaveScreenshot(picture.data(), 64, 48);
+    const std::string path = vhost::SaveScreenshot(picture.data(), 64, 48);
     EXPECT_EQ(path.rfind(home_ + "/.local/share/vantorel/vantorel-", 0), 0u) << path;
 }
 

@@ -15,7 +15,9 @@
 #include "os/UserFolder.h"
 #include "picture/PngFile.h"
 
-namespace vplat {
+namespace vhost {
+
+using namespace vplat;
 
 namespace {
 
@@ -102,4 +104,4 @@ std::string SaveScreenshot(const uint32_t* pixels, int width, int height) {
     return {};
 }
 
-}  // namespace vplat
+}  // namespace vhost

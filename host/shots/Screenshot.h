@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vplat {
+namespace vhost {
 
 // The folders a screenshot may go to, best first: $XDG_PICTURES_DIR/vantorel
 // (from the environment or user-dirs.dirs), ~/Pictures/vantorel, then the
@@ -22,4 +22,4 @@ std::string ScreenshotName(std::time_t when, int n);
 // Returns the path written ("" on failure).
 std::string SaveScreenshot(const uint32_t* pixels, int width, int height);
 
-}  // namespace vplat
+}  // namespace vhost
