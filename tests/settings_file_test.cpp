@@ -241,6 +241,8 @@ TEST(SettingsFile, ListsDropOnlyTheirBadNamesAndSwitchesTakeAnySpelling) {
         {"key-shoot = J, Space", {"J", "Space"}, ""},
         {"key-shoot = K, Kay", {"K"}, "unknown key name 'Kay' left out"},
         {"key-shoot = Kay, J, Zed", {"J"}, "unknown key name 'Kay', 'Zed' left out"},
+        // Many unknown names: the first three named, the others counted.
+        {"key-shoot = A1, A2, J, A3, A4, A5", {"J"}, "unknown key name 'A1', 'A2', 'A3' and 2 more left out"},
         {"key-shoot = K,,Z", {"K", "Z"}, ""},
         {"key-shoot = K,", {"K"}, ""},
     };
@@ -254,6 +256,14 @@ TEST(SettingsFile, ListsDropOnlyTheirBadNamesAndSwitchesTakeAnySpelling) {
             EXPECT_EQ(r.complaints, Strings{}) << c.line;
         }
     }
+    // However many long unknown names a line holds, its complaint stays one
+    // short line.
+    std::string many = "pad-shoot = ";
+    for (int i = 0; i < 100; ++i) many += std::string(70, char('a' + i % 26)) + "?, ";
+    const Read longLine = ReadText(many + "\n");
+    ASSERT_EQ(longLine.complaints.size(), 1u);
+    EXPECT_LT(longLine.complaints[0].size(), 300u) << longLine.complaints[0];
+    EXPECT_NE(longLine.complaints[0].find(" and 97 more; the line is ignored"), std::string::npos) << longLine.complaints[0];
     for (const char* yes : {"yes", "Yes", "YES", "y", "Y", "on", "ON", "true", "True", "t", "1"}) {
         const Read r = ReadText(std::string("mute = ") + yes + "\nconfirm-leaving = " + yes + "\n");
         EXPECT_TRUE(r.options.mute && r.options.confirmLeave) << yes;

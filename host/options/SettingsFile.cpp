@@ -61,12 +61,18 @@ std::vector<std::string> NameList(std::string_view value) {
 std::string StoreBinding(std::string_view value, bool (*known)(const std::string&), const char* what,
                          const char* (*refused)(int, const std::vector<std::string>&), int action,
                          std::vector<std::string>& into) {
+    // A complaint names the first few unknown names and counts the rest,
+    // so that a line of many stays one readable line.
+    constexpr int NamedAtMost = 3;
     std::vector<std::string> names;
     std::string wrong;
+    int unknown = 0;
     for (const std::string& name : NameList(value)) {
         if (!known || known(name)) names.push_back(name);
-        else wrong += (wrong.empty() ? std::string("unknown ") + what + " name " : ", ") + Quoted(name);
+        else if (++unknown <= NamedAtMost)
+            wrong += (wrong.empty() ? std::string("unknown ") + what + " name " : ", ") + Quoted(name);
     }
+    if (unknown > NamedAtMost) wrong += " and " + std::to_string(unknown - NamedAtMost) + " more";
     if (names.empty()) return wrong.empty() ? std::string("expected a comma-separated list of ") + what + " names" : wrong + "; the line is ignored";
     if (const char* why = refused(action, names)) return std::string("refused: ") + why + "; the line is ignored";
     into = std::move(names);
